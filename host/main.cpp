@@ -1,0 +1,65 @@
+// The host program: initialises the toolkit, runs the client's start-up sequence and owns the window.
+#include "startup.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Developer options: render the first frame to a file, or leave right after it.
+void watchFirstFrame(QQuickWindow* window, const QString& screenshotPath, bool exitAfterFirstFrame) {
+    if (screenshotPath.isEmpty() && !exitAfterFirstFrame)
+        return;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window, screenshotPath] {
+            int code = 0;
+            if (!screenshotPath.isEmpty() && !window->grabWindow().save(screenshotPath)) {
+                std::fprintf(stderr, "Cannot write %s\n", qPrintable(screenshotPath));
+                code = 1;
+            }
+            QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Velmarisa"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Велмариса"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Velmarisa"));
+
+    QCommandLineParser parser;
+    QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the first frame to PATH."),
+                                  QStringLiteral("PATH"));
+    QCommandLineOption exitAfterFirstFrame(QStringLiteral("exit-after-first-frame"),
+                                           QStringLiteral("Exit right after the first frame."));
+    parser.addOptions({screenshot, exitAfterFirstFrame});
+    parser.process(application);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
+    engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/velmarisa/qml"));
+
+    velmarisa::StartedClient client;
+    try {
+        client = velmarisa::startVelmarisa(engine);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    if (!client.window)
+        return 1;
+
+    if (client.developerBuild)
+        watchFirstFrame(client.window, parser.value(screenshot), parser.isSet(exitAfterFirstFrame));
+    return QGuiApplication::exec();
+}

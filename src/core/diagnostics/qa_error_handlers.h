@@ -1,0 +1,20 @@
+#pragma once
+
+#include <exception>
+
+class QQmlEngine;
+
+namespace velmarisa {
+
+// Routes errors of the QML engine to ui.fatal and escaped exceptions to ui.platform_fatal; each is then
+// reported as it was before. Called once at start-up for the application's engine.
+void installQaErrorHandlers(QQmlEngine* engine);
+
+// An exception that escaped an asynchronous step nobody awaited: logged as ui.platform_fatal and then
+// reported on the standard warning channel.
+void reportUnhandledAsyncError(std::exception_ptr error);
+
+// The demangled type name of an exception, for the "exceptionType" field.
+[[nodiscard]] const char* exceptionTypeName(std::exception_ptr error);
+
+} // namespace velmarisa

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+
+namespace velmarisa {
+
+using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// The value of a header, names compared without regard to letter case.
+[[nodiscard]] std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name);
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    std::optional<QByteArray> body;
+};
+
+// A response whose head has arrived. The body of a success is read on demand; an error body has already
+// been read and can be read again as often as needed.
+class HttpResponse {
+public:
+    [[nodiscard]] int status() const { return m_state->status; }
+    [[nodiscard]] const QByteArray& reasonPhrase() const { return m_state->reasonPhrase; }
+    [[nodiscard]] const HttpHeaders& headers() const { return m_state->headers; }
+    [[nodiscard]] std::optional<QByteArray> header(QByteArrayView name) const {
+        return findHeader(m_state->headers, name);
+    }
+    [[nodiscard]] const QUrl& url() const { return m_state->url; }
+    // The whole body; throws TransportError when the connection breaks while it is read.
+    [[nodiscard]] QCoro::Task<QByteArray> body() const;
+
+private:
+    friend class QaHttpClient;
+    struct State {
+        std::shared_ptr<QNetworkAccessManager> network; // keeps the reply's manager alive as long as the reply
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply{nullptr, nullptr};
+        int status = 0;
+        QByteArray reasonPhrase;
+        HttpHeaders headers;
+        QUrl url;
+        std::optional<QByteArray> body;
+    };
+    explicit HttpResponse(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    std::shared_ptr<State> m_state;
+};
+
+// Sends requests for one API object: adds the player version, logs each exchange, buffers error bodies.
+// Transport failures reach the caller as TransportError after they are logged.
+class QaHttpClient {
+public:
+    static constexpr char playerVersion[] = "1.1.7";
+
+    QaHttpClient();
+    [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequest request);
+
+private:
+    std::shared_ptr<QNetworkAccessManager> m_network;
+};
+
+} // namespace velmarisa

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "network/api_client.h"
+
+namespace velmarisa {
+
+enum class CompatibilityStatus { compatible, upgradeRequired };
+
+struct CompatibilityResult {
+    CompatibilityStatus status = CompatibilityStatus::upgradeRequired;
+    // "—" when the service did not name one.
+    QString minimumSupportedVersion;
+};
+
+// Asks the service whether this client version may still be used.
+class CompatibilityApi {
+public:
+    explicit CompatibilityApi(AppConfig config) : m_client(std::move(config)) {}
+
+    // CompatibilityFailure for a status outside 200-299; DecodeError when the body is not an object.
+    [[nodiscard]] QCoro::Task<CompatibilityResult> check();
+
+private:
+    ApiClient m_client;
+};
+
+} // namespace velmarisa

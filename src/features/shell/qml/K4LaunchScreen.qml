@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmarisa
+
+// Shown while the client asks the service whether this version may be used.
+Item {
+    id: launch
+
+    objectName: "launchScreen"
+
+    // Free height is shared 2 : 2 : 1 above the mascot, between the tagline and the bar, and below the status.
+    readonly property real freeHeight: Math.max(0, height - 48 - mascot.Layout.preferredHeight - title.Layout.preferredHeight
+                                                - caption.implicitHeight - tagline.implicitHeight - bar.Layout.preferredHeight
+                                                - status.implicitHeight - version.implicitHeight - 18 - 6 - 14 - 14)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 0
+
+        Item { Layout.preferredHeight: launch.freeHeight * 2 / 5 }
+
+        Image {
+            id: mascot
+            objectName: "launchMascot"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Math.max(220, Math.min(380, launch.width - 48))
+            Layout.preferredHeight: Math.min(Layout.preferredWidth, launch.height * 0.3)
+            source: "qrc:/assets/production_visuals/v4/velmarisa_orvel.png"
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+        }
+
+        Text {
+            id: title
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            Layout.preferredHeight: 56
+            text: "ВЕЛМАРИСА"
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: 44
+            font.weight: Font.ExtraBold
+            font.letterSpacing: 8
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 18
+        }
+
+        Text {
+            id: caption
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            text: "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы"
+            color: ArenaTheme.mutedTextLight
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+        }
+
+        Text {
+            id: tagline
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            text: "Интеллект. Скорость. Точность."
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: 16
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+
+        Item { Layout.preferredHeight: launch.freeHeight * 2 / 5 }
+
+        Item {
+            id: bar
+
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Math.min(320, launch.width * 0.6)
+            Layout.preferredHeight: 4
+
+            // The accent glow under the bar.
+            Repeater {
+                model: 3
+                Rectangle {
+                    required property int index
+                    anchors.centerIn: parent
+                    width: bar.width + 6 * (index + 1)
+                    height: bar.height + 6 * (index + 1)
+                    radius: height / 2
+                    color: ArenaTheme.accent
+                    opacity: 0.07 - index * 0.02
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 2
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0.0; color: "#82B9ED" }
+                    GradientStop { position: 0.25; color: "#9BF5D0" }
+                    GradientStop { position: 0.5; color: "#9BF5D0" }
+                    GradientStop { position: 0.75; color: "#E8B873" }
+                    GradientStop { position: 1.0; color: "#FF35B5" }
+                }
+            }
+        }
+
+        Text {
+            id: status
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            text: "Подготовка платформы…"
+            color: ArenaTheme.mutedText
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: 14
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Item { Layout.fillHeight: true }
+
+        Text {
+            id: version
+            Layout.fillWidth: true
+            text: "Версия 1.1.0"
+            color: ArenaTheme.mutedText
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

@@ -1,0 +1,4 @@
+#include <QtTest>
+class X : public QObject { Q_OBJECT private Q_SLOTS: void none() { QVERIFY(true); } };
+QTEST_GUILESS_MAIN(X)
+#include "test_json_readers.moc"
