@@ -4,12 +4,21 @@
 #include <QHostAddress>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace devservice {
 
 namespace {
+void writeReply(QHttpServerResponder& responder, const Reply& reply) {
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    responder.writeHeader("content-length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+}
+
 // Requests kept for inspection; older ones are dropped so a long demo does not grow without bound.
 constexpr qsizetype kRecordedRequestLimit = 2000;
 } // namespace
@@ -42,26 +51,58 @@ QString DevService::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1
 void DevService::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    RecordedRequest record{methodName(request), request.url().path(), request.url().query(), {}, request.body()};
+    RecordedRequest record{methodName(request), request.url().path(QUrl::FullyEncoded),
+                           request.url().query(QUrl::FullyEncoded), {}, request.body()};
     for (const auto& header : request.headers())
         record.headers.append({header.first, header.second});
     m_requests.append(record);
     if (m_requests.size() > kRecordedRequestLimit)
         m_requests.removeFirst();
 
-    const Reply reply = m_router.dispatch(request);
-
-    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
-    for (const auto& [name, value] : reply.headers)
-        responder.writeHeader(name, value);
-    responder.writeHeader("content-length", QByteArray::number(reply.body.size()));
-    responder.writeBody(reply.body);
+    const std::optional<Override> override = takeOverride(record.method, record.path);
+    const Reply reply = override && override->reply ? *override->reply : m_router.dispatch(request);
 
     if (m_logRequests) {
         std::printf("%s %s -> %d (%lld ms)\n", record.method.constData(), qPrintable(record.path), reply.status,
                     static_cast<long long>(stopwatch.elapsed()));
         std::fflush(stdout);
     }
+    if (override && override->delayMs > 0) {
+        auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+        QTimer::singleShot(override->delayMs, this, [held, reply] { writeReply(*held, reply); });
+        return;
+    }
+    writeReply(responder, reply);
+}
+
+void DevService::respondNext(const QByteArray& method, const QString& path, Reply reply, int times) {
+    m_overrides.append({method, path, std::move(reply), 0, times});
+}
+
+void DevService::delayNext(const QByteArray& method, const QString& path, int milliseconds) {
+    m_overrides.append({method, path, std::nullopt, milliseconds, 1});
+}
+
+std::optional<DevService::Override> DevService::takeOverride(const QByteArray& method, const QString& path) {
+    // A reply override and a delay may both wait for the same request; one use of each is taken.
+    std::optional<Override> taken;
+    for (const bool wantsReply : {true, false}) {
+        for (qsizetype i = 0; i < m_overrides.size(); ++i) {
+            Override& candidate = m_overrides[i];
+            if (candidate.method != method || candidate.path != path || candidate.reply.has_value() != wantsReply)
+                continue;
+            if (!taken)
+                taken = Override{method, path, std::nullopt, 0, 1};
+            if (wantsReply)
+                taken->reply = candidate.reply;
+            else
+                taken->delayMs = candidate.delayMs;
+            if (--candidate.remaining <= 0)
+                m_overrides.removeAt(i);
+            break;
+        }
+    }
+    return taken;
 }
 
 } // namespace devservice

@@ -12,8 +12,8 @@ namespace devservice {
 // A request as the service received it, for tests that check what the client sent.
 struct RecordedRequest {
     QByteArray method;
-    QString path;
-    QString query;
+    QString path;  // percent-encoded as sent
+    QString query; // percent-encoded as sent
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
 
@@ -42,9 +42,23 @@ public:
     void setCompatibilityMode(CompatibilityMode mode) { m_compatibilityMode = mode; }
     [[nodiscard]] const QList<RecordedRequest>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // The next `times` requests to METHOD PATH (percent-encoded) get this reply instead of the route's own.
+    void respondNext(const QByteArray& method, const QString& path, Reply reply, int times = 1);
+    // The next request to METHOD PATH is answered only after this delay.
+    void delayNext(const QByteArray& method, const QString& path, int milliseconds);
 
 private:
+    struct Override {
+        QByteArray method;
+        QString path;
+        std::optional<Reply> reply;
+        int delayMs = 0;
+        int remaining = 1;
+    };
+
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    // The reply of a pending override for this request, consuming one use of it.
+    std::optional<Override> takeOverride(const QByteArray& method, const QString& path);
     void addCompatibilityRoutes();
     void addControlRoutes();
 
@@ -54,6 +68,7 @@ private:
     bool m_logRequests = false;
     CompatibilityMode m_compatibilityMode = CompatibilityMode::normal;
     QList<RecordedRequest> m_requests;
+    QList<Override> m_overrides;
 };
 
 } // namespace devservice

@@ -33,10 +33,12 @@ void DevService::addCompatibilityRoutes() {
         if (m_compatibilityMode == CompatibilityMode::failing)
             return Reply::error(503, QStringLiteral("SERVICE_UNAVAILABLE"));
 
-        const bool supported = m_compatibilityMode == CompatibilityMode::normal &&
-                               compareVersions(call.query(QStringLiteral("appVersion")), kMinimumVersion) >= 0;
+        // The upgrade control behaves as if a newer minimum had been published.
+        const QString minimum =
+            m_compatibilityMode == CompatibilityMode::upgradeRequired ? QStringLiteral("1.2.0") : kMinimumVersion;
+        const bool supported = compareVersions(call.query(QStringLiteral("appVersion")), minimum) >= 0;
         return Reply::json(200, {{"status", supported ? "COMPATIBLE" : "UPGRADE_REQUIRED"},
-                                 {"minimumSupportedVersion", supported ? kMinimumVersion : QStringLiteral("1.2.0")}});
+                                 {"minimumSupportedVersion", minimum}});
     });
 }
 

@@ -37,7 +37,7 @@ public:
     // The path of a request address, without scheme, host, query or fragment.
     [[nodiscard]] static QString route(const QUrl& url);
     // The event as the single JSON line that the sink receives.
-    [[nodiscard]] static QString encode(const QString& name, const DiagnosticFields& fields);
+    [[nodiscard]] static QString encode(const QString& name, const DiagnosticFields& fields = {});
 
     // Where lines go; the platform's developer log unless replaced. Returns the previous sink.
     static Sink setSink(Sink sink);

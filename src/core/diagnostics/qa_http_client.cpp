@@ -66,6 +66,8 @@ std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView 
 
 QCoro::Task<QByteArray> HttpResponse::body() const {
     const std::shared_ptr<State> state = m_state;
+    if (!state->body && !state->reply)
+        state->body = QByteArray();
     if (!state->body) {
         QNetworkReply* reply = state->reply.get();
         if (!reply->isFinished())
@@ -74,7 +76,9 @@ QCoro::Task<QByteArray> HttpResponse::body() const {
             throw TransportError(reply->error(), reply->errorString());
         state->body = reply->readAll();
     }
-    co_return *state->body;
+    // QCoro 0.8 moves from any lvalue handed to co_return: return a copy, never the kept body itself.
+    QByteArray copy = *state->body;
+    co_return copy;
 }
 
 QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}

@@ -31,6 +31,9 @@ struct HttpRequest {
 // been read and can be read again as often as needed.
 class HttpResponse {
 public:
+    // An empty response without a body (status 0); real ones come from QaHttpClient::send.
+    HttpResponse() : m_state(std::make_shared<State>()) {}
+
     [[nodiscard]] int status() const { return m_state->status; }
     [[nodiscard]] const QByteArray& reasonPhrase() const { return m_state->reasonPhrase; }
     [[nodiscard]] const HttpHeaders& headers() const { return m_state->headers; }

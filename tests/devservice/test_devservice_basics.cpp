@@ -1,0 +1,110 @@
+// The service program and its strictness about what it receives.
+#include "dev_service.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Answer {
+    int status = 0;
+    QJsonObject body;
+};
+
+Answer request(QNetworkAccessManager& network, const QByteArray& method, const QUrl& url,
+               const QList<std::pair<QByteArray, QByteArray>>& headers = {}) {
+    QNetworkRequest networkRequest(url);
+    for (const auto& [name, value] : headers)
+        networkRequest.setRawHeader(name, value);
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(networkRequest, method));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(5000))
+        return {};
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            QJsonDocument::fromJson(reply->readAll()).object()};
+}
+} // namespace
+
+class TestDevserviceBasics : public QObject {
+    Q_OBJECT
+
+    devservice::DevService m_service;
+    QNetworkAccessManager m_network;
+
+    QUrl url(const QString& pathAndQuery) const { return QUrl(m_service.baseUrl() + pathAndQuery); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_service.listen(0) != 0); }
+
+    void programPrintsItsPortAndServes() {
+        QProcess program;
+        program.start(QStringLiteral(DEVSERVICE_EXECUTABLE), {QStringLiteral("--port"), QStringLiteral("0")});
+        QVERIFY(program.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 10000);
+        const QByteArray line = program.readLine().trimmed();
+        QVERIFY2(line.startsWith("PORT "), line.constData());
+        const int port = line.mid(5).toInt();
+        QVERIFY(port > 0);
+        const Answer answer = request(m_network, "GET", QUrl(QStringLiteral("http://127.0.0.1:%1/__dev/health").arg(port)));
+        QCOMPARE(answer.status, 200);
+        // One log line per request.
+        QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 5000);
+        QVERIFY(program.readLine().startsWith("GET /__dev/health -> 200"));
+    }
+
+    void programRejectsABadPort() {
+        QProcess program;
+        program.start(QStringLiteral(DEVSERVICE_EXECUTABLE), {QStringLiteral("--port"), QStringLiteral("70000")});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 2);
+    }
+
+    void strictness_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("withVersion");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        const QString full = "/compatibility?appVersion=1.1.7&protocolVersion=1.0.0&platform=windows";
+        QTest::newRow("well formed") << QByteArray("GET") << full << true << 200 << "";
+        QTest::newRow("missing player version") << QByteArray("GET") << full << false << 400
+                                                << "PLAYER_VERSION_REQUIRED";
+        QTest::newRow("missing platform") << QByteArray("GET") << "/compatibility?appVersion=1.1.7&protocolVersion=1.0.0"
+                                          << true << 400 << "INVALID_QUERY";
+        QTest::newRow("wrong method") << QByteArray("POST") << full << true << 405 << "METHOD_NOT_ALLOWED";
+        QTest::newRow("unknown route") << QByteArray("GET") << "/v1/nothing-here" << true << 404 << "NOT_FOUND";
+    }
+    void strictness() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, withVersion);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (withVersion)
+            headers.append({QByteArray("x-player-version"), QByteArray("1.1.7")});
+        const Answer answer = request(m_network, method, url(path), headers);
+        QCOMPARE(answer.status, status);
+        if (!code.isEmpty())
+            QCOMPARE(answer.body.value("code").toString(), code);
+    }
+
+    void outdatedClientIsToldToUpgrade() {
+        const Answer answer = request(m_network, "GET",
+                                      url("/compatibility?appVersion=1.0.9&protocolVersion=1.0.0&platform=windows"),
+                                      {{"x-player-version", "1.0.9"}});
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.body.value("status").toString(), QStringLiteral("UPGRADE_REQUIRED"));
+        QCOMPARE(answer.body.value("minimumSupportedVersion").toString(), QStringLiteral("1.1.7"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevserviceBasics)
+#include "test_devservice_basics.moc"
