@@ -1,0 +1,49 @@
+// Start-up to the first frame: the player against a bare Qt Quick window, run alternately in one session.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double runOnce(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmarisa.qa.debug=false"));
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        std::exit(1);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
+    std::vector<double> player, bare;
+    runOnce(QStringLiteral(BARE_WINDOW), {}); // warm the file cache for both
+    runOnce(QStringLiteral(PLAYER), {QStringLiteral("--exit-after-first-frame")});
+    for (int i = 0; i < rounds; ++i) {
+        bare.push_back(runOnce(QStringLiteral(BARE_WINDOW), {}));
+        player.push_back(runOnce(QStringLiteral(PLAYER), {QStringLiteral("--exit-after-first-frame")}));
+    }
+    const double p = median(player);
+    const double b = median(bare);
+    std::printf("start-up to first frame, median of %d: player %.1f ms, bare window %.1f ms, ratio %.2f\n", rounds, p,
+                b, p / b);
+    return 0;
+}
