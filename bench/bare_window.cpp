@@ -1,17 +1,19 @@
 // The smallest Qt Quick window that reaches a first frame; it exits right after it.
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTimer>
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { width: 1366; height: 820; visible: true; color: \"#02091B\" }\n");
+    engine.loadData(
+        "import QtQuick\nWindow { width: 1366; height: 820; visible: true; color: \"#02091B\" }\n");
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &application,
-                     [] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &application,
+        [] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); }, Qt::SingleShotConnection);
     return QGuiApplication::exec();
 }

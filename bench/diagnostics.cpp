@@ -12,8 +12,7 @@ using namespace velmarisa;
 namespace {
 volatile qint64 g_sink = 0;
 
-template <typename Body>
-double nanosecondsPerCall(int calls, Body body) {
+template <typename Body> double nanosecondsPerCall(int calls, Body body) {
     std::vector<double> samples;
     for (int round = 0; round < 9; ++round) {
         QElapsedTimer timer;
@@ -28,8 +27,9 @@ double nanosecondsPerCall(int calls, Body body) {
 } // namespace
 
 int main() {
-    QaDiagnostics::configure(
-        AppConfig(QUrl("https://api.example.org"), QUrl("wss://api.example.org/v1/realtime"), AppEnvironment::production));
+    QaDiagnostics::configure(AppConfig(QUrl("https://api.example.org"),
+                                       QUrl("wss://api.example.org/v1/realtime"),
+                                       AppEnvironment::production));
     constexpr int calls = 2'000'000;
     const QString method = QStringLiteral("GET");
     const QString route = QStringLiteral("/v1/player/tournaments");
@@ -47,8 +47,9 @@ int main() {
         QaDiagnostics::event(QStringLiteral("auth.login_start"));
         g_sink = g_sink + i;
     });
-    std::printf("disabled event: %.2f ns per call with fields (bare loop building them: %.2f ns, ratio %.3f); "
-                "%.2f ns without fields\n",
-                disabled, bare, disabled / bare, noFields);
+    std::printf(
+        "disabled event: %.2f ns per call with fields (bare loop building them: %.2f ns, ratio %.3f); "
+        "%.2f ns without fields\n",
+        disabled, bare, disabled / bare, noFields);
     return 0;
 }

@@ -19,7 +19,8 @@ double runOnce(const QString& program, const QStringList& arguments) {
     timer.start();
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
         std::exit(1);
     }
     return timer.nsecsElapsed() / 1e6;
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     }
     const double p = median(player);
     const double b = median(bare);
-    std::printf("start-up to first frame, median of %d: player %.1f ms, bare window %.1f ms, ratio %.2f\n", rounds, p,
-                b, p / b);
+    std::printf("start-up to first frame, median of %d: player %.1f ms, bare window %.1f ms, ratio %.2f\n",
+                rounds, p, b, p / b);
     return 0;
 }

@@ -7,7 +7,8 @@
 namespace devservice {
 
 Reply Reply::json(int status, const QJsonObject& body) {
-    return {status, {{"content-type", "application/json"}}, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+    return {
+        status, {{"content-type", "application/json"}}, QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
 
 Reply Reply::error(int status, const QString& code, const QString& message) {
@@ -18,7 +19,9 @@ QString Call::query(const QString& key) const {
     return request.query().queryItemValue(key, QUrl::FullyDecoded);
 }
 
-bool Call::hasQuery(const QString& key) const { return request.query().hasQueryItem(key); }
+bool Call::hasQuery(const QString& key) const {
+    return request.query().hasQueryItem(key);
+}
 
 std::optional<QByteArray> Call::header(QByteArrayView name) const {
     for (const auto& [key, value] : request.headers()) {

@@ -46,13 +46,18 @@ quint16 DevService::listen(quint16 port) {
     return m_port;
 }
 
-QString DevService::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString DevService::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
 
 void DevService::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    RecordedRequest record{methodName(request), request.url().path(QUrl::FullyEncoded),
-                           request.url().query(QUrl::FullyEncoded), {}, request.body()};
+    RecordedRequest record{methodName(request),
+                           request.url().path(QUrl::FullyEncoded),
+                           request.url().query(QUrl::FullyEncoded),
+                           {},
+                           request.body()};
     for (const auto& header : request.headers())
         record.headers.append({header.first, header.second});
     m_requests.append(record);
@@ -63,8 +68,8 @@ void DevService::handle(const QHttpServerRequest& request, QHttpServerResponder&
     const Reply reply = override && override->reply ? *override->reply : m_router.dispatch(request);
 
     if (m_logRequests) {
-        std::printf("%s %s -> %d (%lld ms)\n", record.method.constData(), qPrintable(record.path), reply.status,
-                    static_cast<long long>(stopwatch.elapsed()));
+        std::printf("%s %s -> %d (%lld ms)\n", record.method.constData(), qPrintable(record.path),
+                    reply.status, static_cast<long long>(stopwatch.elapsed()));
         std::fflush(stdout);
     }
     if (override && override->delayMs > 0) {
@@ -89,7 +94,8 @@ std::optional<DevService::Override> DevService::takeOverride(const QByteArray& m
     for (const bool wantsReply : {true, false}) {
         for (qsizetype i = 0; i < m_overrides.size(); ++i) {
             Override& candidate = m_overrides[i];
-            if (candidate.method != method || candidate.path != path || candidate.reply.has_value() != wantsReply)
+            if (candidate.method != method || candidate.path != path ||
+                candidate.reply.has_value() != wantsReply)
                 continue;
             if (!taken)
                 taken = Override{method, path, std::nullopt, 0, 1};

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local player service for development and tests"));
     parser.addHelpOption();
-    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: chosen by the system)."),
+    QCommandLineOption port(QStringLiteral("port"),
+                            QStringLiteral("Port on 127.0.0.1 (0: chosen by the system)."),
                             QStringLiteral("N"), QStringLiteral("8780"));
     parser.addOption(port);
     parser.process(application);

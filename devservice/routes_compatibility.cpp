@@ -21,10 +21,11 @@ int compareVersions(const QString& left, const QString& right) {
 
 void DevService::addCompatibilityRoutes() {
     m_router.add("GET", QStringLiteral("/compatibility"), [this](const Call& call) {
-        for (const QString& key : {QStringLiteral("appVersion"), QStringLiteral("protocolVersion"),
-                                   QStringLiteral("platform")}) {
+        for (const QString& key :
+             {QStringLiteral("appVersion"), QStringLiteral("protocolVersion"), QStringLiteral("platform")}) {
             if (call.query(key).isEmpty())
-                return Reply::error(400, QStringLiteral("INVALID_QUERY"), key + QStringLiteral(" is required"));
+                return Reply::error(400, QStringLiteral("INVALID_QUERY"),
+                                    key + QStringLiteral(" is required"));
         }
         if (!call.header("x-player-version"))
             return Reply::error(400, QStringLiteral("PLAYER_VERSION_REQUIRED"));
@@ -34,8 +35,9 @@ void DevService::addCompatibilityRoutes() {
             return Reply::error(503, QStringLiteral("SERVICE_UNAVAILABLE"));
 
         // The upgrade control behaves as if a newer minimum had been published.
-        const QString minimum =
-            m_compatibilityMode == CompatibilityMode::upgradeRequired ? QStringLiteral("1.2.0") : kMinimumVersion;
+        const QString minimum = m_compatibilityMode == CompatibilityMode::upgradeRequired
+                                    ? QStringLiteral("1.2.0")
+                                    : kMinimumVersion;
         const bool supported = compareVersions(call.query(QStringLiteral("appVersion")), minimum) >= 0;
         return Reply::json(200, {{"status", supported ? "COMPATIBLE" : "UPGRADE_REQUIRED"},
                                  {"minimumSupportedVersion", minimum}});

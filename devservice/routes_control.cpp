@@ -5,7 +5,9 @@
 namespace devservice {
 
 void DevService::addControlRoutes() {
-    m_router.add("GET", QStringLiteral("/__dev/health"), [](const Call&) { return Reply::json(200, {{"ok", true}}); });
+    m_router.add("GET", QStringLiteral("/__dev/health"), [](const Call&) {
+        return Reply::json(200, {{"ok", true}});
+    });
 
     // {"mode": "normal" | "upgrade" | "fail"}
     m_router.add("POST", QStringLiteral("/__dev/compatibility"), [this](const Call& call) {

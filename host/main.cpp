@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName(QStringLiteral("Velmarisa"));
 
     QCommandLineParser parser;
-    QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the first frame to PATH."),
-                                  QStringLiteral("PATH"));
+    QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                  QStringLiteral("Render the first frame to PATH."), QStringLiteral("PATH"));
     QCommandLineOption exitAfterFirstFrame(QStringLiteral("exit-after-first-frame"),
                                            QStringLiteral("Exit right after the first frame."));
     parser.addOptions({screenshot, exitAfterFirstFrame});

@@ -22,9 +22,10 @@ void loadFonts() {
     const QStringList faces{"Regular", "Medium", "SemiBold", "Bold", "ExtraBold", "Black"};
     for (const QString& face : faces)
         QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/inter/Inter-%1.otf").arg(face));
-    QFont::insertSubstitutions(QStringLiteral("VelmarisaSans"), {QStringLiteral("Inter"),
-                                                                 QStringLiteral("Noto Sans"), QStringLiteral("Roboto"),
-                                                                 QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+    QFont::insertSubstitutions(QStringLiteral("VelmarisaSans"),
+                               {QStringLiteral("Inter"), QStringLiteral("Noto Sans"),
+                                QStringLiteral("Roboto"), QStringLiteral("Arial"),
+                                QStringLiteral("sans-serif")});
 }
 
 void loadRussianTranslations() {

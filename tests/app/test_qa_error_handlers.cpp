@@ -1,9 +1,9 @@
 #include "async/detached.h"
 
-#include <QCoro/QCoroTimer>
 #include "diagnostics/qa_diagnostics.h"
 #include "diagnostics/qa_error_handlers.h"
 #include "diagnostics_capture.h"
+#include <QCoro/QCoroTimer>
 
 #include <QQmlComponent>
 #include <QQmlEngine>

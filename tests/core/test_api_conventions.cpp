@@ -1,4 +1,5 @@
 // The request pattern, QaHttpClient and the compatibility check against the local service.
+#include "await_task.h"
 #include "dev_service.h"
 #include "diagnostics/qa_diagnostics.h"
 #include "diagnostics/qa_http_client.h"
@@ -7,7 +8,6 @@
 #include "network/api_failures.h"
 #include "network/compatibility_api.h"
 #include "network/unexpected_errors.h"
-#include "await_task.h"
 #include "test_config.h"
 
 #include <QCoro/QCoroTask>
@@ -48,25 +48,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("minimum");
         const int normal = int(devservice::CompatibilityMode::normal);
         QTest::newRow("compatible") << normal << std::optional<Reply>() << Outcome::compatible << "1.1.7";
-        QTest::newRow("upgrade") << int(devservice::CompatibilityMode::upgradeRequired) << std::optional<Reply>()
-                                 << Outcome::upgradeRequired << "1.2.0";
-        QTest::newRow("service fails") << int(devservice::CompatibilityMode::failing) << std::optional<Reply>()
-                                       << Outcome::failure << "";
+        QTest::newRow("upgrade") << int(devservice::CompatibilityMode::upgradeRequired)
+                                 << std::optional<Reply>() << Outcome::upgradeRequired << "1.2.0";
+        QTest::newRow("service fails") << int(devservice::CompatibilityMode::failing)
+                                       << std::optional<Reply>() << Outcome::failure << "";
         QTest::newRow("compatible without minimum")
-            << normal << std::optional(Reply::json(200, {{"status", "COMPATIBLE"}})) << Outcome::compatible << "—";
-        QTest::newRow("other status without minimum")
-            << normal << std::optional(Reply::json(200, {{"status", "DEPRECATED"}})) << Outcome::upgradeRequired
+            << normal << std::optional(Reply::json(200, {{"status", "COMPATIBLE"}})) << Outcome::compatible
             << "—";
-        QTest::newRow("no status") << normal << std::optional(Reply::json(200, {{"minimumSupportedVersion", "2.0.0"}}))
+        QTest::newRow("other status without minimum")
+            << normal << std::optional(Reply::json(200, {{"status", "DEPRECATED"}}))
+            << Outcome::upgradeRequired << "—";
+        QTest::newRow("no status") << normal
+                                   << std::optional(Reply::json(200, {{"minimumSupportedVersion", "2.0.0"}}))
                                    << Outcome::upgradeRequired << "2.0.0";
         QTest::newRow("numeric minimum")
-            << normal << std::optional(Reply::json(200, {{"status", "COMPATIBLE"}, {"minimumSupportedVersion", 2}}))
+            << normal
+            << std::optional(Reply::json(200, {{"status", "COMPATIBLE"}, {"minimumSupportedVersion", 2}}))
             << Outcome::compatible << "—";
         QTest::newRow("redirect status counts as failure")
             << normal << std::optional(Reply{304, {}, {}}) << Outcome::failure << "";
-        QTest::newRow("array body") << normal << std::optional(Reply{200, {}, "[]"}) << Outcome::decodeError << "";
-        QTest::newRow("HTML body") << normal << std::optional(Reply{200, {}, "<html></html>"}) << Outcome::decodeError
-                                   << "";
+        QTest::newRow("array body") << normal << std::optional(Reply{200, {}, "[]"}) << Outcome::decodeError
+                                    << "";
+        QTest::newRow("HTML body") << normal << std::optional(Reply{200, {}, "<html></html>"})
+                                   << Outcome::decodeError << "";
     }
     void compatibility() {
         QFETCH(int, mode);
@@ -76,12 +80,14 @@ private Q_SLOTS:
         m_service.setCompatibilityMode(devservice::CompatibilityMode(mode));
         if (reply)
             m_service.respondNext("GET", "/compatibility", *reply);
-        auto restore = qScopeGuard([&] { m_service.setCompatibilityMode(devservice::CompatibilityMode::normal); });
+        auto restore =
+            qScopeGuard([&] { m_service.setCompatibilityMode(devservice::CompatibilityMode::normal); });
 
         CompatibilityApi api(config());
         try {
             const CompatibilityResult result = awaitTask(api.check());
-            QCOMPARE(result.status == CompatibilityStatus::compatible ? Outcome::compatible : Outcome::upgradeRequired,
+            QCOMPARE(result.status == CompatibilityStatus::compatible ? Outcome::compatible
+                                                                      : Outcome::upgradeRequired,
                      outcome);
             QCOMPARE(result.minimumSupportedVersion, minimum);
         } catch (const CompatibilityFailure&) {
@@ -101,18 +107,21 @@ private Q_SLOTS:
 
     void errorBodyCanBeReadAgain() {
         DiagnosticsCapture capture;
-        m_service.respondNext("GET", "/v1/anything", Reply::error(422, "PROFILE_INCOMPLETE", "Заполните профиль"));
+        m_service.respondNext("GET", "/v1/anything",
+                              Reply::error(422, "PROFILE_INCOMPLETE", "Заполните профиль"));
         QaHttpClient client;
         const HttpResponse response =
             awaitTask(client.send({"GET", QUrl(m_service.baseUrl() + "/v1/anything"), {}, std::nullopt}));
         QCOMPARE(response.status(), 422);
         const QByteArray first = awaitTask(response.body());
         QCOMPARE(awaitTask(response.body()), first);
-        QCOMPARE(ApiClient::decodeObject(first).value("message").toString(), QStringLiteral("Заполните профиль"));
+        QCOMPARE(ApiClient::decodeObject(first).value("message").toString(),
+                 QStringLiteral("Заполните профиль"));
 
         const auto events = capture.events("rest.response");
         QCOMPARE(events.size(), 1);
-        QCOMPARE(events[0].keys(), (QStringList{"durationMs", "errorCode", "event", "method", "route", "status"}));
+        QCOMPARE(events[0].keys(),
+                 (QStringList{"durationMs", "errorCode", "event", "method", "route", "status"}));
         QCOMPARE(events[0].value("errorCode").toString(), QStringLiteral("PROFILE_INCOMPLETE"));
         QCOMPARE(events[0].value("route").toString(), QStringLiteral("/v1/anything"));
         QCOMPARE(events[0].value("status").toInt(), 422);
@@ -121,7 +130,8 @@ private Q_SLOTS:
     void unreadableErrorBodiesLogNoCode_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("500 with HTML") << 500 << QByteArray("<html><body>Internal Server Error</body></html>");
+        QTest::newRow("500 with HTML")
+            << 500 << QByteArray("<html><body>Internal Server Error</body></html>");
         QTest::newRow("409 with numeric code") << 409 << QByteArray(R"({"code":409,"message":"conflict"})");
         QTest::newRow("404 empty") << 404 << QByteArray();
     }
@@ -165,8 +175,10 @@ private Q_SLOTS:
     void anExistingVersionHeaderIsKept() {
         m_service.respondNext("GET", "/v1/version", Reply::json(200, {}));
         QaHttpClient client;
-        awaitTask(client.send({"GET", QUrl(m_service.baseUrl() + "/v1/version"), {{"X-Player-Version", "2.0.0"}},
-                                    std::nullopt}));
+        awaitTask(client.send({"GET",
+                               QUrl(m_service.baseUrl() + "/v1/version"),
+                               {{"X-Player-Version", "2.0.0"}},
+                               std::nullopt}));
         const devservice::RecordedRequest& sent = m_service.requests().last();
         int versionHeaders = 0;
         for (const auto& [name, value] : sent.headers) {
@@ -208,8 +220,8 @@ private Q_SLOTS:
         m_service.respondNext("POST", "/v1/slow", Reply::json(200, {{"done", true}}));
         m_service.delayNext("POST", "/v1/slow", 400);
         ApiClient client(config());
-        ApiRequest request{"POST", client.resolvedUrl("/v1/slow"), {}, ApiClient::emptyBody(), {},
-                           std::chrono::milliseconds(50)};
+        ApiRequest request{"POST", client.resolvedUrl("/v1/slow"), {}, ApiClient::emptyBody(),
+                           {},     std::chrono::milliseconds(50)};
         QVERIFY_THROWS_EXCEPTION(TimeoutError, awaitTask(client.send(std::move(request))));
         QVERIFY(capture.events("rest.response").isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(capture.events("rest.response").size(), 1, 5000);
@@ -219,12 +231,13 @@ private Q_SLOTS:
     void requestHeadersAndBodies() {
         m_service.respondNext("POST", "/v1/player/tournaments/t%2F1%20x/enroll", Reply::json(200, {}));
         ApiClient client(config());
-        ApiRequest request{"POST",
-                           client.appendedUrl("/v1/player/tournaments/" + ApiClient::segment("t/1 x") + "/enroll"),
-                           "token-1",
-                           ApiClient::emptyBody(),
-                           {{"x-request-id", "1700000000000000"}},
-                           {}};
+        ApiRequest request{
+            "POST",
+            client.appendedUrl("/v1/player/tournaments/" + ApiClient::segment("t/1 x") + "/enroll"),
+            "token-1",
+            ApiClient::emptyBody(),
+            {{"x-request-id", "1700000000000000"}},
+            {}};
         QCOMPARE(awaitTask(client.send(std::move(request))).status(), 200);
         const devservice::RecordedRequest& sent = m_service.requests().last();
         QCOMPARE(sent.path, QStringLiteral("/v1/player/tournaments/t%2F1%20x/enroll"));
@@ -239,9 +252,8 @@ private Q_SLOTS:
         QTest::addColumn<QueryParameters>("query");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << "/v1/player/profile" << QueryParameters{} << "/v1/player/profile";
-        QTest::newRow("segment with slash and space")
-            << "/v1/player/leagues/" + ApiClient::segment("a/b c") << QueryParameters{}
-            << "/v1/player/leagues/a%2Fb%20c";
+        QTest::newRow("segment with slash and space") << "/v1/player/leagues/" + ApiClient::segment("a/b c")
+                                                      << QueryParameters{} << "/v1/player/leagues/a%2Fb%20c";
         QTest::newRow("segment with Cyrillic and percent")
             << "/v1/x/" + ApiClient::segment("Лига 100%") << QueryParameters{}
             << "/v1/x/%D0%9B%D0%B8%D0%B3%D0%B0%20100%25";

@@ -10,7 +10,9 @@ using namespace velmarisa;
 
 namespace {
 // A JSON value written as JSON text, so the tables read like the service's answers.
-QJsonValue js(const char* text) { return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0); }
+QJsonValue js(const char* text) {
+    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
+}
 } // namespace
 
 class TestJsonReaders : public QObject {
@@ -43,8 +45,10 @@ private Q_SLOTS:
         QTest::newRow("object") << "{\"a\": 1}" << qint64(0);
         QTest::newRow("array") << "[1]" << qint64(0);
         QTest::newRow("text beyond 64 bits") << "\"99999999999999999999\"" << qint64(0);
-        QTest::newRow("largest 64-bit text") << "\"9223372036854775807\"" << std::numeric_limits<qint64>::max();
-        QTest::newRow("smallest 64-bit text") << "\"-9223372036854775808\"" << std::numeric_limits<qint64>::min();
+        QTest::newRow("largest 64-bit text")
+            << "\"9223372036854775807\"" << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest 64-bit text")
+            << "\"-9223372036854775808\"" << std::numeric_limits<qint64>::min();
         QTest::newRow("huge number saturates") << "1e300" << std::numeric_limits<qint64>::max();
         QTest::newRow("non-ASCII digits") << "\"\u0661\u0662\"" << qint64(0);
     }
@@ -58,12 +62,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("total");
         QTest::addColumn<double>("expected");
-        QTest::newRow("zero total") << "3" << "0" << 0.0;
-        QTest::newRow("above one") << "5" << "4" << 1.0;
-        QTest::newRow("negative value") << "-1" << "4" << 0.0;
-        QTest::newRow("texts") << "\"1\"" << "\"4\"" << 0.25;
-        QTest::newRow("negative total") << "1" << "-4" << 0.0;
-        QTest::newRow("missing value") << "null" << "4" << 0.0;
+        QTest::newRow("zero total") << "3"
+                                    << "0" << 0.0;
+        QTest::newRow("above one") << "5"
+                                   << "4" << 1.0;
+        QTest::newRow("negative value") << "-1"
+                                        << "4" << 0.0;
+        QTest::newRow("texts") << "\"1\""
+                               << "\"4\"" << 0.25;
+        QTest::newRow("negative total") << "1"
+                                        << "-4" << 0.0;
+        QTest::newRow("missing value") << "null"
+                                       << "4" << 0.0;
     }
     void ratio() {
         QFETCH(QString, value);
@@ -86,22 +96,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("shortDate");
-        QTest::newRow("UTC time shown in local time")
-            << "\"2025-03-05T15:30:00Z\"" << "05.03.2025 · 18:30" << "5 мар · 18:30";
-        QTest::newRow("crosses local midnight")
-            << "\"2025-12-31T22:15:00.000Z\"" << "01.01.2026 · 01:15" << "1 янв · 01:15";
-        QTest::newRow("explicit offset") << "\"2025-05-09T10:00:00+05:00\"" << "09.05.2025 · 08:00" << "9 май · 08:00";
-        QTest::newRow("microseconds") << "\"2025-11-20T09:05:59.123456Z\"" << "20.11.2025 · 12:05" << "20 ноя · 12:05";
-        QTest::newRow("no zone is local time") << "\"2025-07-01T07:45:00\"" << "01.07.2025 · 07:45" << "1 июл · 07:45";
-        QTest::newRow("space separator") << "\"2025-02-10 06:00:00Z\"" << "10.02.2025 · 09:00" << "10 фев · 09:00";
-        QTest::newRow("date only") << "\"2025-08-15\"" << "15.08.2025 · 00:00" << "15 авг · 00:00";
-        QTest::newRow("none") << "null" << "Дата уточняется" << "Дата скоро";
-        QTest::newRow("empty text") << "\"\"" << "Дата уточняется" << "Дата скоро";
-        QTest::newRow("garbage") << "\"завтра\"" << "Дата уточняется" << "Дата скоро";
-        QTest::newRow("impossible day") << "\"2025-02-30T10:00:00Z\"" << "Дата уточняется" << "Дата скоро";
-        QTest::newRow("impossible hour") << "\"2025-02-10T25:00:00Z\"" << "Дата уточняется" << "Дата скоро";
-        QTest::newRow("number") << "5" << "Дата уточняется" << "Дата скоро";
-        QTest::newRow("trailing text") << "\"2025-03-05T15:30:00Zjunk\"" << "Дата уточняется" << "Дата скоро";
+        QTest::newRow("UTC time shown in local time") << "\"2025-03-05T15:30:00Z\""
+                                                      << "05.03.2025 · 18:30"
+                                                      << "5 мар · 18:30";
+        QTest::newRow("crosses local midnight") << "\"2025-12-31T22:15:00.000Z\""
+                                                << "01.01.2026 · 01:15"
+                                                << "1 янв · 01:15";
+        QTest::newRow("explicit offset") << "\"2025-05-09T10:00:00+05:00\""
+                                         << "09.05.2025 · 08:00"
+                                         << "9 май · 08:00";
+        QTest::newRow("microseconds") << "\"2025-11-20T09:05:59.123456Z\""
+                                      << "20.11.2025 · 12:05"
+                                      << "20 ноя · 12:05";
+        QTest::newRow("no zone is local time") << "\"2025-07-01T07:45:00\""
+                                               << "01.07.2025 · 07:45"
+                                               << "1 июл · 07:45";
+        QTest::newRow("space separator") << "\"2025-02-10 06:00:00Z\""
+                                         << "10.02.2025 · 09:00"
+                                         << "10 фев · 09:00";
+        QTest::newRow("date only") << "\"2025-08-15\""
+                                   << "15.08.2025 · 00:00"
+                                   << "15 авг · 00:00";
+        QTest::newRow("none") << "null"
+                              << "Дата уточняется"
+                              << "Дата скоро";
+        QTest::newRow("empty text") << "\"\""
+                                    << "Дата уточняется"
+                                    << "Дата скоро";
+        QTest::newRow("garbage") << "\"завтра\""
+                                 << "Дата уточняется"
+                                 << "Дата скоро";
+        QTest::newRow("impossible day") << "\"2025-02-30T10:00:00Z\""
+                                        << "Дата уточняется"
+                                        << "Дата скоро";
+        QTest::newRow("impossible hour") << "\"2025-02-10T25:00:00Z\""
+                                         << "Дата уточняется"
+                                         << "Дата скоро";
+        QTest::newRow("number") << "5"
+                                << "Дата уточняется"
+                                << "Дата скоро";
+        QTest::newRow("trailing text") << "\"2025-03-05T15:30:00Zjunk\""
+                                       << "Дата уточняется"
+                                       << "Дата скоро";
     }
     void dates() {
         QFETCH(QString, json);
@@ -113,11 +149,13 @@ private Q_SLOTS:
     }
 
     void everyMonthHasItsAbbreviation() {
-        const QStringList expected{"янв", "фев", "мар", "апр", "май", "июн", "июл", "авг", "сен", "окт", "ноя", "дек"};
+        const QStringList expected{"янв", "фев", "мар", "апр", "май", "июн",
+                                   "июл", "авг", "сен", "окт", "ноя", "дек"};
         for (int month = 1; month <= 12; ++month) {
-            const QString text = QStringLiteral("\"2025-%1-14T12:00:00\"").arg(month, 2, 10, QLatin1Char('0'));
-            QCOMPARE(json::shortDate(js(text.toUtf8().constData())), QStringLiteral("14 ") + expected[month - 1] +
-                                                                         QStringLiteral(" · 12:00"));
+            const QString text =
+                QStringLiteral("\"2025-%1-14T12:00:00\"").arg(month, 2, 10, QLatin1Char('0'));
+            QCOMPARE(json::shortDate(js(text.toUtf8().constData())),
+                     QStringLiteral("14 ") + expected[month - 1] + QStringLiteral(" · 12:00"));
         }
     }
 };

@@ -8,7 +8,8 @@
 using namespace velmarisa;
 
 namespace {
-AppConfig configFor(AppEnvironment environment, const QString& api = QStringLiteral("https://api.example.org"),
+AppConfig configFor(AppEnvironment environment,
+                    const QString& api = QStringLiteral("https://api.example.org"),
                     const QString& socket = QStringLiteral("wss://api.example.org/v1/realtime")) {
     return AppConfig(QUrl(api), QUrl(socket), environment);
 }
@@ -44,14 +45,17 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(bool, masked);
         const QJsonObject event =
-            QJsonDocument::fromJson(QaDiagnostics::encode("auth.test", {{key, QStringLiteral("value-42")}}).toUtf8())
+            QJsonDocument::fromJson(
+                QaDiagnostics::encode("auth.test", {{key, QStringLiteral("value-42")}}).toUtf8())
                 .object();
-        QCOMPARE(event.value(key).toString(), masked ? QStringLiteral("[REDACTED]") : QStringLiteral("value-42"));
+        QCOMPARE(event.value(key).toString(),
+                 masked ? QStringLiteral("[REDACTED]") : QStringLiteral("value-42"));
     }
 
     void nestedMapsPassUnchanged() {
         const QJsonObject profile{{"email", "a@b.c"}, {"password", "x"}};
-        const QString line = QaDiagnostics::encode("profile.test", {{"profile", profile}, {"list", QJsonArray{1, 2}}});
+        const QString line =
+            QaDiagnostics::encode("profile.test", {{"profile", profile}, {"list", QJsonArray{1, 2}}});
         const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
         QCOMPARE(event.value("profile").toObject(), profile);
         QCOMPARE(event.value("list").toArray(), (QJsonArray{1, 2}));
@@ -59,12 +63,13 @@ private Q_SLOTS:
 
     void eventComesFirstAndFieldsKeepTheirOrder() {
         QCOMPARE(QaDiagnostics::encode("rest.response", {{"method", "GET"},
-                                                          {"route", "/v1/x"},
-                                                          {"status", 404},
-                                                          {"errorCode", QJsonValue()},
-                                                          {"durationMs", 12}}),
-                 QStringLiteral("{\"event\":\"rest.response\",\"method\":\"GET\",\"route\":\"/v1/x\",\"status\":404,"
-                                "\"errorCode\":null,\"durationMs\":12}"));
+                                                         {"route", "/v1/x"},
+                                                         {"status", 404},
+                                                         {"errorCode", QJsonValue()},
+                                                         {"durationMs", 12}}),
+                 QStringLiteral(
+                     "{\"event\":\"rest.response\",\"method\":\"GET\",\"route\":\"/v1/x\",\"status\":404,"
+                     "\"errorCode\":null,\"durationMs\":12}"));
         QCOMPARE(QaDiagnostics::encode("a.b", {{"z", 1}, {"event", "renamed"}, {"a", "\"quoted\""}}),
                  QStringLiteral("{\"event\":\"renamed\",\"z\":1,\"a\":\"\\\"quoted\\\"\"}"));
         QCOMPARE(QaDiagnostics::encode("a.b"), QStringLiteral("{\"event\":\"a.b\"}"));
@@ -96,13 +101,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("socket");
         QTest::addColumn<QString>("apiOrigin");
         QTest::addColumn<QString>("socketOrigin");
-        QTest::newRow("default ports dropped")
-            << "https://api.example.org:443/base?x=1" << "wss://api.example.org/v1/realtime"
-            << "https://api.example.org" << "wss://api.example.org";
-        QTest::newRow("other ports kept")
-            << "http://127.0.0.1:8780" << "ws://127.0.0.1:8780/v1/realtime" << "http://127.0.0.1:8780"
-            << "ws://127.0.0.1:8780";
-        QTest::newRow("ipv6 host") << "http://[::1]:9000" << "ws://[::1]:9000/v1/realtime" << "http://[::1]:9000"
+        QTest::newRow("default ports dropped") << "https://api.example.org:443/base?x=1"
+                                               << "wss://api.example.org/v1/realtime"
+                                               << "https://api.example.org"
+                                               << "wss://api.example.org";
+        QTest::newRow("other ports kept") << "http://127.0.0.1:8780"
+                                          << "ws://127.0.0.1:8780/v1/realtime"
+                                          << "http://127.0.0.1:8780"
+                                          << "ws://127.0.0.1:8780";
+        QTest::newRow("ipv6 host") << "http://[::1]:9000"
+                                   << "ws://[::1]:9000/v1/realtime"
+                                   << "http://[::1]:9000"
                                    << "ws://[::1]:9000";
     }
     void configureLogsTheOrigins() {
@@ -137,8 +146,9 @@ private Q_SLOTS:
     }
 
     void routeIsThePathOnly() {
-        QCOMPARE(QaDiagnostics::route(QUrl("https://u:p@api.example.org:8443/v1/player/tournaments/a%2Fb?x=1#f")),
-                 QStringLiteral("/v1/player/tournaments/a/b"));
+        QCOMPARE(
+            QaDiagnostics::route(QUrl("https://u:p@api.example.org:8443/v1/player/tournaments/a%2Fb?x=1#f")),
+            QStringLiteral("/v1/player/tournaments/a/b"));
         QCOMPARE(QaDiagnostics::route(QUrl("http://127.0.0.1:8780/compatibility?appVersion=1.1.7")),
                  QStringLiteral("/compatibility"));
     }

@@ -52,7 +52,8 @@ private Q_SLOTS:
         QVERIFY2(line.startsWith("PORT "), line.constData());
         const int port = line.mid(5).toInt();
         QVERIFY(port > 0);
-        const Answer answer = request(m_network, "GET", QUrl(QStringLiteral("http://127.0.0.1:%1/__dev/health").arg(port)));
+        const Answer answer =
+            request(m_network, "GET", QUrl(QStringLiteral("http://127.0.0.1:%1/__dev/health").arg(port)));
         QCOMPARE(answer.status, 200);
         // One log line per request.
         QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 5000);
@@ -61,7 +62,8 @@ private Q_SLOTS:
 
     void programRejectsABadPort() {
         QProcess program;
-        program.start(QStringLiteral(DEVSERVICE_EXECUTABLE), {QStringLiteral("--port"), QStringLiteral("70000")});
+        program.start(QStringLiteral(DEVSERVICE_EXECUTABLE),
+                      {QStringLiteral("--port"), QStringLiteral("70000")});
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 2);
     }
@@ -74,12 +76,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         const QString full = "/compatibility?appVersion=1.1.7&protocolVersion=1.0.0&platform=windows";
         QTest::newRow("well formed") << QByteArray("GET") << full << true << 200 << "";
-        QTest::newRow("missing player version") << QByteArray("GET") << full << false << 400
-                                                << "PLAYER_VERSION_REQUIRED";
-        QTest::newRow("missing platform") << QByteArray("GET") << "/compatibility?appVersion=1.1.7&protocolVersion=1.0.0"
-                                          << true << 400 << "INVALID_QUERY";
+        QTest::newRow("missing player version")
+            << QByteArray("GET") << full << false << 400 << "PLAYER_VERSION_REQUIRED";
+        QTest::newRow("missing platform")
+            << QByteArray("GET") << "/compatibility?appVersion=1.1.7&protocolVersion=1.0.0" << true << 400
+            << "INVALID_QUERY";
         QTest::newRow("wrong method") << QByteArray("POST") << full << true << 405 << "METHOD_NOT_ALLOWED";
-        QTest::newRow("unknown route") << QByteArray("GET") << "/v1/nothing-here" << true << 404 << "NOT_FOUND";
+        QTest::newRow("unknown route")
+            << QByteArray("GET") << "/v1/nothing-here" << true << 404 << "NOT_FOUND";
     }
     void strictness() {
         QFETCH(QByteArray, method);
@@ -97,9 +101,9 @@ private Q_SLOTS:
     }
 
     void outdatedClientIsToldToUpgrade() {
-        const Answer answer = request(m_network, "GET",
-                                      url("/compatibility?appVersion=1.0.9&protocolVersion=1.0.0&platform=windows"),
-                                      {{"x-player-version", "1.0.9"}});
+        const Answer answer = request(
+            m_network, "GET", url("/compatibility?appVersion=1.0.9&protocolVersion=1.0.0&platform=windows"),
+            {{"x-player-version", "1.0.9"}});
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.body.value("status").toString(), QStringLiteral("UPGRADE_REQUIRED"));
         QCOMPARE(answer.body.value("minimumSupportedVersion").toString(), QStringLiteral("1.1.7"));

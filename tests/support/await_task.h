@@ -8,16 +8,14 @@
 #include <type_traits>
 
 namespace testing_detail {
-template <typename T>
-struct Waiter {
+template <typename T> struct Waiter {
     QEventLoop loop;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
     std::exception_ptr error;
     bool done = false;
 };
 
-template <typename T>
-QCoro::Task<> drive(QCoro::Task<T> task, Waiter<T>* waiter) {
+template <typename T> QCoro::Task<> drive(QCoro::Task<T> task, Waiter<T>* waiter) {
     try {
         if constexpr (std::is_void_v<T>)
             co_await std::move(task);
@@ -32,8 +30,7 @@ QCoro::Task<> drive(QCoro::Task<T> task, Waiter<T>* waiter) {
 } // namespace testing_detail
 
 // Runs the event loop until the task ends; returns its value or rethrows its exception.
-template <typename T>
-T awaitTask(QCoro::Task<T> task) {
+template <typename T> T awaitTask(QCoro::Task<T> task) {
     testing_detail::Waiter<T> waiter;
     testing_detail::drive(std::move(task), &waiter);
     if (!waiter.done)

@@ -23,8 +23,7 @@ Q_SIGNALS:
 
 // Fails the caller with TimeoutError when the task has not finished in time. The task itself keeps running
 // to its end (a request is not cancelled); its late result is dropped.
-template <typename T>
-QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
+template <typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
     struct Outcome {
         detail::Settlement notifier;
         std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;

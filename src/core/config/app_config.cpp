@@ -8,7 +8,9 @@ namespace velmarisa {
 
 namespace {
 
-bool hasAuthority(const QUrl& url) { return !url.authority().isEmpty(); }
+bool hasAuthority(const QUrl& url) {
+    return !url.authority().isEmpty();
+}
 
 } // namespace
 

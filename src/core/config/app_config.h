@@ -30,8 +30,8 @@ public:
           m_environment(environment) {}
 
     // Validates the three settings in order; the first failing rule gives the message.
-    [[nodiscard]] static std::variant<AppConfig, QString> validate(const QString& appEnv, const QString& apiBaseUrl,
-                                                                   const QString& webSocketUrl);
+    [[nodiscard]] static std::variant<AppConfig, QString>
+    validate(const QString& appEnv, const QString& apiBaseUrl, const QString& webSocketUrl);
     // The configuration compiled into this build; throws ConfigurationError.
     [[nodiscard]] static AppConfig fromEnvironment();
 

@@ -18,9 +18,10 @@ namespace velmarisa {
 namespace {
 
 bool isSensitiveKey(const QString& key) {
-    static const QStringList words{"password", "accesstoken", "refreshtoken",   "authorization", "cookie",
-                                   "secret",   "email",       "phone",          "dateofbirth",   "paymenttoken",
-                                   "identitytoken", "authorizationcode", "nonce"};
+    static const QStringList words{"password",    "accesstoken",  "refreshtoken",  "authorization",
+                                   "cookie",      "secret",       "email",         "phone",
+                                   "dateofbirth", "paymenttoken", "identitytoken", "authorizationcode",
+                                   "nonce"};
     const QString lower = key.toLower();
     for (const auto& word : words) {
         if (lower.contains(word))
@@ -35,7 +36,9 @@ QString origin(const QUrl& url) {
     if (host.contains(QLatin1Char(':')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
     QString text = url.scheme() + QStringLiteral("://") + host;
-    const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : url.scheme() == QLatin1String("http") ? 80 : -1;
+    const int defaultPort = url.scheme() == QLatin1String("https")  ? 443
+                            : url.scheme() == QLatin1String("http") ? 80
+                                                                    : -1;
     if (url.port() != -1 && url.port() != defaultPort)
         text += QLatin1Char(':') + QString::number(url.port());
     return text;
@@ -58,10 +61,11 @@ void QaDiagnostics::configure(const AppConfig& config) {
     s_enabled = config.environment() == AppEnvironment::development ||
                 config.environment() == AppEnvironment::staging;
     const QUrl& socket = config.webSocketUrl();
-    event(QStringLiteral("app.configure"),
-          {{QStringLiteral("environment"), environmentName(config.environment())},
-           {QStringLiteral("apiOrigin"), origin(config.apiBaseUrl())},
-           {QStringLiteral("webSocketOrigin"), socket.scheme() + QStringLiteral("://") + socket.authority()}});
+    event(
+        QStringLiteral("app.configure"),
+        {{QStringLiteral("environment"), environmentName(config.environment())},
+         {QStringLiteral("apiOrigin"), origin(config.apiBaseUrl())},
+         {QStringLiteral("webSocketOrigin"), socket.scheme() + QStringLiteral("://") + socket.authority()}});
 }
 
 std::optional<QString> QaDiagnostics::errorCode(const QByteArray& body) {
@@ -74,7 +78,9 @@ std::optional<QString> QaDiagnostics::errorCode(const QByteArray& body) {
     return code.toString();
 }
 
-QString QaDiagnostics::route(const QUrl& url) { return url.path(); }
+QString QaDiagnostics::route(const QUrl& url) {
+    return url.path();
+}
 
 QString QaDiagnostics::encode(const QString& name, const DiagnosticFields& fields) {
     json::OrderedFields event{{QStringLiteral("event"), name}};
@@ -88,7 +94,9 @@ QString QaDiagnostics::encode(const QString& name, const DiagnosticFields& field
     return QString::fromUtf8(json::encodeOrdered(event));
 }
 
-QaDiagnostics::Sink QaDiagnostics::setSink(Sink sink) { return std::exchange(currentSink(), std::move(sink)); }
+QaDiagnostics::Sink QaDiagnostics::setSink(Sink sink) {
+    return std::exchange(currentSink(), std::move(sink));
+}
 
 void QaDiagnostics::write(const QString& name, const DiagnosticFields& fields) {
     const QString line = encode(name, fields);

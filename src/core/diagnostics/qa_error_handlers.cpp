@@ -17,7 +17,8 @@ namespace {
 
 std::string demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
@@ -25,8 +26,9 @@ std::terminate_handler g_previousTerminate = nullptr;
 
 [[noreturn]] void onTerminate() {
     if (auto error = std::current_exception()) {
-        QaDiagnostics::event(QStringLiteral("ui.platform_fatal"),
-                             {{QStringLiteral("exceptionType"), QString::fromUtf8(exceptionTypeName(error))}});
+        QaDiagnostics::event(
+            QStringLiteral("ui.platform_fatal"),
+            {{QStringLiteral("exceptionType"), QString::fromUtf8(exceptionTypeName(error))}});
     }
     if (g_previousTerminate)
         g_previousTerminate();
@@ -64,13 +66,12 @@ void installQaErrorHandlers(QQmlEngine* engine) {
         QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError>& errors) {
             for (const QQmlError& error : errors) {
                 const QString context = error.description();
-                QaDiagnostics::event(QStringLiteral("ui.fatal"),
-                                     {{QStringLiteral("exceptionType"), QStringLiteral("QQmlError")},
-                                      {QStringLiteral("library"), error.url().isEmpty()
-                                                                      ? QStringLiteral("qml")
-                                                                      : error.url().toString()},
-                                      {QStringLiteral("context"),
-                                       context.isEmpty() ? QJsonValue() : QJsonValue(context)}});
+                QaDiagnostics::event(
+                    QStringLiteral("ui.fatal"),
+                    {{QStringLiteral("exceptionType"), QStringLiteral("QQmlError")},
+                     {QStringLiteral("library"),
+                      error.url().isEmpty() ? QStringLiteral("qml") : error.url().toString()},
+                     {QStringLiteral("context"), context.isEmpty() ? QJsonValue() : QJsonValue(context)}});
             }
         });
     }

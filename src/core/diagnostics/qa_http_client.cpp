@@ -108,7 +108,8 @@ QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request) {
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        const auto error = reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error();
+        const auto error =
+            reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error();
         const TransportError failure(error, reply->errorString());
         QaDiagnostics::event(QStringLiteral("rest.transport_error"), {{"method", method},
                                                                       {"route", route},

@@ -47,7 +47,8 @@ public:
 private:
     friend class QaHttpClient;
     struct State {
-        std::shared_ptr<QNetworkAccessManager> network; // keeps the reply's manager alive as long as the reply
+        std::shared_ptr<QNetworkAccessManager>
+            network; // keeps the reply's manager alive as long as the reply
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply{nullptr, nullptr};
         int status = 0;
         QByteArray reasonPhrase;

@@ -11,7 +11,8 @@ QString routeLabel(const QString& routeName, const QString& typeName) {
 } // namespace
 
 void QaNavigationObserver::didPush(const QString& routeName, const QString& typeName) const {
-    QaDiagnostics::event(QStringLiteral("navigation.push"), {{QStringLiteral("route"), routeLabel(routeName, typeName)}});
+    QaDiagnostics::event(QStringLiteral("navigation.push"),
+                         {{QStringLiteral("route"), routeLabel(routeName, typeName)}});
 }
 
 void QaNavigationObserver::didReplace(const QString& routeName, const QString& typeName) const {

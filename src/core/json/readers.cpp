@@ -74,7 +74,9 @@ QString textForm(const QJsonValue& value) {
     return {};
 }
 
-QJsonObject map(const QJsonValue& value) { return value.isObject() ? value.toObject() : QJsonObject(); }
+QJsonObject map(const QJsonValue& value) {
+    return value.isObject() ? value.toObject() : QJsonObject();
+}
 
 QList<QJsonObject> maps(const QJsonValue& value) {
     QList<QJsonObject> result;
@@ -111,7 +113,8 @@ QString date(const QJsonValue& value) {
     if (!parsed)
         return QStringLiteral("Дата уточняется");
     const QDateTime local = parsed->toLocalTime();
-    return local.toString(QStringLiteral("dd.MM.yyyy")) + kSeparator + local.toString(QStringLiteral("HH:mm"));
+    return local.toString(QStringLiteral("dd.MM.yyyy")) + kSeparator +
+           local.toString(QStringLiteral("HH:mm"));
 }
 
 QString shortDate(const QJsonValue& value) {

@@ -48,7 +48,9 @@ public:
 
     // An identifier percent-encoded as one path segment ("a/b" becomes "a%2Fb").
     [[nodiscard]] static QString segment(const QString& identifier);
-    [[nodiscard]] static QByteArray jsonBody(const json::OrderedFields& fields) { return json::encodeOrdered(fields); }
+    [[nodiscard]] static QByteArray jsonBody(const json::OrderedFields& fields) {
+        return json::encodeOrdered(fields);
+    }
     // The literal body of a command without payload.
     [[nodiscard]] static QByteArray emptyBody() { return QByteArrayLiteral("{}"); }
     // The current time in microseconds since 1970 in decimal digits: the "x-request-id" of a few commands.

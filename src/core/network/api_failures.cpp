@@ -11,7 +11,9 @@ bool AuthFailure::invalidatesSession() const {
 }
 
 QString TournamentFailure::toString() const {
-    const auto shown = [](const std::optional<QString>& value) { return value.value_or(QStringLiteral("null")); };
+    const auto shown = [](const std::optional<QString>& value) {
+        return value.value_or(QStringLiteral("null"));
+    };
     return QStringLiteral("TournamentFailure(statusCode: %1, code: %2, correlationId: %3)")
         .arg(m_statusCode)
         .arg(shown(m_code), shown(m_correlationId));

@@ -13,7 +13,9 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
     if (!match.hasMatch())
         return std::nullopt;
 
-    const auto number = [&](int group) { return match.captured(group).isEmpty() ? 0 : match.captured(group).toInt(); };
+    const auto number = [&](int group) {
+        return match.captured(group).isEmpty() ? 0 : match.captured(group).toInt();
+    };
     const QDate date(number(1), number(2), number(3));
     int milliseconds = 0;
     if (const QString fraction = match.captured(7); !fraction.isEmpty())
