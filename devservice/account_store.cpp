@@ -3,10 +3,11 @@
 #include "demo_accounts.h"
 #include "secrets.h"
 
-
 namespace devservice {
 
-QString normalisedEmail(const QString& email) { return email.toLower(); }
+QString normalisedEmail(const QString& email) {
+    return email.toLower();
+}
 
 Account& AccountStore::add(const QString& email, const QString& password, const QDateTime& now) {
     Account account;
@@ -26,7 +27,8 @@ void AccountStore::setPassword(Account& account, const QString& password) {
 }
 
 bool AccountStore::checkPassword(const Account& account, const QString& password) const {
-    return account.hasPassword() && sameSecret(passwordHash(password, account.passwordSalt), account.passwordHash);
+    return account.hasPassword() &&
+           sameSecret(passwordHash(password, account.passwordSalt), account.passwordHash);
 }
 
 Account* AccountStore::byId(const QString& id) {

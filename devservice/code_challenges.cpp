@@ -4,8 +4,8 @@
 
 namespace devservice {
 
-CodeChallenge& CodeChallengeStore::open(ChallengePurpose purpose, const QString& email, const QString& accountId,
-                                        const QString& code, const QDateTime& now) {
+CodeChallenge& CodeChallengeStore::open(ChallengePurpose purpose, const QString& email,
+                                        const QString& accountId, const QString& code, const QDateTime& now) {
     dropExpired(now);
     CodeChallenge challenge;
     challenge.id = randomToken(24);

@@ -12,9 +12,9 @@ enum class ChallengePurpose { registration, recovery, emailChange, passwordSetup
 struct CodeChallenge {
     QString id;
     ChallengePurpose purpose = ChallengePurpose::registration;
-    QString email;     // where the code went; for an e-mail change, the new address
-    QString accountId; // empty for a registration and for recovery of an unknown address
-    QString code;      // empty when nothing was mailed, so no code matches
+    QString email;           // where the code went; for an e-mail change, the new address
+    QString accountId;       // empty for a registration and for recovery of an unknown address
+    QString code;            // empty when nothing was mailed, so no code matches
     QByteArray passwordSalt; // registration: the chosen password, hashed, until the account exists
     QByteArray passwordHash;
     QString requestId; // access changes: the command's request id, so a repeated start gives the same answer
@@ -27,14 +27,14 @@ public:
     static constexpr qint64 kLifetimeSeconds = 15 * 60;
     static constexpr int kMaximumFailures = 5;
 
-    CodeChallenge& open(ChallengePurpose purpose, const QString& email, const QString& accountId, const QString& code,
-                        const QDateTime& now);
+    CodeChallenge& open(ChallengePurpose purpose, const QString& email, const QString& accountId,
+                        const QString& code, const QDateTime& now);
     // A live challenge of that purpose, or null.
     [[nodiscard]] CodeChallenge* find(const QString& id, ChallengePurpose purpose, const QDateTime& now);
     [[nodiscard]] CodeChallenge* findByRequest(const QString& accountId, const QString& requestId,
                                                const QDateTime& now);
-    // The challenge when `code` matches. A wrong code counts against it, and the last allowed failure ends it,
-    // so six digits cannot be guessed.
+    // The challenge when `code` matches. A wrong code counts against it, and the last allowed failure ends
+    // it, so six digits cannot be guessed.
     [[nodiscard]] CodeChallenge* check(const QString& id, ChallengePurpose purpose, const QString& code,
                                        const QDateTime& now);
     void remove(const QString& id) { m_challenges.remove(id); }

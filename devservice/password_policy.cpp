@@ -15,7 +15,8 @@ bool meetsPasswordPolicy(const QString& password) {
     static const QRegularExpression lower(QStringLiteral("[a-zа-яё]"));
     static const QRegularExpression upper(QStringLiteral("[A-ZА-ЯЁ]"));
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
-    return lower.match(password).hasMatch() && upper.match(password).hasMatch() && digit.match(password).hasMatch();
+    return lower.match(password).hasMatch() && upper.match(password).hasMatch() &&
+           digit.match(password).hasMatch();
 }
 
 bool isEmailAddress(const QString& text) {

@@ -27,7 +27,8 @@ ProviderChallenge& ProviderStore::openChallenge(const QString& provider, const Q
                                                 const QString& installId, const QDateTime& now) {
     dropExpired(m_challenges, now);
     for (ProviderChallenge& existing : m_challenges) {
-        if (existing.requestId == requestId && existing.provider == provider && existing.installId == installId)
+        if (existing.requestId == requestId && existing.provider == provider &&
+            existing.installId == installId)
             return existing;
     }
     ProviderChallenge challenge;
@@ -64,7 +65,8 @@ std::optional<AuthorizationGrant> ProviderStore::takeCode(const QString& code, c
 
 QString ProviderStore::issueIdentityToken(const QString& email, const QString& nonce, const QDateTime& now) {
     dropExpired(m_identityTokens, now);
-    const IdentityClaims claims{googleSubject(email), email, nonce, now.addSecs(kIdentityTokenLifetimeSeconds)};
+    const IdentityClaims claims{googleSubject(email), email, nonce,
+                                now.addSecs(kIdentityTokenLifetimeSeconds)};
     const QJsonObject header{{"alg", "HS256"}, {"typ", "JWT"}};
     const QJsonObject payload{{"iss", "https://accounts.google.com"},
                               {"aud", QString::fromLatin1(kGoogleClientId)},

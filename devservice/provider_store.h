@@ -44,7 +44,8 @@ struct IdentityClaims {
     QDateTime expiresAt;
 };
 
-// Provider sign-in state: challenges, the codes of the stand-in Google page and the identity tokens it vouches for.
+// Provider sign-in state: challenges, the codes of the stand-in Google page and the identity tokens it
+// vouches for.
 class ProviderStore {
 public:
     static constexpr qint64 kChallengeLifetimeSeconds = 10 * 60;
@@ -54,8 +55,8 @@ public:
     ProviderStore();
 
     // A new challenge, or the one already opened under the same request id.
-    ProviderChallenge& openChallenge(const QString& provider, const QString& requestId, const QString& installId,
-                                     const QDateTime& now);
+    ProviderChallenge& openChallenge(const QString& provider, const QString& requestId,
+                                     const QString& installId, const QDateTime& now);
     [[nodiscard]] ProviderChallenge* challenge(const QString& id, const QDateTime& now);
 
     QString grantCode(const AuthorizationGrant& grant);

@@ -9,7 +9,8 @@ namespace devservice {
 RequestBody::RequestBody(const Call& call) {
     const QByteArray contentType = call.header("content-type").value_or(QByteArray()).trimmed().toLower();
     if (contentType != "application/json" && !contentType.startsWith("application/json;")) {
-        fail(415, QStringLiteral("UNSUPPORTED_MEDIA_TYPE"), QStringLiteral("content-type must be application/json"));
+        fail(415, QStringLiteral("UNSUPPORTED_MEDIA_TYPE"),
+             QStringLiteral("content-type must be application/json"));
         return;
     }
     QJsonParseError error{};
@@ -21,18 +22,25 @@ RequestBody::RequestBody(const Call& call) {
     m_object = document.object();
 }
 
-RequestBody::RequestBody(const QJsonObject& object, QString path) : m_object(object), m_path(std::move(path)) {}
+RequestBody::RequestBody(const QJsonObject& object, QString path)
+    : m_object(object), m_path(std::move(path)) {}
 
-Reply RequestBody::failure() const { return m_failure.value_or(Reply::error(400, QStringLiteral("INVALID_REQUEST"))); }
+Reply RequestBody::failure() const {
+    return m_failure.value_or(Reply::error(400, QStringLiteral("INVALID_REQUEST")));
+}
 
 void RequestBody::fail(int status, const QString& code, const QString& message) {
     if (!m_failure)
         m_failure = Reply::error(status, code, message);
 }
 
-void RequestBody::invalid(const QString& message) { fail(400, QStringLiteral("INVALID_REQUEST"), message); }
+void RequestBody::invalid(const QString& message) {
+    fail(400, QStringLiteral("INVALID_REQUEST"), message);
+}
 
-QString RequestBody::name(const QString& key) const { return m_path.isEmpty() ? key : m_path + u'.' + key; }
+QString RequestBody::name(const QString& key) const {
+    return m_path.isEmpty() ? key : m_path + u'.' + key;
+}
 
 QJsonValue RequestBody::required(const QString& key) {
     const QJsonValue value = m_object.value(key);
@@ -78,7 +86,9 @@ QJsonObject RequestBody::object(const QString& key) {
 
 QString RequestBody::matching(const QString& key, const QString& pattern) {
     const QString value = text(key);
-    if (ok() && !QRegularExpression(QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z")).match(value).hasMatch())
+    if (ok() && !QRegularExpression(QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z"))
+                     .match(value)
+                     .hasMatch())
         invalid(name(key) + QStringLiteral(" has the wrong form"));
     return value;
 }

@@ -10,8 +10,8 @@
 
 namespace devservice {
 
-// Strict reader of a JSON request body. The first problem found is kept and becomes the 400 reply, so a client
-// that sends a wrong key, a wrong type or a missing field learns which one.
+// Strict reader of a JSON request body. The first problem found is kept and becomes the 400 reply, so a
+// client that sends a wrong key, a wrong type or a missing field learns which one.
 class RequestBody {
 public:
     // Requires a JSON content type and a body that is one JSON object.

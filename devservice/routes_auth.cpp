@@ -15,7 +15,9 @@ const QString kInvalidRequest = QStringLiteral("INVALID_REQUEST");
 // An account without a password proves itself by a provider sign-in this recent before changing its access.
 constexpr qint64 kRecentProviderLoginSeconds = 5 * 60;
 
-Reply ok(const QJsonObject& body = {}) { return Reply::json(200, body); }
+Reply ok(const QJsonObject& body = {}) {
+    return Reply::json(200, body);
+}
 } // namespace
 
 Device readDevice(RequestBody& body) {
@@ -25,7 +27,8 @@ Device readDevice(RequestBody& body) {
     Device result;
     result.installId = device.matching(QStringLiteral("installId"), QStringLiteral("[0-9a-f]{48}"));
     result.platform = device.matching(QStringLiteral("platform"), QStringLiteral("[a-z]{2,16}"));
-    result.appVersion = device.matching(QStringLiteral("appVersion"), QStringLiteral("[0-9]{1,4}(\\.[0-9]{1,4}){2}"));
+    result.appVersion =
+        device.matching(QStringLiteral("appVersion"), QStringLiteral("[0-9]{1,4}(\\.[0-9]{1,4}){2}"));
     device.allowOnly({QStringLiteral("installId"), QStringLiteral("platform"), QStringLiteral("appVersion")});
     if (!device.ok()) {
         const QJsonObject refusal = QJsonDocument::fromJson(device.failure().body).object();
@@ -43,7 +46,8 @@ QString maskedEmail(const QString& email) {
 
 std::optional<Reply> DevService::checkClientHeaders(const Call& call, bool bearer) const {
     if (call.header("x-player-version").value_or(QByteArray()).trimmed().isEmpty())
-        return Reply::error(400, QStringLiteral("PLAYER_VERSION_REQUIRED"), QStringLiteral("x-player-version is missing"));
+        return Reply::error(400, QStringLiteral("PLAYER_VERSION_REQUIRED"),
+                            QStringLiteral("x-player-version is missing"));
     if (!bearer && call.header("authorization"))
         return Reply::error(400, QStringLiteral("UNEXPECTED_AUTHORIZATION"),
                             QStringLiteral("this endpoint takes no bearer token"));
@@ -61,7 +65,8 @@ std::optional<Caller> DevService::authenticate(const Call& call, Reply& refusal,
                                QStringLiteral("authorization: Bearer <access token> is required"));
         return std::nullopt;
     }
-    const SessionStore::Bearer bearer = m_sessions.authenticate(QString::fromLatin1(header.mid(7)), m_clock.now());
+    const SessionStore::Bearer bearer =
+        m_sessions.authenticate(QString::fromLatin1(header.mid(7)), m_clock.now());
     if (bearer.sessionExpired || (bearer.accessExpired && !acceptExpired)) {
         refusal = Reply::error(401, QStringLiteral("SESSION_EXPIRED"));
         return std::nullopt;
@@ -115,7 +120,8 @@ void DevService::seedDemoWorld() {
     if (const Account* player = m_accounts.byEmail(QString::fromLatin1(demo::kPlayerEmail))) {
         m_sessions.seedForeign(player->id, {randomToken(18), QStringLiteral("ios"), QStringLiteral("1.1.6")},
                                QStringLiteral("iPhone Алины"), now.addDays(-40), now.addSecs(-2 * 3600));
-        m_sessions.seedForeign(player->id, {randomToken(18), QStringLiteral("android"), QStringLiteral("1.1.5")},
+        m_sessions.seedForeign(player->id,
+                               {randomToken(18), QStringLiteral("android"), QStringLiteral("1.1.5")},
                                QStringLiteral("Galaxy Tab S9"), now.addDays(-75), now.addDays(-3));
     }
 }
@@ -149,7 +155,8 @@ void DevService::addAuthRoutes() {
         body.literal(QStringLiteral("operation"), QStringLiteral("register"));
         const QString identifier = body.text(QStringLiteral("identifier"));
         const QString password = body.text(QStringLiteral("password"));
-        body.allowOnly({QStringLiteral("operation"), QStringLiteral("identifier"), QStringLiteral("password")});
+        body.allowOnly(
+            {QStringLiteral("operation"), QStringLiteral("identifier"), QStringLiteral("password")});
         if (!body.ok())
             return body.failure();
         if (!isEmailAddress(identifier))
@@ -158,7 +165,8 @@ void DevService::addAuthRoutes() {
             return ok({{"status", "parental_consent_required"}});
         if (!meetsPasswordPolicy(password))
             return Reply::error(400, QStringLiteral("PASSWORD_POLICY"));
-        // A taken address is accepted without a challenge, so registration does not reveal who has an account.
+        // A taken address is accepted without a challenge, so registration does not reveal who has an
+        // account.
         if (m_accounts.byEmail(identifier))
             return ok({{"status", "accepted"}});
         const QDateTime now = m_clock.now();
@@ -232,10 +240,12 @@ void DevService::addAuthRoutes() {
         const QString challengeId = body.text(QStringLiteral("challengeId"));
         const QString code = body.text(QStringLiteral("code"));
         const QString newPassword = body.text(QStringLiteral("newPassword"));
-        body.allowOnly({QStringLiteral("challengeId"), QStringLiteral("code"), QStringLiteral("newPassword")});
+        body.allowOnly(
+            {QStringLiteral("challengeId"), QStringLiteral("code"), QStringLiteral("newPassword")});
         if (!body.ok())
             return body.failure();
-        const CodeChallenge* challenge = m_codes.check(challengeId, ChallengePurpose::recovery, code, m_clock.now());
+        const CodeChallenge* challenge =
+            m_codes.check(challengeId, ChallengePurpose::recovery, code, m_clock.now());
         Account* account = challenge ? m_accounts.byId(challenge->accountId) : nullptr;
         if (!account)
             return Reply::error(400, QStringLiteral("INVALID_OR_EXPIRED_CHALLENGE"));
@@ -256,8 +266,10 @@ void DevService::addAuthRoutes() {
         RequestBody body(call);
         body.literal(QStringLiteral("operation"), QStringLiteral("refresh"));
         const QString refreshToken = body.text(QStringLiteral("refreshToken"));
-        const QString requestId = body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
-        body.allowOnly({QStringLiteral("operation"), QStringLiteral("refreshToken"), QStringLiteral("requestId")});
+        const QString requestId =
+            body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
+        body.allowOnly(
+            {QStringLiteral("operation"), QStringLiteral("refreshToken"), QStringLiteral("requestId")});
         if (!body.ok())
             return body.failure();
         Session* session = m_sessions.byRefreshToken(refreshToken);
@@ -268,7 +280,8 @@ void DevService::addAuthRoutes() {
             m_sessions.end(session->id);
             return *refusal;
         }
-        const SessionStore::Refresh result = m_sessions.refresh(*session, refreshToken, requestId, m_clock.now());
+        const SessionStore::Refresh result =
+            m_sessions.refresh(*session, refreshToken, requestId, m_clock.now());
         if (result.pair)
             return ok(result.pair->toJson());
         switch (result.refusal) {
@@ -310,7 +323,8 @@ void DevService::addAuthRoutes() {
         body.allowOnly({QStringLiteral("keepCurrent")});
         if (!body.ok())
             return body.failure();
-        const int ended = m_sessions.endAllOf(caller->account->id, keepCurrent ? caller->session->id : QString());
+        const int ended =
+            m_sessions.endAllOf(caller->account->id, keepCurrent ? caller->session->id : QString());
         return ok({{"endedSessions", ended}, {"keptCurrent", keepCurrent}});
     });
 
@@ -394,7 +408,8 @@ void DevService::addAuthRoutes() {
         if (!caller)
             return refusal;
         RequestBody body(call);
-        const QString requestId = body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
+        const QString requestId =
+            body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
         const QString action = body.matching(QStringLiteral("action"), QStringLiteral("EMAIL|PASSWORD"));
         const std::optional<QString> email = body.optionalText(QStringLiteral("email"));
         const std::optional<QString> currentPassword = body.optionalText(QStringLiteral("currentPassword"));
@@ -403,7 +418,8 @@ void DevService::addAuthRoutes() {
         const bool emailChange = action == QLatin1String("EMAIL");
         Account& account = *caller->account;
         if (body.ok() && emailChange != email.has_value())
-            body.fail(400, kInvalidRequest, QStringLiteral("email is sent with action EMAIL only, and always then"));
+            body.fail(400, kInvalidRequest,
+                      QStringLiteral("email is sent with action EMAIL only, and always then"));
         if (body.ok() && account.hasPassword() != currentPassword.has_value())
             body.fail(400, kInvalidRequest,
                       QStringLiteral("currentPassword is sent exactly when the account has a password"));
@@ -447,8 +463,8 @@ void DevService::addAuthRoutes() {
         if (!m_mailbox.sendCode(destination, QStringLiteral("access"), code, now))
             return Reply::error(502, QStringLiteral("VERIFICATION_DELIVERY_FAILED"));
         CodeChallenge& challenge =
-            m_codes.open(emailChange ? ChallengePurpose::emailChange : ChallengePurpose::passwordSetup, destination,
-                         account.id, code, now);
+            m_codes.open(emailChange ? ChallengePurpose::emailChange : ChallengePurpose::passwordSetup,
+                         destination, account.id, code, now);
         challenge.requestId = requestId;
         return answer(challenge);
     });
@@ -464,7 +480,8 @@ void DevService::addAuthRoutes() {
         const QString actionToken = body.text(QStringLiteral("actionToken"));
         const QString code = body.text(QStringLiteral("code"));
         const std::optional<QString> newPassword = body.optionalText(QStringLiteral("newPassword"));
-        body.allowOnly({QStringLiteral("actionToken"), QStringLiteral("code"), QStringLiteral("newPassword")});
+        body.allowOnly(
+            {QStringLiteral("actionToken"), QStringLiteral("code"), QStringLiteral("newPassword")});
         if (!body.ok())
             return body.failure();
 

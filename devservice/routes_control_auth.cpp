@@ -1,5 +1,5 @@
-// Development controls of accounts and sign-in: the mailbox, token expiry, account states, the Google stand-in
-// and the clock.
+// Development controls of accounts and sign-in: the mailbox, token expiry, account states, the Google
+// stand-in and the clock.
 #include "dev_service.h"
 
 #include <QJsonArray>
@@ -8,7 +8,9 @@
 namespace devservice {
 
 namespace {
-QJsonObject controlBody(const Call& call) { return QJsonDocument::fromJson(call.request.body()).object(); }
+QJsonObject controlBody(const Call& call) {
+    return QJsonDocument::fromJson(call.request.body()).object();
+}
 
 std::optional<AccountStatus> statusNamed(const QString& name) {
     if (name == QLatin1String("active"))
@@ -48,14 +50,16 @@ void DevService::addAuthControlRoutes() {
     m_router.add("POST", QStringLiteral("/__dev/mailbox/delivery"), [this](const Call& call) {
         const QJsonValue failing = controlBody(call).value(QStringLiteral("failing"));
         if (!failing.isBool())
-            return Reply::error(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("failing must be a boolean"));
+            return Reply::error(400, QStringLiteral("INVALID_REQUEST"),
+                                QStringLiteral("failing must be a boolean"));
         m_mailbox.setDeliveryFailing(failing.toBool());
         return Reply::json(200, {{"failing", failing}});
     });
 
     // {"identifier": e-mail}: the account's access tokens stop working now.
     m_router.add("POST", QStringLiteral("/__dev/auth/expire-access"), [this](const Call& call) {
-        const int expired = expireAccessTokens(controlBody(call).value(QStringLiteral("identifier")).toString());
+        const int expired =
+            expireAccessTokens(controlBody(call).value(QStringLiteral("identifier")).toString());
         if (expired < 0)
             return Reply::error(404, QStringLiteral("ACCOUNT_NOT_FOUND"));
         return Reply::json(200, {{"expired", expired}});

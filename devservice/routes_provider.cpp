@@ -1,5 +1,5 @@
-// External provider sign-in: the challenge, the sign-in with an identity token, the Google desktop exchange, and
-// the stand-in of Google's authorisation page that development builds open in the browser.
+// External provider sign-in: the challenge, the sign-in with an identity token, the Google desktop exchange,
+// and the stand-in of Google's authorisation page that development builds open in the browser.
 #include "auth_wire.h"
 #include "dev_service.h"
 #include "password_policy.h"
@@ -15,14 +15,19 @@ const QString kProviders = QStringLiteral("google|apple");
 // RFC 7636: 43 to 128 unreserved characters.
 const QString kVerifierPattern = QStringLiteral("[A-Za-z0-9._~-]{43,128}");
 const QString kAuthorizeParameters[] = {
-    QStringLiteral("client_id"), QStringLiteral("redirect_uri"),   QStringLiteral("response_type"),
-    QStringLiteral("scope"),     QStringLiteral("state"),          QStringLiteral("nonce"),
-    QStringLiteral("code_challenge"), QStringLiteral("code_challenge_method"), QStringLiteral("prompt")};
+    QStringLiteral("client_id"),      QStringLiteral("redirect_uri"),
+    QStringLiteral("response_type"),  QStringLiteral("scope"),
+    QStringLiteral("state"),          QStringLiteral("nonce"),
+    QStringLiteral("code_challenge"), QStringLiteral("code_challenge_method"),
+    QStringLiteral("prompt")};
 
-Reply invalidChallenge() { return Reply::error(400, QStringLiteral("INVALID_OR_EXPIRED_CHALLENGE")); }
+Reply invalidChallenge() {
+    return Reply::error(400, QStringLiteral("INVALID_OR_EXPIRED_CHALLENGE"));
+}
 
 bool isLoopbackRedirect(const QString& uri) {
-    static const QRegularExpression form(QStringLiteral("\\Ahttp://127\\.0\\.0\\.1:([1-9][0-9]{0,4})/oauth2/callback\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\Ahttp://127\\.0\\.0\\.1:([1-9][0-9]{0,4})/oauth2/callback\\z"));
     const QRegularExpressionMatch match = form.match(uri);
     return match.hasMatch() && match.captured(1).toInt() <= 65535;
 }
@@ -32,7 +37,8 @@ QByteArray withQuery(const QString& redirectUri, const QList<std::pair<QString, 
     for (qsizetype i = 0; i < parameters.size(); ++i) {
         if (i > 0)
             location += '&';
-        location += QUrl::toPercentEncoding(parameters[i].first) + '=' + QUrl::toPercentEncoding(parameters[i].second);
+        location += QUrl::toPercentEncoding(parameters[i].first) + '=' +
+                    QUrl::toPercentEncoding(parameters[i].second);
     }
     return location;
 }
@@ -40,9 +46,8 @@ QByteArray withQuery(const QString& redirectUri, const QList<std::pair<QString, 
 Reply redirect(const QByteArray& location) {
     Reply reply;
     reply.status = 302;
-    reply.headers = {{"location", location},
-                     {"cache-control", "no-store"},
-                     {"content-type", "text/plain; charset=utf-8"}};
+    reply.headers = {
+        {"location", location}, {"cache-control", "no-store"}, {"content-type", "text/plain; charset=utf-8"}};
     reply.body = QStringLiteral("Возвращаемся в Велмарису…").toUtf8();
     return reply;
 }
@@ -54,7 +59,8 @@ void DevService::addProviderRoutes() {
             return *refusal;
         RequestBody body(call);
         const QString provider = body.matching(QStringLiteral("provider"), kProviders);
-        const QString requestId = body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
+        const QString requestId =
+            body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
         const Device device = readDevice(body);
         body.allowOnly({QStringLiteral("provider"), QStringLiteral("requestId"), QStringLiteral("device")});
         if (!body.ok())
@@ -66,53 +72,61 @@ void DevService::addProviderRoutes() {
                                  {"expiresAt", challenge.expiresAt.toString(Qt::ISODateWithMs)}});
     });
 
-    m_router.add("POST", QStringLiteral("/v1/auth/provider/google-desktop/exchange"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, false))
-            return *refusal;
-        RequestBody body(call);
-        body.literal(QStringLiteral("provider"), QStringLiteral("google"));
-        const QString requestId = body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
-        const QString challengeId = body.text(QStringLiteral("challengeId"));
-        const QString code = body.text(QStringLiteral("code"));
-        const QString verifier = body.matching(QStringLiteral("codeVerifier"), kVerifierPattern);
-        const QString redirectUri = body.text(QStringLiteral("redirectUri"));
-        const Device device = readDevice(body);
-        body.allowOnly({QStringLiteral("provider"), QStringLiteral("requestId"), QStringLiteral("challengeId"),
-                        QStringLiteral("code"), QStringLiteral("codeVerifier"), QStringLiteral("redirectUri"),
-                        QStringLiteral("device")});
-        if (!body.ok())
-            return body.failure();
+    m_router.add(
+        "POST", QStringLiteral("/v1/auth/provider/google-desktop/exchange"), [this](const Call& call) {
+            if (auto refusal = checkClientHeaders(call, false))
+                return *refusal;
+            RequestBody body(call);
+            body.literal(QStringLiteral("provider"), QStringLiteral("google"));
+            const QString requestId =
+                body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
+            const QString challengeId = body.text(QStringLiteral("challengeId"));
+            const QString code = body.text(QStringLiteral("code"));
+            const QString verifier = body.matching(QStringLiteral("codeVerifier"), kVerifierPattern);
+            const QString redirectUri = body.text(QStringLiteral("redirectUri"));
+            const Device device = readDevice(body);
+            body.allowOnly({QStringLiteral("provider"), QStringLiteral("requestId"),
+                            QStringLiteral("challengeId"), QStringLiteral("code"),
+                            QStringLiteral("codeVerifier"), QStringLiteral("redirectUri"),
+                            QStringLiteral("device")});
+            if (!body.ok())
+                return body.failure();
 
-        const QDateTime now = m_clock.now();
-        const ProviderChallenge* challenge = m_providers.challenge(challengeId, now);
-        if (!challenge || challenge->provider != QLatin1String("google") || challenge->requestId != requestId ||
-            challenge->installId != device.installId || challenge->answer)
-            return invalidChallenge();
-        const std::optional<AuthorizationGrant> grant = m_providers.takeCode(code, now);
-        if (!grant || grant->redirectUri != redirectUri)
-            return Reply::error(400, QStringLiteral("INVALID_AUTHORIZATION_CODE"));
-        if (pkceChallenge(verifier) != grant->codeChallenge)
-            return Reply::error(400, QStringLiteral("PKCE_VERIFICATION_FAILED"));
-        if (grant->nonce != challenge->nonce)
-            return Reply::error(400, QStringLiteral("NONCE_MISMATCH"));
-        return Reply::json(200, {{"identityToken", m_providers.issueIdentityToken(grant->email, grant->nonce, now)}});
-    });
+            const QDateTime now = m_clock.now();
+            const ProviderChallenge* challenge = m_providers.challenge(challengeId, now);
+            if (!challenge || challenge->provider != QLatin1String("google") ||
+                challenge->requestId != requestId || challenge->installId != device.installId ||
+                challenge->answer)
+                return invalidChallenge();
+            const std::optional<AuthorizationGrant> grant = m_providers.takeCode(code, now);
+            if (!grant || grant->redirectUri != redirectUri)
+                return Reply::error(400, QStringLiteral("INVALID_AUTHORIZATION_CODE"));
+            if (pkceChallenge(verifier) != grant->codeChallenge)
+                return Reply::error(400, QStringLiteral("PKCE_VERIFICATION_FAILED"));
+            if (grant->nonce != challenge->nonce)
+                return Reply::error(400, QStringLiteral("NONCE_MISMATCH"));
+            return Reply::json(
+                200, {{"identityToken", m_providers.issueIdentityToken(grant->email, grant->nonce, now)}});
+        });
 
     m_router.add("POST", QStringLiteral("/v1/auth/provider/login"), [this](const Call& call) {
         if (auto refusal = checkClientHeaders(call, false))
             return *refusal;
         RequestBody body(call);
         const QString provider = body.matching(QStringLiteral("provider"), kProviders);
-        const QString requestId = body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
+        const QString requestId =
+            body.matching(QStringLiteral("requestId"), QString::fromLatin1(kRequestIdPattern));
         const Device device = readDevice(body);
         const QString challengeId = body.text(QStringLiteral("challengeId"));
         const QString identityToken = body.text(QStringLiteral("identityToken"));
-        const std::optional<QString> authorizationCode = body.optionalText(QStringLiteral("authorizationCode"));
+        const std::optional<QString> authorizationCode =
+            body.optionalText(QStringLiteral("authorizationCode"));
         body.allowOnly({QStringLiteral("provider"), QStringLiteral("requestId"), QStringLiteral("device"),
                         QStringLiteral("challengeId"), QStringLiteral("identityToken"),
                         QStringLiteral("authorizationCode")});
         if (body.ok() && authorizationCode && authorizationCode->isEmpty())
-            body.fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("authorizationCode is left out when there is none"));
+            body.fail(400, QStringLiteral("INVALID_REQUEST"),
+                      QStringLiteral("authorizationCode is left out when there is none"));
         if (!body.ok())
             return body.failure();
 
@@ -158,9 +172,11 @@ void DevService::addProviderRoutes() {
         for (const auto& [key, value] : query.queryItems()) {
             if (std::find(std::begin(kAuthorizeParameters), std::end(kAuthorizeParameters), key) ==
                 std::end(kAuthorizeParameters))
-                return Reply::error(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("unexpected parameter ") + key);
+                return Reply::error(400, QStringLiteral("INVALID_REQUEST"),
+                                    QStringLiteral("unexpected parameter ") + key);
             if (query.allQueryItemValues(key).size() != 1)
-                return Reply::error(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("repeated parameter ") + key);
+                return Reply::error(400, QStringLiteral("INVALID_REQUEST"),
+                                    QStringLiteral("repeated parameter ") + key);
         }
         const QString redirectUri = call.query(QStringLiteral("redirect_uri"));
         if (call.query(QStringLiteral("client_id")) != QLatin1String(kGoogleClientId))
@@ -189,11 +205,14 @@ void DevService::addProviderRoutes() {
             return Reply::error(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("unknown prompt"));
 
         if (m_providers.takeDenial())
-            return redirect(withQuery(redirectUri, {{QStringLiteral("error"), QStringLiteral("access_denied")},
-                                                    {QStringLiteral("state"), state}}));
-        const QString code = m_providers.grantCode({redirectUri, codeChallenge, nonce, m_providers.googleIdentity(),
-                                                    m_clock.now().addSecs(ProviderStore::kCodeLifetimeSeconds)});
-        return redirect(withQuery(redirectUri, {{QStringLiteral("code"), code}, {QStringLiteral("state"), state}}));
+            return redirect(
+                withQuery(redirectUri, {{QStringLiteral("error"), QStringLiteral("access_denied")},
+                                        {QStringLiteral("state"), state}}));
+        const QString code =
+            m_providers.grantCode({redirectUri, codeChallenge, nonce, m_providers.googleIdentity(),
+                                   m_clock.now().addSecs(ProviderStore::kCodeLifetimeSeconds)});
+        return redirect(
+            withQuery(redirectUri, {{QStringLiteral("code"), code}, {QStringLiteral("state"), state}}));
     });
 }
 

@@ -27,7 +27,8 @@ QJsonObject TokenPair::toJson() const {
 }
 
 TokenPair SessionStore::open(const QString& accountId, const Device& device, const QDateTime& now,
-                             std::optional<qint64> sessionLifetimeSeconds, std::optional<QDateTime> providerLoginAt) {
+                             std::optional<qint64> sessionLifetimeSeconds,
+                             std::optional<QDateTime> providerLoginAt) {
     for (const auto& [id, session] : m_sessions) {
         if (session.accountId == accountId && session.device.installId == device.installId) {
             end(id);
@@ -102,8 +103,8 @@ Session* SessionStore::byRefreshToken(const QString& refreshToken) {
     return nullptr;
 }
 
-SessionStore::Refresh SessionStore::refresh(Session& session, const QString& refreshToken, const QString& requestId,
-                                            const QDateTime& now) {
+SessionStore::Refresh SessionStore::refresh(Session& session, const QString& refreshToken,
+                                            const QString& requestId, const QDateTime& now) {
     if (session.expiresAt <= now) {
         end(session.id);
         return {std::nullopt, TokenRefusal::expired};

@@ -60,8 +60,8 @@ public:
                    std::optional<qint64> sessionLifetimeSeconds = std::nullopt,
                    std::optional<QDateTime> providerLoginAt = std::nullopt);
     // A session whose tokens nobody holds, for showing other devices of a demo account.
-    void seedForeign(const QString& accountId, const Device& device, const QString& label, const QDateTime& createdAt,
-                     const QDateTime& lastUsedAt);
+    void seedForeign(const QString& accountId, const Device& device, const QString& label,
+                     const QDateTime& createdAt, const QDateTime& lastUsedAt);
 
     // The session a bearer token belongs to. `session` is null when the token is unknown or its session is
     // over; `accessExpired` is set when only the token's own lifetime has run out.
@@ -81,7 +81,8 @@ public:
         std::optional<TokenPair> pair;
         TokenRefusal refusal = TokenRefusal::unknown;
     };
-    Refresh refresh(Session& session, const QString& refreshToken, const QString& requestId, const QDateTime& now);
+    Refresh refresh(Session& session, const QString& refreshToken, const QString& requestId,
+                    const QDateTime& now);
 
     [[nodiscard]] Session* byId(const QString& sessionId);
     // The account's sessions, the given one first, then the most recently used.
