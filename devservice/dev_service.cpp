@@ -34,6 +34,10 @@ std::optional<QByteArray> RecordedRequest::header(QByteArrayView name) const {
 DevService::DevService(QObject* parent) : QObject(parent) {
     addCompatibilityRoutes();
     addControlRoutes();
+    addAuthRoutes();
+    addAuthControlRoutes();
+    addProviderRoutes();
+    seedDemoWorld();
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         handle(request, std::move(responder));
     });

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "account_store.h"
+#include "code_challenges.h"
+#include "dev_clock.h"
 #include "dev_router.h"
+#include "mailbox.h"
+#include "provider_store.h"
+#include "session_store.h"
 
 #include <QHttpServer>
 #include <QObject>
@@ -21,6 +27,12 @@ struct RecordedRequest {
 };
 
 enum class CompatibilityMode { normal, upgradeRequired, failing };
+
+// The signed-in player behind a bearer token.
+struct Caller {
+    Account* account = nullptr;
+    Session* session = nullptr;
+};
 
 // The local stand-in of the player service. Binds the loopback address only.
 class DevService : public QObject {
@@ -47,6 +59,30 @@ public:
     // The next request to METHOD PATH is answered only after this delay.
     void delayNext(const QByteArray& method, const QString& path, int milliseconds);
 
+    // State of accounts and sign-in, for tests that arrange or inspect it directly.
+    [[nodiscard]] DevClock& clock() { return m_clock; }
+    [[nodiscard]] AccountStore& accounts() { return m_accounts; }
+    [[nodiscard]] SessionStore& sessions() { return m_sessions; }
+    [[nodiscard]] Mailbox& mailbox() { return m_mailbox; }
+    [[nodiscard]] ProviderStore& providers() { return m_providers; }
+
+    // Token refresh requests received, refused ones included.
+    [[nodiscard]] int refreshRequestCount() const { return m_refreshRequests; }
+    // The code of the newest message mailed to `address`.
+    [[nodiscard]] std::optional<QString> lastMailedCode(const QString& address) const {
+        return m_mailbox.lastCode(address);
+    }
+    // Every access token of the account stops working now; returns how many did. -1: no such account.
+    int expireAccessTokens(const QString& email);
+    // Lifetime of access tokens issued from now on.
+    void setAccessTokenLifetime(qint64 seconds) { m_sessions.setAccessLifetimeSeconds(seconds); }
+    // False when there is no such account.
+    bool setAccountStatus(const QString& email, AccountStatus status);
+    // The stand-in Google page answers its next authorisation with access_denied.
+    void denyNextAuthorization() { m_providers.denyNextAuthorization(); }
+    // The Google identity that the stand-in page signs in as.
+    void setGoogleIdentity(const QString& email) { m_providers.setGoogleIdentity(email); }
+
 private:
     struct Override {
         QByteArray method;
@@ -61,6 +97,20 @@ private:
     std::optional<Override> takeOverride(const QByteArray& method, const QString& path);
     void addCompatibilityRoutes();
     void addControlRoutes();
+    void addAuthRoutes();
+    void addAuthControlRoutes();
+    void addProviderRoutes();
+    void seedDemoWorld();
+
+    // The caller of an authenticated request, or the refusal to send instead. An expired access token is
+    // accepted only where ending a session must still work.
+    std::optional<Caller> authenticate(const Call& call, Reply& refusal, bool acceptExpired = false);
+    // Checks the headers every client request carries; `bearer` tells whether the endpoint is authenticated.
+    [[nodiscard]] std::optional<Reply> checkClientHeaders(const Call& call, bool bearer) const;
+    // The refusal of a sign-in for an account that is not active.
+    [[nodiscard]] static std::optional<Reply> signInRefusal(const Account& account);
+    // Opens a session and answers with the token pair, unless the account may not sign in.
+    Reply signIn(const Account& account, const Device& device);
 
     QHttpServer m_server;
     Router m_router;
@@ -69,6 +119,14 @@ private:
     CompatibilityMode m_compatibilityMode = CompatibilityMode::normal;
     QList<RecordedRequest> m_requests;
     QList<Override> m_overrides;
+
+    DevClock m_clock;
+    AccountStore m_accounts;
+    SessionStore m_sessions;
+    CodeChallengeStore m_codes;
+    Mailbox m_mailbox;
+    ProviderStore m_providers;
+    int m_refreshRequests = 0;
 };
 
 } // namespace devservice

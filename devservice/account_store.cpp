@@ -1,0 +1,80 @@
+#include "account_store.h"
+
+#include "demo_accounts.h"
+#include "secrets.h"
+
+namespace devservice {
+
+QString normalisedEmail(const QString& email) {
+    return email.toLower();
+}
+
+Account& AccountStore::add(const QString& email, const QString& password, const QDateTime& now) {
+    Account account;
+    account.id = QStringLiteral("acc_") + randomToken(12);
+    account.email = normalisedEmail(email);
+    account.createdAt = now;
+    account.settings = {{"reducedMotion", false}, {"highContrast", false}};
+    Account& stored = m_accounts.emplace(account.id, account).first->second;
+    if (!password.isEmpty())
+        setPassword(stored, password);
+    return stored;
+}
+
+void AccountStore::setPassword(Account& account, const QString& password) {
+    account.passwordSalt = randomToken(16).toLatin1();
+    account.passwordHash = passwordHash(password, account.passwordSalt);
+}
+
+bool AccountStore::checkPassword(const Account& account, const QString& password) const {
+    return account.hasPassword() &&
+           sameSecret(passwordHash(password, account.passwordSalt), account.passwordHash);
+}
+
+Account* AccountStore::byId(const QString& id) {
+    const auto it = m_accounts.find(id);
+    return it == m_accounts.end() ? nullptr : &it->second;
+}
+
+Account* AccountStore::byEmail(const QString& email) {
+    const QString key = normalisedEmail(email);
+    if (key.isEmpty())
+        return nullptr;
+    for (auto& [id, account] : m_accounts) {
+        if (account.email == key)
+            return &account;
+    }
+    return nullptr;
+}
+
+Account* AccountStore::byGoogleSubject(const QString& subject) {
+    for (auto& [id, account] : m_accounts) {
+        if (!subject.isEmpty() && account.googleSubject == subject)
+            return &account;
+    }
+    return nullptr;
+}
+
+void AccountStore::seedDemo(const QDateTime& now) {
+    const QString password = QString::fromLatin1(demo::kPassword);
+    const auto seed = [&](const char* email, const char* name) -> Account& {
+        Account& account = add(QString::fromLatin1(email), password, now.addDays(-200));
+        account.emailVerified = true;
+        account.displayName = QString::fromUtf8(name);
+        return account;
+    };
+    seed(demo::kPlayerEmail, "Алина Соколова");
+    seed(demo::kHighContrastEmail, "Марк Орлов").settings[QStringLiteral("highContrast")] = true;
+    seed(demo::kSuspendedEmail, "Денис Лебедев").status = AccountStatus::suspended;
+    seed(demo::kDisabledEmail, "Ольга Зайцева").status = AccountStatus::disabled;
+    seed(demo::kShortSessionEmail, "Игорь Волков").sessionLifetimeSeconds = demo::kShortSessionSeconds;
+
+    Account& google = add(QString::fromLatin1(demo::kGoogleEmail), {}, now.addDays(-90));
+    google.emailVerified = true;
+    google.displayName = QStringLiteral("Вера Николаева");
+    google.providers = {QStringLiteral("google")};
+
+    requireParentalConsent(QString::fromLatin1(demo::kChildEmail));
+}
+
+} // namespace devservice

@@ -1,0 +1,26 @@
+#pragma once
+
+// Sign-in data of the seeded demo world, named by the README and used by the demo and the tests.
+namespace devservice::demo {
+
+// Every demo account that has a password uses this one.
+inline constexpr char kPassword[] = "Velmarisa-2026!";
+
+// Ordinary player with sessions on two other devices.
+inline constexpr char kPlayerEmail[] = "demo@velmarisa.example";
+// Player whose profile settings ask for high contrast.
+inline constexpr char kHighContrastEmail[] = "contrast@velmarisa.example";
+// Sign-in is refused with ACCOUNT_SUSPENDED.
+inline constexpr char kSuspendedEmail[] = "suspended@velmarisa.example";
+// Sign-in and refresh are refused with ACCOUNT_DISABLED.
+inline constexpr char kDisabledEmail[] = "disabled@velmarisa.example";
+// Sessions last one minute, so the session-ended page appears soon after signing in.
+inline constexpr char kShortSessionEmail[] = "expiring@velmarisa.example";
+// No password: signs in through the Google stand-in, which chooses this identity unless told otherwise.
+inline constexpr char kGoogleEmail[] = "google@velmarisa.example";
+// Registering this address is answered with parental_consent_required.
+inline constexpr char kChildEmail[] = "child@velmarisa.example";
+
+inline constexpr long long kShortSessionSeconds = 60;
+
+} // namespace devservice::demo
