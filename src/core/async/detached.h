@@ -7,8 +7,7 @@
 namespace velmarisa {
 
 // Starts a coroutine whose result nobody awaits. An exception it lets escape is reported, not lost.
-template <typename T>
-void detached(QCoro::Task<T> task) {
+template <typename T> void detached(QCoro::Task<T> task) {
     [](QCoro::Task<T> inner) -> QCoro::Task<> {
         try {
             co_await std::move(inner);

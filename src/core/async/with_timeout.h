@@ -1,10 +1,10 @@
 #pragma once
 
+#include "async/settlement.h"
 #include "network/unexpected_errors.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
-#include <QObject>
 
 #include <chrono>
 #include <exception>
@@ -13,18 +13,9 @@
 
 namespace velmarisa {
 
-namespace detail {
-class Settlement : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void settled();
-};
-} // namespace detail
-
 // Fails the caller with TimeoutError when the task has not finished in time. The task itself keeps running
 // to its end (a request is not cancelled); its late result is dropped.
-template <typename T>
-QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
+template <typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
     struct Outcome {
         detail::Settlement notifier;
         std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;

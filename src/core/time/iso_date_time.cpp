@@ -13,7 +13,9 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
     if (!match.hasMatch())
         return std::nullopt;
 
-    const auto number = [&](int group) { return match.captured(group).isEmpty() ? 0 : match.captured(group).toInt(); };
+    const auto number = [&](int group) {
+        return match.captured(group).isEmpty() ? 0 : match.captured(group).toInt();
+    };
     const QDate date(number(1), number(2), number(3));
     int milliseconds = 0;
     if (const QString fraction = match.captured(7); !fraction.isEmpty())
@@ -36,6 +38,22 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
     if (!local.isValid())
         return std::nullopt;
     return local;
+}
+
+QString formatIsoDateTime(const QDateTime& value) {
+    const bool local = value.timeSpec() == Qt::LocalTime;
+    const QDateTime shown = local ? value : value.toUTC();
+    const QDate date = shown.date();
+    const int year = date.year();
+    // Years outside 0..9999 take a sign and six digits, as ISO-8601 expanded years do.
+    const QString yearText = year >= 0 && year <= 9999
+                                 ? QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))
+                                 : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+                                       QStringLiteral("%1").arg(qAbs(year), 6, 10, QLatin1Char('0'));
+    QString text = yearText + shown.toString(QStringLiteral("-MM-dd'T'HH:mm:ss.zzz"));
+    if (!local)
+        text += QLatin1Char('Z');
+    return text;
 }
 
 } // namespace velmarisa
