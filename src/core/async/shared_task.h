@@ -48,7 +48,7 @@ public:
         if (self->m_error)
             std::rethrow_exception(self->m_error);
         if constexpr (!std::is_void_v<T>)
-            co_return *self->m_value;
+            co_return T(*self->m_value); // a copy for each caller: QCoro moves from what co_return names
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "qa_diagnostics.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -69,12 +70,13 @@ QCoro::Task<QByteArray> HttpResponse::body() const {
     if (!state->body) {
         QNetworkReply* reply = state->reply.get();
         if (!reply->isFinished())
-            co_await qCoro(reply).waitForFinished();
+            co_await qCoro(reply, &QNetworkReply::finished);
         if (isTransportFailure(reply->error()))
             throw TransportError(reply->error(), reply->errorString());
         state->body = reply->readAll();
     }
-    co_return *state->body;
+    // A copy: QCoro moves from whatever co_return names, and the body must stay readable.
+    co_return QByteArray(*state->body);
 }
 
 QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}
@@ -104,7 +106,8 @@ QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request) {
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        const auto error = reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error();
+        const auto error =
+            reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error();
         const TransportError failure(error, reply->errorString());
         QaDiagnostics::event(QStringLiteral("rest.transport_error"), {{"method", method},
                                                                       {"route", route},

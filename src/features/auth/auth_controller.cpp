@@ -74,7 +74,7 @@ QCoro::Task<> AuthController::restore() {
 
 QCoro::Task<QString> AuthController::validAccessToken() {
     if (m_tokens && isValid(*m_tokens))
-        co_return m_tokens->accessToken;
+        co_return QString(m_tokens->accessToken); // a copy: QCoro moves from what co_return names
     const AuthTokens fresh = co_await refresh();
     co_return fresh.accessToken;
 }
