@@ -325,6 +325,8 @@ void LoopbackCallbackListener::answer(QTcpSocket* socket, int status, const QStr
                 "Content-Length: " +
                 QByteArray::number(body.size()) + "\r\n\r\n" + body;
     socket->write(response);
+    // Handed to the system now: the attempt may end, and close every connection, before the loop runs again.
+    socket->flush();
     socket->disconnectFromHost();
 }
 
