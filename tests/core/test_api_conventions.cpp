@@ -16,6 +16,7 @@
 
 using namespace velmarisa;
 using devservice::Reply;
+using testing::awaitTask;
 
 Q_DECLARE_METATYPE(devservice::Reply)
 

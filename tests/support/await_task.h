@@ -2,41 +2,52 @@
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
-namespace testing_detail {
-template <typename T> struct Waiter {
-    QEventLoop loop;
-    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+// Runs the event loop until the task ends and gives its result or rethrows its exception (QCoro's waitFor
+// would wait forever on an exception). A task still running after the limit fails the test loudly.
+namespace testing {
+
+namespace detail {
+template <typename T> struct Outcome {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::exception_ptr error;
-    bool done = false;
+    QEventLoop loop;
 };
 
-template <typename T> QCoro::Task<> drive(QCoro::Task<T> task, Waiter<T>* waiter) {
+template <typename T> QCoro::Task<> drive(QCoro::Task<T> task, Outcome<T>* outcome) {
     try {
-        if constexpr (std::is_void_v<T>)
+        if constexpr (std::is_void_v<T>) {
             co_await std::move(task);
-        else
-            waiter->result = co_await std::move(task);
+            outcome->value = true;
+        } else {
+            outcome->value = co_await std::move(task);
+        }
     } catch (...) {
-        waiter->error = std::current_exception();
+        outcome->error = std::current_exception();
     }
-    waiter->done = true;
-    waiter->loop.quit();
+    outcome->loop.quit();
 }
-} // namespace testing_detail
+} // namespace detail
 
-// Runs the event loop until the task ends; returns its value or rethrows its exception.
-template <typename T> T awaitTask(QCoro::Task<T> task) {
-    testing_detail::Waiter<T> waiter;
-    testing_detail::drive(std::move(task), &waiter);
-    if (!waiter.done)
-        waiter.loop.exec();
-    if (waiter.error)
-        std::rethrow_exception(waiter.error);
+template <typename T> T awaitTask(QCoro::Task<T> task, int limitMs = 30000) {
+    detail::Outcome<T> outcome;
+    detail::drive(std::move(task), &outcome);
+    if (!outcome.value && !outcome.error) {
+        QTimer::singleShot(limitMs, &outcome.loop, &QEventLoop::quit);
+        outcome.loop.exec();
+    }
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    if (!outcome.value)
+        throw std::runtime_error("the task did not finish in time");
     if constexpr (!std::is_void_v<T>)
-        return std::move(*waiter.result);
+        return std::move(*outcome.value);
 }
+
+} // namespace testing

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "async/settlement.h"
 #include "network/unexpected_errors.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
-#include <QObject>
 
 #include <chrono>
 #include <exception>
@@ -12,14 +12,6 @@
 #include <optional>
 
 namespace velmarisa {
-
-namespace detail {
-class Settlement : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void settled();
-};
-} // namespace detail
 
 // Fails the caller with TimeoutError when the task has not finished in time. The task itself keeps running
 // to its end (a request is not cancelled); its late result is dropped.

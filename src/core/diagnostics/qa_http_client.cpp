@@ -4,6 +4,7 @@
 #include "qa_diagnostics.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -66,19 +67,16 @@ std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView 
 
 QCoro::Task<QByteArray> HttpResponse::body() const {
     const std::shared_ptr<State> state = m_state;
-    if (!state->body && !state->reply)
-        state->body = QByteArray();
     if (!state->body) {
         QNetworkReply* reply = state->reply.get();
         if (!reply->isFinished())
-            co_await qCoro(reply).waitForFinished();
+            co_await qCoro(reply, &QNetworkReply::finished);
         if (isTransportFailure(reply->error()))
             throw TransportError(reply->error(), reply->errorString());
         state->body = reply->readAll();
     }
-    // QCoro 0.8 moves from any lvalue handed to co_return: return a copy, never the kept body itself.
-    QByteArray copy = *state->body;
-    co_return copy;
+    // A copy: QCoro moves from whatever co_return names, and the body must stay readable.
+    co_return QByteArray(*state->body);
 }
 
 QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}

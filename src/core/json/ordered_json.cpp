@@ -32,4 +32,16 @@ QByteArray encodeOrdered(const OrderedFields& fields) {
     return out + '}';
 }
 
+QByteArray encodeNested(const NestedFields& fields) {
+    QByteArray out = "{";
+    for (const auto& [key, value] : fields) {
+        if (out.size() > 1)
+            out += ',';
+        out += encodeValue(key) + ':';
+        out += std::holds_alternative<OrderedFields>(value) ? encodeOrdered(std::get<OrderedFields>(value))
+                                                            : encodeValue(std::get<QJsonValue>(value));
+    }
+    return out + '}';
+}
+
 } // namespace velmarisa::json

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <utility>
+#include <variant>
 
 namespace velmarisa::json {
 
@@ -16,5 +17,9 @@ using OrderedFields = QList<std::pair<QString, QJsonValue>>;
 [[nodiscard]] QByteArray encodeValue(const QJsonValue& value);
 // Compact JSON text of an object with its keys in the given order.
 [[nodiscard]] QByteArray encodeOrdered(const OrderedFields& fields);
+
+// An object whose members may themselves be objects with ordered keys (a record inside a request body).
+using NestedFields = QList<std::pair<QString, std::variant<QJsonValue, OrderedFields>>>;
+[[nodiscard]] QByteArray encodeNested(const NestedFields& fields);
 
 } // namespace velmarisa::json

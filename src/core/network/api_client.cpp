@@ -28,7 +28,7 @@ QJsonDocument decode(const QByteArray& body) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        throw DecodeError("the answer is not JSON: " + error.errorString().toStdString());
+        throw FormatError("the answer is not JSON: " + error.errorString().toStdString());
     return document;
 }
 
@@ -67,14 +67,14 @@ QByteArray ApiClient::timestampRequestId() {
 QJsonObject ApiClient::decodeObject(const QByteArray& body) {
     const QJsonDocument document = decode(body);
     if (!document.isObject())
-        throw DecodeError("the answer is not a JSON object");
+        throw TypeError("the answer is not a JSON object");
     return document.object();
 }
 
 QJsonArray ApiClient::decodeArray(const QByteArray& body) {
     const QJsonDocument document = decode(body);
     if (!document.isArray())
-        throw DecodeError("the answer is not a JSON array");
+        throw TypeError("the answer is not a JSON array");
     return document.array();
 }
 

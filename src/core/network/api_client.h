@@ -56,7 +56,8 @@ public:
     // The current time in microseconds since 1970 in decimal digits: the "x-request-id" of a few commands.
     [[nodiscard]] static QByteArray timestampRequestId();
 
-    // The body as a JSON object or array; DecodeError for anything else.
+    // The body as a JSON object or array; FormatError for text that is not JSON, TypeError for another shape
+    // (both are DecodeErrors).
     [[nodiscard]] static QJsonObject decodeObject(const QByteArray& body);
     [[nodiscard]] static QJsonArray decodeArray(const QByteArray& body);
 

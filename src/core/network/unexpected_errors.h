@@ -37,4 +37,16 @@ public:
     using UnexpectedError::UnexpectedError;
 };
 
+// Text that cannot be parsed at all: not JSON, or not a date-time.
+class FormatError : public DecodeError {
+public:
+    using DecodeError::DecodeError;
+};
+
+// Parsed data of the wrong shape: a missing value, or a value of another type than expected.
+class TypeError : public DecodeError {
+public:
+    using DecodeError::DecodeError;
+};
+
 } // namespace velmarisa

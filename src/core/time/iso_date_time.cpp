@@ -40,4 +40,20 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
     return local;
 }
 
+QString formatIsoDateTime(const QDateTime& value) {
+    const bool local = value.timeSpec() == Qt::LocalTime;
+    const QDateTime shown = local ? value : value.toUTC();
+    const QDate date = shown.date();
+    const int year = date.year();
+    // Years outside 0..9999 take a sign and six digits, as ISO-8601 expanded years do.
+    const QString yearText = year >= 0 && year <= 9999
+                                 ? QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))
+                                 : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+                                       QStringLiteral("%1").arg(qAbs(year), 6, 10, QLatin1Char('0'));
+    QString text = yearText + shown.toString(QStringLiteral("-MM-dd'T'HH:mm:ss.zzz"));
+    if (!local)
+        text += QLatin1Char('Z');
+    return text;
+}
+
 } // namespace velmarisa

@@ -11,4 +11,9 @@ namespace velmarisa {
 // "2025-03-05". Without a zone the time is local. Out-of-range fields or any other text give none.
 [[nodiscard]] std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
+// Extended ISO-8601 with milliseconds: "2025-03-05T15:30:00.123Z" for UTC and fixed-offset values (shown
+// in UTC), "2025-03-05T18:30:00.123" without a zone for local ones. QDateTime keeps milliseconds only, so
+// the microsecond form never arises.
+[[nodiscard]] QString formatIsoDateTime(const QDateTime& value);
+
 } // namespace velmarisa

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+
+// A scripted HTTP service on 127.0.0.1 for client tests: each path answers with what the test sets, and
+// every request is recorded as it arrived.
+class StubService {
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+
+        static Reply json(int status, const QJsonObject& object) {
+            return {status, QJsonDocument(object).toJson(QJsonDocument::Compact)};
+        }
+    };
+    struct Request {
+        QByteArray method;
+        QString path;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        [[nodiscard]] QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+        [[nodiscard]] QByteArray header(QByteArrayView name) const {
+            for (const auto& [key, value] : headers) {
+                if (key.compare(name, Qt::CaseInsensitive) == 0)
+                    return value;
+            }
+            return {};
+        }
+    };
+    using Handler = std::function<Reply(const Request&)>;
+
+    StubService() {
+        m_server.setMissingHandler(
+            [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                Request recorded{methodName(request.method()), request.url().path(), {}, request.body()};
+                for (const auto& header : request.headers())
+                    recorded.headers.append({header.first, header.second});
+                m_requests.append(recorded);
+                const auto handler = m_handlers.constFind(recorded.path);
+                const Reply reply = handler == m_handlers.cend() ? Reply::json(404, {{"code", "NOT_FOUND"}})
+                                                                 : (*handler)(recorded);
+                responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+                responder.writeHeader("content-type", reply.contentType);
+                responder.writeHeader("content-length", QByteArray::number(reply.body.size()));
+                responder.writeBody(reply.body);
+            });
+        m_port = m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    void on(const QString& path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
+    void on(const QString& path, Reply reply) {
+        m_handlers.insert(path, [reply](const Request&) { return reply; });
+    }
+
+    [[nodiscard]] QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    [[nodiscard]] const QList<Request>& requests() const { return m_requests; }
+    [[nodiscard]] QList<Request> requests(const QString& path) const {
+        QList<Request> matching;
+        for (const Request& request : m_requests) {
+            if (request.path == path)
+                matching.append(request);
+        }
+        return matching;
+    }
+    // Stops accepting connections, so that the next request fails as if the network were down.
+    void stop() {
+        for (QTcpServer* server : m_server.servers())
+            server->close();
+        // Kept-alive connections would otherwise still carry the client's next request.
+        for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
+            socket->abort();
+    }
+
+private:
+    static QByteArray methodName(QHttpServerRequest::Method method) {
+        switch (method) {
+        case QHttpServerRequest::Method::Get:
+            return "GET";
+        case QHttpServerRequest::Method::Post:
+            return "POST";
+        case QHttpServerRequest::Method::Delete:
+            return "DELETE";
+        case QHttpServerRequest::Method::Patch:
+            return "PATCH";
+        default:
+            return "OTHER";
+        }
+    }
+
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    QHash<QString, Handler> m_handlers;
+    QList<Request> m_requests;
+};
