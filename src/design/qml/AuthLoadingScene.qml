@@ -1,0 +1,41 @@
+import QtQuick
+import Velmarisa
+
+// Shown while the session is being restored.
+K4Background {
+    objectName: "authLoadingScene"
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 12
+
+        Image {
+            width: 190
+            height: 150
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "qrc:/assets/production_visuals/v4/velmarisa_orvel.png"
+            sourceSize: Qt.size(380, 300)
+            fillMode: Image.PreserveAspectFit
+            Accessible.ignored: true
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "ВЕЛМАРИСА"
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: 24
+            font.weight: Font.Black
+            font.letterSpacing: 3
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Открываем ваш игровой мир…"
+            color: ArenaTheme.mutedText
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: 15
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.description: "live"
+        }
+    }
+}
