@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "app_fonts.h"
+
 #include "config/app_config.h"
 #include "config/app_dependencies.h"
 #include "diagnostics/qa_diagnostics.h"
@@ -8,8 +10,6 @@
 #include "velmarisa_app_state.h"
 
 #include <QCoreApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -19,17 +19,6 @@
 namespace velmarisa {
 
 namespace {
-
-void loadFonts() {
-    const QStringList faces{"Regular", "Medium", "SemiBold", "Bold", "ExtraBold", "Black"};
-    for (const QString& face : faces)
-        QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/inter/Inter-%1.otf").arg(face));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/material-icons/MaterialIcons-Regular.ttf"));
-    QFont::insertSubstitutions(QStringLiteral("VelmarisaSans"),
-                               {QStringLiteral("Inter"), QStringLiteral("Noto Sans"),
-                                QStringLiteral("Roboto"), QStringLiteral("Arial"),
-                                QStringLiteral("sans-serif")});
-}
 
 void loadRussianTranslations() {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
@@ -53,7 +42,7 @@ StartedClient startVelmarisa(QQmlApplicationEngine& engine) {
 
     auto* dependencies = new AppDependencies(config, &engine);
     auto* appState = new VelmarisaAppState(config, std::make_shared<KeychainStorage>(), &engine);
-    loadFonts();
+    loadApplicationFonts();
     loadRussianTranslations();
 
     engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},

@@ -1,5 +1,6 @@
 // Renders the client's main screens to PNG files against the in-process local service.
 // Usage: velmarisa_screenshots OUTPUT_DIR [SCENE...]
+#include "app_fonts.h"
 #include "config/app_config.h"
 #include "config/app_dependencies.h"
 #include "dev_service.h"
@@ -23,6 +24,8 @@ namespace {
 struct Scene {
     QString name;
     QSize size;
+    // Empty: the whole client (Main); otherwise this QML body is shown alone in a window on the backdrop.
+    QByteArray component;
     std::function<void(devservice::DevService&)> arrange;
     // The scene is ready when this holds (checked between frames).
     std::function<bool(VelmarisaAppState&, QQuickWindow&)> ready;
@@ -41,7 +44,8 @@ bool render(const Scene& scene, const QString& directory) {
     if (service.listen(0) == 0)
         return false;
     scene.arrange(service);
-    const AppConfig config(QUrl(service.baseUrl()), QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(service.port())),
+    const AppConfig config(QUrl(service.baseUrl()),
+                           QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(service.port())),
                            AppEnvironment::development);
 
     QQmlApplicationEngine engine;
@@ -50,7 +54,12 @@ bool render(const Scene& scene, const QString& directory) {
     auto* state = new VelmarisaAppState(config, std::make_shared<MemoryStorage>(), &engine);
     engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},
                                  {QStringLiteral("appState"), QVariant::fromValue(state)}});
-    engine.loadData("import Velmarisa\nMain {}\n");
+    if (scene.component.isEmpty())
+        engine.loadData("import Velmarisa\nMain {}\n");
+    else
+        engine.loadData("import QtQuick\nimport Velmarisa\nWindow { required property var dependencies; "
+                        "required property var appState; visible: true; color: \"#02091B\"\n" +
+                        scene.component + "\n}\n");
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window)
         return false;
@@ -74,7 +83,9 @@ bool render(const Scene& scene, const QString& directory) {
     return true;
 }
 
-bool gateIs(VelmarisaAppState& state, VelmarisaAppState::Gate gate) { return state.gate() == gate; }
+bool gateIs(VelmarisaAppState& state, VelmarisaAppState::Gate gate) {
+    return state.gate() == gate;
+}
 
 QList<Scene> scenes() {
     const QSize wide(1366, 820);
@@ -82,17 +93,34 @@ QList<Scene> scenes() {
     const auto compatible = [](VelmarisaAppState& s, QQuickWindow&) {
         return gateIs(s, VelmarisaAppState::Gate::Compatible);
     };
+    const auto always = [](VelmarisaAppState&, QQuickWindow&) { return true; };
     return {
-        {"launch", wide, [](devservice::DevService& s) { s.delayNext("GET", "/compatibility", 60000); },
+        {"launch",
+         wide,
+         {},
+         [](devservice::DevService& s) { s.delayNext("GET", "/compatibility", 60000); },
          [](VelmarisaAppState& s, QQuickWindow&) { return gateIs(s, VelmarisaAppState::Gate::Checking); }},
-        {"compatibility-failed", wide,
+        {"compatibility-failed",
+         wide,
+         {},
          [](devservice::DevService& s) { s.setCompatibilityMode(devservice::CompatibilityMode::failing); },
          [](VelmarisaAppState& s, QQuickWindow&) { return gateIs(s, VelmarisaAppState::Gate::CheckFailed); }},
-        {"upgrade-required", wide,
-         [](devservice::DevService& s) { s.setCompatibilityMode(devservice::CompatibilityMode::upgradeRequired); },
-         [](VelmarisaAppState& s, QQuickWindow&) { return gateIs(s, VelmarisaAppState::Gate::UpgradeRequired); }},
-        {"shell-wide", wide, [](devservice::DevService&) {}, compatible},
-        {"shell-narrow", narrow, [](devservice::DevService&) {}, compatible},
+        {"upgrade-required",
+         wide,
+         {},
+         [](devservice::DevService& s) {
+             s.setCompatibilityMode(devservice::CompatibilityMode::upgradeRequired);
+         },
+         [](VelmarisaAppState& s, QQuickWindow&) {
+             return gateIs(s, VelmarisaAppState::Gate::UpgradeRequired);
+         }},
+        {"shell-wide", wide, {}, [](devservice::DevService&) {}, compatible},
+        {"shell-narrow", narrow, {}, [](devservice::DevService&) {}, compatible},
+        {"loading-scene", wide, "AuthLoadingScene { anchors.fill: parent }", [](devservice::DevService&) {},
+         always},
+        {"intro-mid-flight", wide,
+         "K4Background { anchors.fill: parent; AuthIntro { anchors.fill: parent; t: 0.5 } }",
+         [](devservice::DevService&) {}, always},
     };
 }
 
@@ -101,6 +129,7 @@ QList<Scene> scenes() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    loadApplicationFonts();
     if (argc < 2) {
         std::fprintf(stderr, "usage: velmarisa_screenshots OUTPUT_DIR [SCENE...]\n");
         return 2;
