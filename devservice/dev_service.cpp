@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHttpServerResponder>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -49,6 +50,14 @@ DevService::~DevService() = default;
 quint16 DevService::listen(quint16 port) {
     m_port = m_server.listen(QHostAddress::LocalHost, port);
     return m_port;
+}
+
+void DevService::close() {
+    for (QTcpServer* server : m_server.servers())
+        server->close();
+    // Kept-alive connections would otherwise still carry the client's next request.
+    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
+        socket->abort();
 }
 
 QString DevService::baseUrl() const {

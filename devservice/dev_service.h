@@ -46,6 +46,9 @@ public:
     quint16 listen(quint16 port = 0);
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString baseUrl() const;
+    // Stops accepting connections and drops the open ones, as if the network were gone; listen() again on
+    // the same port brings the service back.
+    void close();
 
     // One line per request on standard output.
     void setRequestLogging(bool enabled) { m_logRequests = enabled; }

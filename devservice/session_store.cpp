@@ -144,7 +144,7 @@ QList<const Session*> SessionStore::sessionsOf(const QString& accountId, const Q
     return found;
 }
 
-void SessionStore::end(const QString& sessionId) {
+void SessionStore::end(QString sessionId) {
     if (m_sessions.erase(sessionId) == 0)
         return;
     for (auto it = m_accessTokens.begin(); it != m_accessTokens.end();)

@@ -87,7 +87,8 @@ public:
     [[nodiscard]] Session* byId(const QString& sessionId);
     // The account's sessions, the given one first, then the most recently used.
     [[nodiscard]] QList<const Session*> sessionsOf(const QString& accountId, const QString& currentId) const;
-    void end(const QString& sessionId);
+    // By value: callers pass the id of the session itself, which the removal destroys.
+    void end(QString sessionId);
     // Ends every session of the account except `keep`; returns how many ended.
     int endAllOf(const QString& accountId, const QString& keep = {});
 

@@ -9,7 +9,9 @@ QCoro::Task<NativeProviderProof> NativeProviderClient::identityToken(QString pro
     if (provider != QLatin1String("google"))
         throw AuthFailure(QStringLiteral("PROVIDER_UNAVAILABLE"));
     DesktopGoogleClient client(m_googleSettings, std::move(exchange));
-    co_return NativeProviderProof{co_await client.identityToken(std::move(nonce)), std::nullopt};
+    // Awaited on its own line: g++ 12 destroys the result of a co_await inside a braced initialiser twice.
+    const QString token = co_await client.identityToken(std::move(nonce));
+    co_return NativeProviderProof{token, std::nullopt};
 }
 
 } // namespace velmarisa
