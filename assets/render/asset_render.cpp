@@ -34,7 +34,8 @@ void greyOut(QImage& image) {
             // Premultiplied: luminance of premultiplied channels stays premultiplied.
             const int l = (qRed(px) * 30 + qGreen(px) * 59 + qBlue(px) * 11) / 100;
             const int v = l * 55 / 100;
-            line[x] = qRgba(qMin(a, v + a * 10 / 100), qMin(a, v + a * 13 / 100), qMin(a, v + a * 20 / 100), a);
+            line[x] =
+                qRgba(qMin(a, v + a * 10 / 100), qMin(a, v + a * 13 / 100), qMin(a, v + a * 20 / 100), a);
         }
     }
 }
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: asset_render SOURCE.svg OUTPUT.(png|webp) WIDTH HEIGHT [grey] [overlay F.svg]\n");
+        std::fprintf(
+            stderr, "usage: asset_render SOURCE.svg OUTPUT.(png|webp) WIDTH HEIGHT [grey] [overlay F.svg]\n");
         return 2;
     }
     bool grey = false;
@@ -77,7 +79,11 @@ int main(int argc, char** argv) {
     if (!overlay.isEmpty() && !paintSvg(overlay, painter))
         return 1;
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[2]), nullptr, 95)) {
+    // For PNG the quality is the inverse of the compression effort: 0 packs tightest. WebP is lossy, kept
+    // near-lossless.
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const int quality = output.endsWith(QLatin1String(".webp"), Qt::CaseInsensitive) ? 92 : 0;
+    if (!image.save(output, nullptr, quality)) {
         std::fprintf(stderr, "asset_render: cannot write %s\n", argv[2]);
         return 1;
     }
