@@ -81,6 +81,8 @@ public:
     void setAccessTokenLifetime(qint64 seconds) { m_sessions.setAccessLifetimeSeconds(seconds); }
     // False when there is no such account.
     bool setAccountStatus(const QString& email, AccountStatus status);
+    // A photo served at /v1/public/avatars/<id>.webp without a token.
+    void addAvatarPhoto(const QString& id, const QByteArray& webp) { m_avatarPhotos.insert(id, webp); }
     // The stand-in Google page answers its next authorisation with access_denied.
     void denyNextAuthorization() { m_providers.denyNextAuthorization(); }
     // The Google identity that the stand-in page signs in as.
@@ -131,6 +133,7 @@ private:
     Mailbox m_mailbox;
     ProviderStore m_providers;
     int m_refreshRequests = 0;
+    QHash<QString, QByteArray> m_avatarPhotos;
 };
 
 } // namespace devservice

@@ -1,0 +1,109 @@
+// An uploaded avatar photo comes from the service without a token; the catalogue picture stands in for it.
+#include "config/app_dependencies.h"
+#include "dev_service.h"
+#include "test_config.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace velmarisa;
+
+namespace {
+const QString kPhotoId = QStringLiteral("123e4567-e89b-12d3-a456-426614174000");
+
+QByteArray webpPhoto() {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor("#ff8800"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "WEBP");
+    return bytes;
+}
+} // namespace
+
+class TestAvatarPhotoUi : public QObject {
+    Q_OBJECT
+
+    devservice::DevService m_service;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<AppDependencies> m_dependencies;
+
+    std::unique_ptr<QQuickItem> avatar(const QString& key, bool withScope) {
+        QQmlComponent component(&m_engine);
+        component.setData(
+            "import QtQuick\nimport Velmarisa\nItem {\n"
+            "  required property var scope\n"
+            "  Binding { target: DependenciesScope; property: \"dependencies\"; value: scope }\n"
+            "  ProfileAvatarImage { objectName: \"avatar\"; size: 64; avatarKey: \"" +
+                key.toUtf8() + "\" }\n}\n",
+            QUrl("qrc:/test/Avatar.qml"));
+        QVariantMap properties{{"scope", withScope ? QVariant::fromValue(m_dependencies.get())
+                                                   : QVariant::fromValue<QObject*>(nullptr)}};
+        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+        if (!item)
+            qWarning() << component.errorString();
+        else
+            item->setParentItem(m_window.contentItem());
+        return std::unique_ptr<QQuickItem>(item);
+    }
+
+    static QQuickItem* photoOf(QQuickItem* root) {
+        auto* avatarItem = root->findChild<QQuickItem*>("avatar");
+        return avatarItem ? avatarItem->findChild<QQuickItem*>("uploadedPhoto") : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_service.listen(0) != 0);
+        m_service.addAvatarPhoto(kPhotoId, webpPhoto());
+        m_dependencies = std::make_unique<AppDependencies>(localConfig(m_service.port()));
+        m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
+        m_window.resize(200, 200);
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void photoIsFetchedWithoutAToken() {
+        m_service.clearRequests();
+        auto root = avatar("upload:" + kPhotoId, true);
+        QVERIFY(root);
+        QQuickItem* photo = photoOf(root.get());
+        QVERIFY(photo);
+        QTRY_VERIFY(photo->isVisible());
+        const devservice::RecordedRequest& sent = m_service.requests().last();
+        QCOMPARE(sent.path, "/v1/public/avatars/" + kPhotoId + ".webp");
+        QVERIFY(!sent.header("authorization"));
+    }
+
+    void missingPhotoOrNoScopeKeepsTheCataloguePicture_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("withScope");
+        QTest::newRow("not on the service") << "upload:00000000-0000-0000-0000-000000000000" << true;
+        QTest::newRow("no dependency scope") << "upload:" + kPhotoId << false;
+        QTest::newRow("short upload key") << "upload:123e4567" << true;
+    }
+    void missingPhotoOrNoScopeKeepsTheCataloguePicture() {
+        QFETCH(QString, key);
+        QFETCH(bool, withScope);
+        auto root = avatar(key, withScope);
+        QVERIFY(root);
+        QQuickItem* photo = photoOf(root.get());
+        QVERIFY(photo);
+        QTest::qWait(300);
+        QVERIFY(!photo->isVisible());
+        const QString fallback =
+            root->findChild<QQuickItem*>("avatar")->childItems().first()->property("source").toString();
+        QCOMPARE(fallback,
+                 QStringLiteral("qrc:/assets/production_visuals/v4/profile_avatars/avatar-neon-bird.webp"));
+    }
+};
+
+QTEST_MAIN(TestAvatarPhotoUi)
+#include "test_avatar_photo_ui.moc"
