@@ -297,6 +297,13 @@ void TournamentWorld::addScheduled(const QDateTime& start) {
 void TournamentWorld::refresh(const QDateTime& now) {
     if (!m_nextScheduledStart.isValid())
         return;
+    // After a long jump of the clock, games that would already be forgotten are not made at all.
+    const qint64 gap = m_nextScheduledStart.secsTo(now) - kScheduleRetentionSeconds;
+    if (gap > 0) {
+        const qint64 skipped = (gap + kScheduleIntervalSeconds - 1) / kScheduleIntervalSeconds;
+        m_nextScheduledStart = m_nextScheduledStart.addSecs(skipped * kScheduleIntervalSeconds);
+        m_scheduledCount += int(skipped);
+    }
     while (m_nextScheduledStart < now.addSecs(kScheduleHorizonSeconds)) {
         addScheduled(m_nextScheduledStart);
         m_nextScheduledStart = m_nextScheduledStart.addSecs(kScheduleIntervalSeconds);

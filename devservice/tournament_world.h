@@ -94,7 +94,8 @@ public:
         qint64 startKey = 0;
         QString id;
         friend bool operator<(const CatalogueKey& left, const CatalogueKey& right) {
-            return std::tie(left.group, left.startKey, left.id) < std::tie(right.group, right.startKey, right.id);
+            return std::tie(left.group, left.startKey, left.id) <
+                   std::tie(right.group, right.startKey, right.id);
         }
     };
     [[nodiscard]] CatalogueKey catalogueKey(const Tournament& tournament, const QDateTime& now) const;
