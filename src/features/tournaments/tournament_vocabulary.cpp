@@ -4,6 +4,7 @@
 #include "tournament_labels.h"
 
 #include <QHash>
+#include <QJSValue>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -11,15 +12,27 @@ namespace velmarisa {
 
 namespace {
 
+// JS objects arrive wrapped as QJSValue; unwrapped they are maps and lists like any other variant.
+QVariant plain(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant();
+    return value;
+}
+
+QJsonValue jsonOf(const QVariant& value) {
+    return QJsonValue::fromVariant(plain(value));
+}
+
 // Undefined and null arrive as an invalid or a null variant; both are "absent".
-std::optional<QString> optionalText(const QVariant& value) {
+std::optional<QString> optionalText(const QVariant& wrapped) {
+    const QVariant value = plain(wrapped);
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     return value.toString();
 }
 
 QJsonObject recordOf(const QVariant& value) {
-    return QJsonValue::fromVariant(value).toObject();
+    return jsonOf(value).toObject();
 }
 
 } // namespace
@@ -29,7 +42,7 @@ QString TournamentVocabulary::tournamentStatus(const QVariant& record) const {
 }
 
 QString TournamentVocabulary::gameMode(const QVariant& gameModeLabel) const {
-    return velmarisa::gameMode(QJsonValue::fromVariant(gameModeLabel));
+    return velmarisa::gameMode(jsonOf(gameModeLabel));
 }
 
 QString TournamentVocabulary::eligibility(const QVariant& record) const {
@@ -40,12 +53,12 @@ QString TournamentVocabulary::tournamentLeagueLabel(const QVariant& allowedLeagu
                                                     const QVariantMap& leagueNames) const {
     QHash<QString, QString> names;
     for (auto it = leagueNames.cbegin(); it != leagueNames.cend(); ++it)
-        names.insert(it.key(), it.value().toString());
-    return velmarisa::tournamentLeagueLabel(QJsonValue::fromVariant(allowedLeagueCodes), names);
+        names.insert(it.key(), plain(it.value()).toString());
+    return velmarisa::tournamentLeagueLabel(jsonOf(allowedLeagueCodes), names);
 }
 
 QString TournamentVocabulary::tournamentTrophyAsset(const QVariant& trophyKey) const {
-    return velmarisa::tournamentTrophyAsset(QJsonValue::fromVariant(trophyKey));
+    return velmarisa::tournamentTrophyAsset(jsonOf(trophyKey));
 }
 
 QString TournamentVocabulary::leagueBadgeAsset(const QVariant& badgeKey, const QVariant& leagueCode) const {
@@ -53,7 +66,7 @@ QString TournamentVocabulary::leagueBadgeAsset(const QVariant& badgeKey, const Q
 }
 
 QString TournamentVocabulary::publicLeagueName(const QVariant& leagueCode) const {
-    return velmarisa::publicLeagueName(QJsonValue::fromVariant(leagueCode));
+    return velmarisa::publicLeagueName(jsonOf(leagueCode));
 }
 
 } // namespace velmarisa
