@@ -39,7 +39,12 @@ DevService::DevService(QObject* parent) : QObject(parent) {
     addAuthControlRoutes();
     addProviderRoutes();
     addProductRoutes();
+    addTournamentRoutes();
+    addActiveGameRoutes();
+    addTournamentControlRoutes();
     seedDemoWorld();
+    m_profiles.seedDemo(m_accounts);
+    m_tournaments.seedDemo(m_clock.now(), m_accounts);
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         handle(request, std::move(responder));
     });

@@ -5,8 +5,11 @@
 #include "dev_clock.h"
 #include "dev_router.h"
 #include "mailbox.h"
+#include "player_profiles.h"
 #include "provider_store.h"
 #include "session_store.h"
+#include "tournament_wire.h"
+#include "tournament_world.h"
 
 #include <QHttpServer>
 #include <QObject>
@@ -88,6 +91,20 @@ public:
     // The Google identity that the stand-in page signs in as.
     void setGoogleIdentity(const QString& email) { m_providers.setGoogleIdentity(email); }
 
+    // The tournament world and the players' profiles, for tests that arrange or inspect them directly.
+    [[nodiscard]] TournamentWorld& tournaments() { return m_tournaments; }
+    [[nodiscard]] PlayerProfileStore& profiles() { return m_profiles; }
+    // Catalogue pages repeat the cursor they were asked with, so a client that pages on loops.
+    void setCatalogCursorLoop(bool enabled) { m_tournaments.setCursorLoop(enabled); }
+    // The tournament's game starts now. False for an unknown or cancelled tournament.
+    bool openTournamentGame(const QString& tournamentId);
+    // The next `times` requests to METHOD PATH are refused with this status and code, in the error shape
+    // of the player endpoints ("code", "message", "title", "x-correlation-id").
+    void failNext(const QByteArray& method, const QString& path, int status, const QString& code,
+                  int times = 1);
+    // What the active-game query answers the account now.
+    [[nodiscard]] QJsonObject activeGame(const QString& accountId);
+
 private:
     struct Override {
         QByteArray method;
@@ -106,6 +123,9 @@ private:
     void addAuthControlRoutes();
     void addProviderRoutes();
     void addProductRoutes();
+    void addTournamentRoutes();
+    void addActiveGameRoutes();
+    void addTournamentControlRoutes();
     void seedDemoWorld();
 
     // The caller of an authenticated request, or the refusal to send instead. An expired access token is
@@ -117,6 +137,9 @@ private:
     [[nodiscard]] static std::optional<Reply> signInRefusal(const Account& account);
     // Opens a session and answers with the token pair, unless the account may not sign in.
     Reply signIn(const Account& account, const Device& device);
+    // The signed-in player of a tournament request, or the refusal in the tournament error shape.
+    std::optional<Viewer> tournamentViewer(const Call& call, Reply& refusal);
+    [[nodiscard]] QJsonObject spectatorAccess(const Tournament& tournament) const;
 
     QHttpServer m_server;
     Router m_router;
@@ -132,6 +155,8 @@ private:
     CodeChallengeStore m_codes;
     Mailbox m_mailbox;
     ProviderStore m_providers;
+    PlayerProfileStore m_profiles;
+    TournamentWorld m_tournaments;
     int m_refreshRequests = 0;
     QHash<QString, QByteArray> m_avatarPhotos;
 };

@@ -22,6 +22,22 @@ void DevService::addControlRoutes() {
             return Reply::error(400, QStringLiteral("INVALID_MODE"));
         return Reply::json(200, {{"mode", mode}});
     });
+
+    // {"method": "GET", "path": "/v1/...", "status": 503, "code": "...", "times": n}: the next n requests
+    // to that path (without its query) are refused so.
+    m_router.add("POST", QStringLiteral("/__dev/fail-next"), [this](const Call& call) {
+        const QJsonObject body = QJsonDocument::fromJson(call.request.body()).object();
+        const QString method = body.value("method").toString().toUpper();
+        const QString path = body.value("path").toString();
+        const int status = body.value("status").toInt(503);
+        const int times = body.value("times").toInt(1);
+        if (method.isEmpty() || !path.startsWith(u'/') || status < 400 || status > 599 || times < 1)
+            return Reply::error(400, QStringLiteral("INVALID_REQUEST"),
+                                QStringLiteral("method, path, status 400-599 and times >= 1 are required"));
+        failNext(method.toLatin1(), path, status,
+                 body.value("code").toString(QStringLiteral("SERVICE_UNAVAILABLE")), times);
+        return Reply::json(200, {{"method", method}, {"path", path}, {"status", status}, {"times", times}});
+    });
 }
 
 } // namespace devservice

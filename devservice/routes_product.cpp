@@ -6,19 +6,26 @@ namespace devservice {
 
 namespace {
 // The player's profile record as the service keeps it; later families fill in more of it.
-QJsonObject profileRecord(const Account& account) {
-    const QStringList names = account.displayName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return {{"publicProfile", QJsonObject{{"displayName", account.displayName},
-                                          {"firstName", names.value(0)},
-                                          {"lastName", names.mid(1).join(QLatin1Char(' '))},
-                                          {"avatarKey", QJsonValue::Null},
-                                          {"showLeague", true},
-                                          {"showLevel", true},
-                                          {"showBadges", true}}},
-            {"privateAccount", QJsonObject{{"city", QJsonValue::Null},
-                                           {"dateOfBirth", QJsonValue::Null},
-                                           {"dateOfBirthLocked", false},
-                                           {"identifiers", QJsonArray{}}}},
+QJsonObject profileRecord(const Account& account, const PlayerProfile& profile) {
+    const auto textOrNull = [](const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
+    const QString displayName = profile.firstName.isEmpty()
+                                    ? account.displayName
+                                    : (profile.firstName + QLatin1Char(' ') + profile.lastName).trimmed();
+    return {{"publicProfile",
+             QJsonObject{{"displayName", displayName},
+                         {"firstName", profile.firstName},
+                         {"lastName", profile.lastName},
+                         {"avatarKey", textOrNull(profile.avatarKey)},
+                         {"showLeague", true},
+                         {"showLevel", true},
+                         {"showBadges", true}}},
+            {"privateAccount",
+             QJsonObject{{"city", textOrNull(profile.city)},
+                         {"dateOfBirth", profile.dateOfBirth.isValid()
+                                             ? QJsonValue(profile.dateOfBirth.toString(Qt::ISODate))
+                                             : QJsonValue()},
+                         {"dateOfBirthLocked", profile.dateOfBirth.isValid()},
+                         {"identifiers", QJsonArray{}}}},
             {"stats", QJsonObject{{"rating", 1000}, {"wins", 0}, {"tournamentsPlayed", 0}}},
             {"settings", account.settings}};
 }
@@ -44,7 +51,7 @@ void DevService::addProductRoutes() {
         const auto caller = authenticate(call, refusal);
         if (!caller)
             return refusal;
-        return Reply::json(200, profileRecord(*caller->account));
+        return Reply::json(200, profileRecord(*caller->account, m_profiles.profileOf(caller->account->id)));
     });
 }
 

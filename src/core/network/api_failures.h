@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagnostics/qa_http_client.h"
+
 #include <QString>
 
 #include <exception>
@@ -36,9 +38,18 @@ public:
 
 class TournamentFailure : public ApiFailure {
 public:
-    TournamentFailure(int statusCode, std::optional<QString> code, std::optional<QString> correlationId)
+    TournamentFailure(std::optional<int> statusCode, std::optional<QString> code,
+                      std::optional<QString> correlationId)
         : m_statusCode(statusCode), m_code(std::move(code)), m_correlationId(std::move(correlationId)) {}
-    [[nodiscard]] int statusCode() const { return m_statusCode; }
+
+    // The failure of an error answer: the first of the body's "code", "message", "title" that is present
+    // decides, and counts only as a non-empty text; a body that is not JSON has no code. The correlation id
+    // is "x-correlation-id", else "x-request-id".
+    [[nodiscard]] static TournamentFailure fromResponse(int status, const HttpHeaders& headers,
+                                                        const QByteArray& body);
+
+    // Absent when the client itself gave up (a catalogue whose cursor repeats).
+    [[nodiscard]] std::optional<int> statusCode() const { return m_statusCode; }
     [[nodiscard]] const std::optional<QString>& code() const { return m_code; }
     [[nodiscard]] const std::optional<QString>& correlationId() const { return m_correlationId; }
     // "TournamentFailure(statusCode: 409, code: X, correlationId: Y)"; an absent value reads "null".
@@ -46,7 +57,7 @@ public:
     [[nodiscard]] const char* what() const noexcept override { return "TournamentFailure"; }
 
 private:
-    int m_statusCode;
+    std::optional<int> m_statusCode;
     std::optional<QString> m_code;
     std::optional<QString> m_correlationId;
 };

@@ -1,0 +1,47 @@
+// The player's unfinished game, asked by the lobby, the detail screen and the shell's active-game gate.
+#include "dev_service.h"
+#include "tournament_wire.h"
+
+#include <QJsonArray>
+
+namespace devservice {
+
+namespace {
+// The game module that plays a tournament's mode.
+QString moduleFor(const Tournament& tournament) {
+    if (tournament.gameMode.startsWith(QLatin1String("quick")))
+        return QStringLiteral("quick_choice");
+    if (tournament.gameMode.startsWith(QLatin1String("erudit")))
+        return QStringLiteral("erudit_marathon");
+    if (tournament.gameMode == QLatin1String("team"))
+        return QStringLiteral("team_classic");
+    return QStringLiteral("erudit_classic");
+}
+} // namespace
+
+QJsonObject DevService::activeGame(const QString& accountId) {
+    m_tournaments.refresh(m_clock.now());
+    const auto game = m_tournaments.activeGameOf(accountId, m_clock.now());
+    if (!game)
+        return {{"active", false}};
+    return {{"active", true},
+            {"tournamentId", game->tournament->id},
+            {"sessionId", game->sessionId},
+            {"streams", QJsonArray{QStringLiteral("game:") + game->sessionId,
+                                   QStringLiteral("tournament:") + game->tournament->id}},
+            {"moduleId", moduleFor(*game->tournament)}};
+}
+
+void DevService::addActiveGameRoutes() {
+    m_router.add("GET", QStringLiteral("/v1/player/realtime/active"), [this](const Call& call) {
+        if (auto wrong = checkClientHeaders(call, true))
+            return *wrong;
+        Reply refusal;
+        const auto caller = authenticate(call, refusal);
+        if (!caller)
+            return refusal;
+        return Reply::json(200, activeGame(caller->account->id));
+    });
+}
+
+} // namespace devservice

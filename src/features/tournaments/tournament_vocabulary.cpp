@@ -1,0 +1,72 @@
+#include "tournament_vocabulary.h"
+
+#include "league_badges.h"
+#include "tournament_labels.h"
+
+#include <QHash>
+#include <QJSValue>
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace velmarisa {
+
+namespace {
+
+// JS objects arrive wrapped as QJSValue; unwrapped they are maps and lists like any other variant.
+QVariant plain(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant();
+    return value;
+}
+
+QJsonValue jsonOf(const QVariant& value) {
+    return QJsonValue::fromVariant(plain(value));
+}
+
+// Undefined and null arrive as an invalid or a null variant; both are "absent".
+std::optional<QString> optionalText(const QVariant& wrapped) {
+    const QVariant value = plain(wrapped);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+QJsonObject recordOf(const QVariant& value) {
+    return jsonOf(value).toObject();
+}
+
+} // namespace
+
+QString TournamentVocabulary::tournamentStatus(const QVariant& record) const {
+    return velmarisa::tournamentStatus(recordOf(record));
+}
+
+QString TournamentVocabulary::gameMode(const QVariant& gameModeLabel) const {
+    return velmarisa::gameMode(jsonOf(gameModeLabel));
+}
+
+QString TournamentVocabulary::eligibility(const QVariant& record) const {
+    return velmarisa::eligibility(eligibilityReasonCodes(recordOf(record)));
+}
+
+QString TournamentVocabulary::tournamentLeagueLabel(const QVariant& allowedLeagueCodes,
+                                                    const QVariantMap& leagueNames) const {
+    QHash<QString, QString> names;
+    for (auto it = leagueNames.cbegin(); it != leagueNames.cend(); ++it)
+        names.insert(it.key(), plain(it.value()).toString());
+    return velmarisa::tournamentLeagueLabel(jsonOf(allowedLeagueCodes), names);
+}
+
+QString TournamentVocabulary::tournamentTrophyAsset(const QVariant& trophyKey) const {
+    return velmarisa::tournamentTrophyAsset(jsonOf(trophyKey));
+}
+
+QString TournamentVocabulary::leagueBadgeAsset(const QVariant& badgeKey, const QVariant& leagueCode) const {
+    return velmarisa::leagueBadgeAsset(optionalText(badgeKey), optionalText(leagueCode)).value_or(QString());
+}
+
+QString TournamentVocabulary::publicLeagueName(const QVariant& leagueCode) const {
+    return velmarisa::publicLeagueName(jsonOf(leagueCode));
+}
+
+} // namespace velmarisa

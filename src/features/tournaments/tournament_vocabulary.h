@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace velmarisa {
+
+// The tournament and league vocabulary for the views: the same functions as the C++ ones, taking the
+// values that QML holds (records as JS objects, absent values as undefined or null). Stateless, so one
+// instance serves as a QML singleton.
+class TournamentVocabulary : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE [[nodiscard]] QString tournamentStatus(const QVariant& record) const;
+    Q_INVOKABLE [[nodiscard]] QString gameMode(const QVariant& gameModeLabel) const;
+    // The message for the record's eligibility reason codes.
+    Q_INVOKABLE [[nodiscard]] QString eligibility(const QVariant& record) const;
+    // leagueNames: league code → name, as built from the league list.
+    Q_INVOKABLE [[nodiscard]] QString tournamentLeagueLabel(const QVariant& allowedLeagueCodes,
+                                                            const QVariantMap& leagueNames) const;
+    Q_INVOKABLE [[nodiscard]] QString tournamentTrophyAsset(const QVariant& trophyKey) const;
+    // The badge picture's asset path, or the empty text when there is none (the view draws a hexagon).
+    Q_INVOKABLE [[nodiscard]] QString leagueBadgeAsset(const QVariant& badgeKey,
+                                                       const QVariant& leagueCode) const;
+    Q_INVOKABLE [[nodiscard]] QString publicLeagueName(const QVariant& leagueCode) const;
+};
+
+} // namespace velmarisa

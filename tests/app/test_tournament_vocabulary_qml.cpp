@@ -1,0 +1,41 @@
+// The views reach the tournament vocabulary through the module's singleton, with JS values as input.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtTest>
+
+class TestTournamentVocabularyQml : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void singletonAnswersFromQml() {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Velmarisa
+            QtObject {
+                property string league: TournamentVocabulary.publicLeagueName("premier_b")
+                property string mode: TournamentVocabulary.gameMode(undefined)
+                property string status: TournamentVocabulary.tournamentStatus({ state: "live" })
+                property string badge: TournamentVocabulary.leagueBadgeAsset(null, "school")
+                property string noBadge: TournamentVocabulary.leagueBadgeAsset(undefined, "legends")
+                property string leagues: TournamentVocabulary.tournamentLeagueLabel(["school", "school"],
+                                                                                   { school: "Школьная лига" })
+                property string message: TournamentVocabulary.eligibility({ eligibility: { reasonCodes: [] } })
+            })",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("league").toString(), QStringLiteral("Премьер-лига «Б»"));
+        QCOMPARE(object->property("mode").toString(), QStringLiteral("Эрудит"));
+        QCOMPARE(object->property("status").toString(), QStringLiteral("СЕЙЧАС В ЭФИРЕ"));
+        QCOMPARE(object->property("badge").toString(), QStringLiteral("assets/league_badges/bronze.png"));
+        QCOMPARE(object->property("noBadge").toString(), QString());
+        QCOMPARE(object->property("leagues").toString(), QStringLiteral("Школьная лига"));
+        QCOMPARE(object->property("message").toString(), QStringLiteral("Участие сейчас недоступно"));
+    }
+};
+
+QTEST_MAIN(TestTournamentVocabularyQml)
+#include "test_tournament_vocabulary_qml.moc"
