@@ -37,6 +37,7 @@ DevService::DevService(QObject* parent) : QObject(parent) {
     addAuthRoutes();
     addAuthControlRoutes();
     addProviderRoutes();
+    addProductRoutes();
     seedDemoWorld();
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         handle(request, std::move(responder));

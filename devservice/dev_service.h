@@ -100,6 +100,7 @@ private:
     void addAuthRoutes();
     void addAuthControlRoutes();
     void addProviderRoutes();
+    void addProductRoutes();
     void seedDemoWorld();
 
     // The caller of an authenticated request, or the refusal to send instead. An expired access token is

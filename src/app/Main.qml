@@ -1,12 +1,15 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import Velmarisa
 
-// The root component: one window for the whole run.
+// The root component: one window for the whole run, one navigator whose first page follows the
+// compatibility gate; every other screen is pushed above it.
 Window {
     id: root
 
     required property AppDependencies dependencies
+    required property VelmarisaAppState appState
 
     title: "Велмариса"
     width: 1366
@@ -16,11 +19,80 @@ Window {
     visible: true
     color: "#02091B"
 
-    ArenaBackground {
-        anchors.fill: parent
+    Binding { target: ArenaTheme; property: "highContrast"; value: root.appState.preferences.useHighContrast }
+    Binding { target: ArenaTheme; property: "animationsEnabled"; value: root.appState.preferences.animationsEnabled }
+    Binding { target: DependenciesScope; property: "dependencies"; value: root.dependencies }
+
+    QaNavigationObserver { id: navigationObserver }
+
+    Connections {
+        target: root.appState
+        function onCloseStackedScreens() { rootNavigator.pop(null) }
     }
 
-    K4LaunchScreen {
+    K4Background {
         anchors.fill: parent
+
+        StackView {
+            id: rootNavigator
+            objectName: "rootNavigator"
+            anchors.fill: parent
+            initialItem: firstPage
+
+            // Pushes a page and tells the observer; `routeName` may be empty.
+            function open(component, properties, routeName) {
+                navigationObserver.didPush(routeName || "", component.url ? component.url.toString() : "page")
+                return push(component, properties || {})
+            }
+        }
     }
+
+    Component {
+        id: firstPage
+        Loader {
+            objectName: "firstPage"
+            sourceComponent: {
+                switch (root.appState.gate) {
+                case VelmarisaAppState.Checking: return launchPage
+                case VelmarisaAppState.CheckFailed: return checkFailedPage
+                case VelmarisaAppState.UpgradeRequired: return upgradePage
+                default: return signInPage
+                }
+            }
+        }
+    }
+
+    Component { id: launchPage; K4LaunchScreen {} }
+
+    Component {
+        id: checkFailedPage
+        K4StatePage {
+            objectName: "compatibilityFailedPage"
+            iconName: "cloud_off"
+            title: "Не удалось проверить версию"
+            message: "Подключитесь к сети и повторите проверку."
+            hasAction: true
+            onAction: root.appState.checkCompatibility()
+        }
+    }
+
+    Component {
+        id: upgradePage
+        K4StatePage {
+            objectName: "upgradeRequiredPage"
+            iconName: "system_update"
+            title: "Требуется обновление"
+            message: "Минимальная поддерживаемая версия: " + root.appState.minimumSupportedVersion
+        }
+    }
+
+    Component {
+        id: signInPage
+        SignInGate {
+            controller: root.appState.controller
+            navigator: rootNavigator
+        }
+    }
+
+    Component.onCompleted: root.appState.checkCompatibility()
 }

@@ -5,6 +5,8 @@
 #include "config/app_config.h"
 #include "config/app_dependencies.h"
 #include "diagnostics/qa_navigation_observer.h"
+#include "features/auth/auth_controller.h"
+#include "features/shell/product_shell.h"
 
 #include <QtQml/qqml.h>
 
@@ -28,5 +30,19 @@ struct QaNavigationObserverType {
     QML_FOREIGN(velmarisa::QaNavigationObserver)
     QML_NAMED_ELEMENT(QaNavigationObserver)
 };
+
+struct AuthControllerType {
+    Q_GADGET
+    QML_FOREIGN(velmarisa::AuthController)
+    QML_NAMED_ELEMENT(AuthController)
+    QML_UNCREATABLE("Owned by the root component")
+};
+
+struct ProductShellType {
+    Q_GADGET
+    QML_FOREIGN(velmarisa::ProductShell)
+    QML_NAMED_ELEMENT(ProductShell)
+};
+
 
 } // namespace velmarisa::foreign

@@ -4,6 +4,8 @@
 #include "config/app_dependencies.h"
 #include "diagnostics/qa_diagnostics.h"
 #include "diagnostics/qa_error_handlers.h"
+#include "storage/keychain_storage.h"
+#include "velmarisa_app_state.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -22,6 +24,7 @@ void loadFonts() {
     const QStringList faces{"Regular", "Medium", "SemiBold", "Bold", "ExtraBold", "Black"};
     for (const QString& face : faces)
         QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/inter/Inter-%1.otf").arg(face));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/material-icons/MaterialIcons-Regular.ttf"));
     QFont::insertSubstitutions(QStringLiteral("VelmarisaSans"),
                                {QStringLiteral("Inter"), QStringLiteral("Noto Sans"),
                                 QStringLiteral("Roboto"), QStringLiteral("Arial"),
@@ -49,10 +52,12 @@ StartedClient startVelmarisa(QQmlApplicationEngine& engine) {
     installQaErrorHandlers(&engine);
 
     auto* dependencies = new AppDependencies(config, &engine);
+    auto* appState = new VelmarisaAppState(config, std::make_shared<KeychainStorage>(), &engine);
     loadFonts();
     loadRussianTranslations();
 
-    engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)}});
+    engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},
+                                 {QStringLiteral("appState"), QVariant::fromValue(appState)}});
     engine.loadData("import Velmarisa\nMain {}\n");
     QQuickWindow* window = engine.rootObjects().isEmpty()
                                ? nullptr

@@ -1,10 +1,19 @@
 pragma Singleton
 import QtQuick
 
-// The colours and type of the arena theme.
-QtObject {
-    readonly property string fontFamily: "VelmarisaSans"
+// The arena theme: one dark theme with a high-contrast variant. The root component sets the two flags from
+// the preferences; colours change with a 200-ms animation unless animations are off.
+Item {
+    id: theme
 
+    property bool highContrast: false
+    property bool animationsEnabled: true
+    readonly property int themeChangeMs: 200
+
+    readonly property string fontFamily: "VelmarisaSans"
+    readonly property string iconFamily: "Material Icons"
+
+    // Colours that carry meaning.
     readonly property color accent: "#9BF5D0"
     readonly property color textOnAccent: "#080C15"
     readonly property color secondary: "#9B5CFF"
@@ -13,9 +22,40 @@ QtObject {
     readonly property color surface: "#111827"
     readonly property color panel: "#172234"
     readonly property color dialog: "#101624"
-    readonly property color line: "#243043"
-    readonly property color text: "#F7F5FF"
-    readonly property color mutedText: "#98A5BB"
     readonly property color mutedTextLight: "#AFBAD4"
     readonly property color mutedTextLavender: "#B8B8D5"
+
+    // Colours that the high-contrast variant changes; animated on a theme change.
+    property color text: highContrast ? "#FFFFFF" : "#F7F5FF"
+    property color mutedText: highContrast ? "#FFFFFF" : "#98A5BB"
+    property color line: highContrast ? Qt.rgba(1, 1, 1, 0.7) : "#243043"
+    readonly property real lineWidth: highContrast ? 1.5 : 1
+    readonly property real focusLineWidth: highContrast ? 2 : 1.5
+
+    Behavior on text { enabled: theme.animationsEnabled; ColorAnimation { duration: theme.themeChangeMs } }
+    Behavior on mutedText { enabled: theme.animationsEnabled; ColorAnimation { duration: theme.themeChangeMs } }
+    Behavior on line { enabled: theme.animationsEnabled; ColorAnimation { duration: theme.themeChangeMs } }
+
+    // Type scale (pixel sizes and weights).
+    readonly property int numeralSize: 52
+    readonly property int largeHeadingSize: 32
+    readonly property int headlineSize: 26
+    readonly property int titleSize: 21
+    readonly property int sectionSize: 19
+    readonly property int bodySize: 15
+    readonly property int middleBodySize: 14
+    readonly property int smallBodySize: 13
+    readonly property int labelSize: 14
+
+    // Shapes.
+    readonly property int cardRadius: 22
+    readonly property int buttonRadius: 14
+    readonly property int dialogRadius: 28
+    readonly property int navigationBarHeight: 64
+    readonly property int desktopBreakpoint: 960
+
+    // A colour at the given opacity.
+    function alpha(colour, opacity) {
+        return Qt.rgba(colour.r, colour.g, colour.b, opacity)
+    }
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "arena_preferences.h"
+#include "features/auth/auth_controller.h"
+#include "config/app_config.h"
+#include "network/compatibility_api.h"
+#include "features/product/product_repository.h"
+#include "storage/secure_storage.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+namespace velmarisa {
+
+// The root component's state for the whole run: preferences, the one AuthController, the compatibility gate,
+// and the reaction to session changes (preferences restored after sign-in, reset and stacked screens closed
+// when the session ends).
+class VelmarisaAppState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the start-up sequence")
+    /// The display preferences of the signed-in player.
+    Q_PROPERTY(velmarisa::ArenaPreferences* preferences READ preferences CONSTANT)
+    /// The one session controller.
+    Q_PROPERTY(velmarisa::AuthController* controller READ controller CONSTANT)
+    /// What the root page shows: launch, failed check, upgrade notice, or the sign-in flow.
+    Q_PROPERTY(Gate gate READ gate NOTIFY gateChanged)
+    /// The oldest client version the service still accepts ("—" when it named none).
+    Q_PROPERTY(QString minimumSupportedVersion READ minimumSupportedVersion NOTIFY gateChanged)
+
+public:
+    // QML reaches only enumerators that begin with a capital letter.
+    enum class Gate { Checking, CheckFailed, UpgradeRequired, Compatible };
+    Q_ENUM(Gate)
+
+    VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage, QObject* parent = nullptr);
+    ~VelmarisaAppState() override;
+
+    [[nodiscard]] ArenaPreferences* preferences() { return &m_preferences; }
+    [[nodiscard]] AuthController* controller() { return m_controller.get(); }
+    [[nodiscard]] Gate gate() const { return m_gate; }
+    [[nodiscard]] const QString& minimumSupportedVersion() const { return m_minimumSupportedVersion; }
+    [[nodiscard]] int generation() const { return m_generation; }
+    [[nodiscard]] const AppConfig& config() const { return m_config; }
+
+    // Runs the compatibility check (again); the launch page shows until it ends.
+    Q_INVOKABLE void checkCompatibility();
+
+Q_SIGNALS:
+    void gateChanged();
+    // Every screen stacked above the first page is to be closed: the session has ended.
+    void closeStackedScreens();
+
+private:
+    void onControllerChanged();
+    QCoro::Task<> restorePreferences(int generation);
+    QCoro::Task<> runCompatibilityCheck(int attempt);
+
+    AppConfig m_config;
+    ArenaPreferences m_preferences;
+    std::unique_ptr<AuthController> m_controller;
+    CompatibilityApi m_compatibility;
+    std::unique_ptr<ProductRepository> m_product;
+    Gate m_gate = Gate::Checking;
+    QString m_minimumSupportedVersion;
+    int m_checkAttempt = 0;
+    std::optional<AuthStatus> m_lastStatus;
+    int m_generation = 0;
+};
+
+} // namespace velmarisa

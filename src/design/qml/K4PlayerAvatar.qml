@@ -1,0 +1,52 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmarisa
+
+// A round player avatar: the avatar key's picture, or the built-in picture chosen by `seed`.
+Item {
+    id: avatar
+
+    property int seed: 0
+    property real size: 48
+    property string avatarKey
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.ignored: true
+
+    Item {
+        id: picture
+        anchors.fill: parent
+        visible: false
+
+        ProfileAvatarImage {
+            anchors.fill: parent
+            visible: avatar.avatarKey.length > 0
+            avatarKey: avatar.avatarKey
+            size: avatar.size
+        }
+        Image {
+            anchors.centerIn: parent
+            width: avatar.size
+            height: avatar.size
+            scale: ProfileAvatars.fallbackScale(avatar.seed)
+            visible: avatar.avatarKey.length === 0
+            source: visible ? ProfileAvatars.fallbackSource(avatar.seed) : ""
+            sourceSize: Qt.size(avatar.size * 3, avatar.size * 3)
+            fillMode: Image.PreserveAspectCrop
+            smooth: true
+            mipmap: true
+        }
+    }
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: width / 2
+        visible: false
+    }
+    OpacityMask {
+        anchors.fill: parent
+        source: picture
+        maskSource: mask
+    }
+}

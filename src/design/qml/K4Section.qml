@@ -1,0 +1,13 @@
+import QtQuick
+import Velmarisa
+
+// A section heading with space above it.
+K4Text {
+    topPadding: 18
+    bottomPadding: 6
+    font.pixelSize: ArenaTheme.sectionSize
+    font.weight: Font.ExtraBold
+    wrapMode: Text.NoWrap
+    elide: Text.ElideRight
+    Accessible.role: Accessible.Heading
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Velmarisa
+
+// The picture of an avatar key: a catalogue picture, or an uploaded photo fetched without a token. The
+// catalogue picture stands in while the photo loads and when it cannot be loaded.
+Item {
+    id: avatar
+
+    property string avatarKey
+    property real size: 48
+
+    readonly property string photoUrl: DependenciesScope.dependencies
+                                       ? ProfileAvatars.uploadedPhotoUrl(avatarKey, DependenciesScope.dependencies.config.apiBaseUrl)
+                                       : ""
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.ignored: true
+
+    Image {
+        anchors.fill: parent
+        visible: photo.status !== Image.Ready
+        source: ProfileAvatars.catalogueSource(avatar.avatarKey)
+        sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
+        fillMode: Image.PreserveAspectCrop
+        smooth: true
+        mipmap: true
+    }
+    Image {
+        id: photo
+        objectName: "uploadedPhoto"
+        anchors.fill: parent
+        visible: status === Image.Ready
+        source: avatar.photoUrl
+        sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        smooth: true
+    }
+}

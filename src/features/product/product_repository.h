@@ -1,0 +1,24 @@
+#pragma once
+
+#include "network/api_client.h"
+
+#include <QJsonObject>
+
+namespace velmarisa {
+
+// The player's own records on the service: profile, settings and the rest of the product endpoints.
+// Holds no state; every operation takes the access token the caller has just obtained.
+class ProductRepository {
+public:
+    explicit ProductRepository(AppConfig config) : m_client(std::move(config)) {}
+
+    // The profile record. ProductFailure "OPERATION_FAILED" for any refusal.
+    [[nodiscard]] QCoro::Task<QJsonObject> profile(QString accessToken);
+
+private:
+    [[nodiscard]] QCoro::Task<QJsonObject> read(QString accessToken, QString path);
+
+    ApiClient m_client;
+};
+
+} // namespace velmarisa

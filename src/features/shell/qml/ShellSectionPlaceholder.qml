@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import Velmarisa
+
+// A section whose screens are not built yet: its title and a state block, in a scrolling page.
+K4Page {
+    id: section
+
+    property string iconName
+
+    Flickable {
+        objectName: "sectionScroll"
+        anchors.fill: parent
+        contentHeight: Math.max(height, 900)
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        K4State {
+            width: parent.width
+            height: section.height - 80
+            iconName: section.iconName
+            title: section.title
+            message: "Этот раздел скоро откроется."
+        }
+    }
+}

@@ -1,0 +1,128 @@
+// The building blocks and the shell as a person would see them, on the offscreen platform.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+class TestBuildingBlocksUi : public QObject {
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+
+    // Creates the QML snippet inside the window's content item.
+    QQuickItem* create(const QByteArray& body) {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Velmarisa\n" + body, QUrl("qrc:/test/Snippet.qml"));
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        if (!item) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        item->setParentItem(m_window.contentItem());
+        return item;
+    }
+
+    // The first item of that name in the visual tree (Repeater delegates are not QObject children).
+    static QQuickItem* find(QQuickItem* root, const QString& name) {
+        for (QQuickItem* child : root->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
+        m_window.resize(1366, 820);
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void cardBorderFollowsItsAccent() {
+        std::unique_ptr<QQuickItem> lineCard(create("K4Card { }"));
+        std::unique_ptr<QQuickItem> accentCard(create("K4Card { accent: ArenaTheme.accent }"));
+        QVERIFY(lineCard && accentCard);
+        const QColor lineBorder =
+            lineCard->property("border").value<QObject*>()->property("color").value<QColor>();
+        const QColor accentBorder =
+            accentCard->property("border").value<QObject*>()->property("color").value<QColor>();
+        QCOMPARE(lineBorder.alphaF(), 1.0);
+        QCOMPARE(accentBorder.name(), QStringLiteral("#9bf5d0"));
+        QVERIFY(qAbs(accentBorder.alphaF() - 0.25) < 0.01);
+    }
+
+    void actionWithoutHandlerIgnoresTaps() {
+        std::unique_ptr<QQuickItem> action(
+            create("K4Action { property int taps: 0; width: 300; label: \"Участвовать\"; enabled: false; "
+                   "onClicked: taps++ }"));
+        QVERIFY(action);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, action->mapToScene(QPointF(150, 25)).toPoint());
+        QCOMPARE(action->property("taps").toInt(), 0);
+        action->setProperty("enabled", true);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, action->mapToScene(QPointF(150, 25)).toPoint());
+        QCOMPARE(action->property("taps").toInt(), 1);
+    }
+
+    void desktopContentNarrowsFrom960_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("contentWidth");
+        QTest::newRow("959 edge to edge") << 959 << 959;
+        QTest::newRow("960 narrowed") << 960 << 600;
+        QTest::newRow("1366 narrowed") << 1366 << 600;
+    }
+    void desktopContentNarrowsFrom960() {
+        QFETCH(int, width);
+        QFETCH(int, contentWidth);
+        std::unique_ptr<QQuickItem> box(create("K4DesktopContent { contentWidth: 600; height: 400; "
+                                               "Item { objectName: \"child\"; anchors.fill: parent } }"));
+        QVERIFY(box);
+        box->setWidth(width);
+        QCOMPARE(qRound(find(box.get(), "child")->width()), contentWidth);
+    }
+
+    void shellSwitchesNavigationAcross960AndKeepsTheSection() {
+        std::unique_ptr<QQuickItem> shell(create("ProductV4App { width: 1200; height: 800 }"));
+        QVERIFY(shell);
+        QQuickItem* column = find(shell.get(), "navigationColumn");
+        QQuickItem* bar = find(shell.get(), "bottomBar");
+        QVERIFY(column && bar);
+        QVERIFY(column->isVisible());
+        QVERIFY(!bar->isVisible());
+
+        QQuickItem* rating = find(shell.get(), "navigationItem3");
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, rating->mapToScene(QPointF(40, 20)).toPoint());
+        QCOMPARE(shell->property("section").toInt(), 3);
+
+        shell->setWidth(959);
+        QVERIFY(!column->isVisible());
+        QVERIFY(bar->isVisible());
+        QCOMPARE(shell->property("section").toInt(), 3);
+        QVERIFY(find(shell.get(), "section3")->isVisible());
+
+        QQuickItem* profile = find(shell.get(), "barItem4");
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, profile->mapToScene(QPointF(20, 20)).toPoint());
+        shell->setWidth(960);
+        QVERIFY(column->isVisible());
+        QCOMPARE(shell->property("section").toInt(), 4);
+    }
+
+    void hiddenSectionsKeepTheirScrollPosition() {
+        std::unique_ptr<QQuickItem> shell(create("ProductV4App { width: 1200; height: 600 }"));
+        QVERIFY(shell);
+        QQuickItem* home = find(shell.get(), "section0");
+        QQuickItem* scroll = find(home, "sectionScroll");
+        scroll->setProperty("contentY", 200);
+        shell->setProperty("section", 1);
+        QVERIFY(!home->isVisible());
+        shell->setProperty("section", 0);
+        QCOMPARE(scroll->property("contentY").toReal(), 200.0);
+    }
+};
+
+QTEST_MAIN(TestBuildingBlocksUi)
+#include "test_building_blocks_ui.moc"

@@ -1,0 +1,122 @@
+// Renders the client's main screens to PNG files against the in-process local service.
+// Usage: velmarisa_screenshots OUTPUT_DIR [SCENE...]
+#include "config/app_config.h"
+#include "config/app_dependencies.h"
+#include "dev_service.h"
+#include "storage/memory_storage.h"
+#include "velmarisa_app_state.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <functional>
+
+using namespace velmarisa;
+
+namespace {
+
+struct Scene {
+    QString name;
+    QSize size;
+    std::function<void(devservice::DevService&)> arrange;
+    // The scene is ready when this holds (checked between frames).
+    std::function<bool(VelmarisaAppState&, QQuickWindow&)> ready;
+    std::function<void(VelmarisaAppState&, QQuickWindow&)> act = nullptr;
+};
+
+void spin(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool render(const Scene& scene, const QString& directory) {
+    devservice::DevService service;
+    if (service.listen(0) == 0)
+        return false;
+    scene.arrange(service);
+    const AppConfig config(QUrl(service.baseUrl()), QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(service.port())),
+                           AppEnvironment::development);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
+    auto* dependencies = new AppDependencies(config, &engine);
+    auto* state = new VelmarisaAppState(config, std::make_shared<MemoryStorage>(), &engine);
+    engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},
+                                 {QStringLiteral("appState"), QVariant::fromValue(state)}});
+    engine.loadData("import Velmarisa\nMain {}\n");
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window)
+        return false;
+    window->resize(scene.size);
+    QElapsedTimer timer;
+    timer.start();
+    while (!scene.ready(*state, *window)) {
+        if (timer.elapsed() > 10000) {
+            std::fprintf(stderr, "%s: never became ready\n", qPrintable(scene.name));
+            return false;
+        }
+        spin(20);
+    }
+    if (scene.act)
+        scene.act(*state, *window);
+    spin(400); // images decode and animations settle
+    const QString path = QDir(directory).filePath(scene.name + QStringLiteral(".png"));
+    if (!window->grabWindow().save(path))
+        return false;
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool gateIs(VelmarisaAppState& state, VelmarisaAppState::Gate gate) { return state.gate() == gate; }
+
+QList<Scene> scenes() {
+    const QSize wide(1366, 820);
+    const QSize narrow(820, 820);
+    const auto compatible = [](VelmarisaAppState& s, QQuickWindow&) {
+        return gateIs(s, VelmarisaAppState::Gate::Compatible);
+    };
+    return {
+        {"launch", wide, [](devservice::DevService& s) { s.delayNext("GET", "/compatibility", 60000); },
+         [](VelmarisaAppState& s, QQuickWindow&) { return gateIs(s, VelmarisaAppState::Gate::Checking); }},
+        {"compatibility-failed", wide,
+         [](devservice::DevService& s) { s.setCompatibilityMode(devservice::CompatibilityMode::failing); },
+         [](VelmarisaAppState& s, QQuickWindow&) { return gateIs(s, VelmarisaAppState::Gate::CheckFailed); }},
+        {"upgrade-required", wide,
+         [](devservice::DevService& s) { s.setCompatibilityMode(devservice::CompatibilityMode::upgradeRequired); },
+         [](VelmarisaAppState& s, QQuickWindow&) { return gateIs(s, VelmarisaAppState::Gate::UpgradeRequired); }},
+        {"shell-wide", wide, [](devservice::DevService&) {}, compatible},
+        {"shell-narrow", narrow, [](devservice::DevService&) {}, compatible},
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: velmarisa_screenshots OUTPUT_DIR [SCENE...]\n");
+        return 2;
+    }
+    const QString directory = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(directory);
+    QStringList wanted;
+    for (int i = 2; i < argc; ++i)
+        wanted.append(QString::fromLocal8Bit(argv[i]));
+
+    int failures = 0;
+    for (const Scene& scene : scenes()) {
+        if (!wanted.isEmpty() && !wanted.contains(scene.name))
+            continue;
+        if (!render(scene, directory))
+            ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
