@@ -38,8 +38,9 @@ FocusScope {
         })[page.flow.page] || null
     }
 
-    // The intro animation is not built yet: the form follows at once.
-    Component { id: introPage; Item { Component.onCompleted: page.flow.finishIntro() } }
+    // The intro animation is not built yet: the form follows on the next turn of the event loop (not while
+    // the loader is still choosing this page).
+    Component { id: introPage; Item { Component.onCompleted: Qt.callLater(page.flow.finishIntro) } }
     Component { id: loadingScene; AuthLoadingScene {} }
     Component { id: formCard; AuthFormCard { flow: page.flow } }
     Component { id: verificationCard; AuthVerificationCard { flow: page.flow } }

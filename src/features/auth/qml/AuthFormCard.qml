@@ -59,8 +59,8 @@ AuthCard {
         mark: Component { GoogleMark { size: 20 } }
         onClicked: form.flow.signInWithGoogle()
     }
-    Flow {
-        Layout.fillWidth: true
+    Row {
+        Layout.alignment: Qt.AlignHCenter
         spacing: 4
         AuthLinkButton {
             objectName: "firstLink"
