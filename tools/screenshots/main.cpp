@@ -3,7 +3,9 @@
 #include "app_fonts.h"
 #include "config/app_config.h"
 #include "config/app_dependencies.h"
+#include "demo_accounts.h"
 #include "dev_service.h"
+#include "features/auth/auth_flow.h"
 #include "storage/memory_storage.h"
 #include "velmarisa_app_state.h"
 
@@ -87,11 +89,42 @@ bool gateIs(VelmarisaAppState& state, VelmarisaAppState::Gate gate) {
     return state.gate() == gate;
 }
 
+// The sign-in flow of the first page, once it is shown.
+AuthFlow* signInFlow(QQuickWindow& window) {
+    return window.findChild<AuthFlow*>(QStringLiteral("authFlow"));
+}
+
+bool flowShows(QQuickWindow& window, AuthFlow::Page page) {
+    AuthFlow* flow = signInFlow(window);
+    return flow && flow->page() == page;
+}
+
+// Spins until the condition holds or five seconds have passed.
+void waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        spin(20);
+}
+
+void submit(QQuickWindow& window, const QString& email, const QString& password) {
+    AuthFlow* flow = signInFlow(window);
+    flow->setEmail(email);
+    flow->setPassword(password);
+    flow->submit();
+}
+
+void signInDemo(VelmarisaAppState&, QQuickWindow& window) {
+    submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail),
+           QString::fromLatin1(devservice::demo::kPassword));
+    waitFor([&] { return flowShows(window, AuthFlow::Page::signedIn); });
+}
+
 QList<Scene> scenes() {
     const QSize wide(1366, 820);
     const QSize narrow(820, 820);
-    const auto compatible = [](VelmarisaAppState& s, QQuickWindow&) {
-        return gateIs(s, VelmarisaAppState::Gate::Compatible);
+    const auto signInForm = [](VelmarisaAppState& s, QQuickWindow& window) {
+        return gateIs(s, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::form);
     };
     const auto always = [](VelmarisaAppState&, QQuickWindow&) { return true; };
     return {
@@ -114,9 +147,51 @@ QList<Scene> scenes() {
          [](VelmarisaAppState& s, QQuickWindow&) {
              return gateIs(s, VelmarisaAppState::Gate::UpgradeRequired);
          }},
-        {"shell-wide", wide, {}, [](devservice::DevService&) {}, compatible},
-        {"shell-narrow", narrow, {}, [](devservice::DevService&) {}, compatible},
-        {"loading-scene", wide, "AuthLoadingScene { anchors.fill: parent }", [](devservice::DevService&) {},
+        {"shell-wide", wide, {}, [](devservice::DevService&) {}, signInForm, signInDemo},
+        {"shell-narrow", narrow, {}, [](devservice::DevService&) {}, signInForm, signInDemo},
+        {"sign-in-login", wide, {}, [](devservice::DevService&) {}, signInForm},
+        {"sign-in-login-narrow", QSize(420, 820), {}, [](devservice::DevService&) {}, signInForm},
+        {"sign-in-wrong-password", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail),
+                    QStringLiteral("Not-The-Password-1"));
+             waitFor([&] { return !signInFlow(window)->error().isEmpty(); });
+         }},
+        {"sign-in-registration", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) { signInFlow(window)->toggleRegistration(); }},
+        {"sign-in-recovery", narrow, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) { signInFlow(window)->toggleRecovery(); }},
+        {"sign-in-verification", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             signInFlow(window)->toggleRegistration();
+             submit(window, QStringLiteral("new.player@velmarisa.example"),
+                    QString::fromLatin1(devservice::demo::kPassword));
+             waitFor([&] { return flowShows(window, AuthFlow::Page::verification); });
+         }},
+        {"sign-in-code-rejected", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             AuthFlow* flow = signInFlow(window);
+             flow->toggleRecovery();
+             submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail), {});
+             waitFor([&] { return flowShows(window, AuthFlow::Page::reset); });
+             flow->setCode(QStringLiteral("000000"));
+             flow->setNewPassword(QStringLiteral("Orvel-Flies-2027"));
+             flow->savePassword();
+             waitFor([&] { return flow->recoveryStage() == AuthFlow::RecoveryStage::invalidCode; });
+         }},
+        {"sign-in-suspended", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             submit(window, QString::fromLatin1(devservice::demo::kSuspendedEmail),
+                    QString::fromLatin1(devservice::demo::kPassword));
+             waitFor([&] { return flowShows(window, AuthFlow::Page::suspended); });
+         }},
+        {"sign-in-loading", wide, {},
+         [](devservice::DevService& s) { s.delayNext("POST", "/v1/auth/login", 60000); }, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail),
+                    QString::fromLatin1(devservice::demo::kPassword));
+         }},
+        {"loading-scene", wide, "K4Background { anchors.fill: parent; AuthLoadingScene { anchors.fill: parent } }", [](devservice::DevService&) {},
          always},
         {"intro-mid-flight", wide,
          "K4Background { anchors.fill: parent; AuthIntro { anchors.fill: parent; t: 0.5 } }",

@@ -1,8 +1,8 @@
 import QtQuick
 import Velmarisa
 
-// Shown while the session is being restored.
-K4Background {
+// Shown on the backdrop while the session is being restored or a sign-in runs.
+Item {
     objectName: "authLoadingScene"
 
     Column {
@@ -33,9 +33,9 @@ K4Background {
             color: ArenaTheme.mutedText
             font.family: ArenaTheme.fontFamily
             font.pixelSize: 15
-            Accessible.role: Accessible.StaticText
+            // A status line: screen readers announce it when it appears.
+            Accessible.role: Accessible.StatusBar
             Accessible.name: text
-            Accessible.description: "live"
         }
     }
 }

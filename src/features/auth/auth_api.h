@@ -23,6 +23,8 @@ public:
     explicit AuthApi(AppConfig config, std::chrono::milliseconds timeout = defaultTimeout)
         : m_client(std::move(config)), m_timeout(timeout) {}
 
+    [[nodiscard]] const AppConfig& config() const { return m_client.config(); }
+
     // The record that every request creating a session carries.
     [[nodiscard]] static json::OrderedFields device(const QString& installId);
 

@@ -1,0 +1,12 @@
+import QtQuick
+import Velmarisa
+
+// The message under the inputs, in the error colour; takes no room when there is none.
+K4Text {
+    objectName: "authError"
+    visible: text.length > 0
+    color: ArenaTheme.error
+    font.pixelSize: ArenaTheme.middleBodySize
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+}

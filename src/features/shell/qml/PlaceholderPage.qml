@@ -1,0 +1,20 @@
+import QtQuick
+import Velmarisa
+
+// A pushed page whose screen is not built yet: its title in a state block and a way back.
+K4StatePage {
+    id: page
+
+    signal closed()
+
+    message: "Этот раздел скоро откроется."
+
+    K4RoundIcon {
+        objectName: "placeholderBack"
+        x: 12
+        y: 12
+        iconName: "arrow_back"
+        accessibleName: "Назад"
+        onClicked: page.closed()
+    }
+}

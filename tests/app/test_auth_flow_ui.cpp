@@ -1,0 +1,148 @@
+// The sign-in page as a person uses it: typing into the form, Tab and Enter, against the devservice.
+#include "await_task.h"
+#include "test_config.h"
+
+#include "demo_accounts.h"
+#include "dev_service.h"
+
+#include "features/auth/auth_flow.h"
+#include "storage/memory_storage.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace velmarisa;
+
+namespace {
+
+const QString kDemo = QString::fromLatin1(devservice::demo::kPlayerEmail);
+const QString kPassword = QString::fromLatin1(devservice::demo::kPassword);
+
+// A window with the flow's page on the backdrop; the signed-in page is a marker instead of the shell.
+constexpr char kHost[] = R"(
+import QtQuick
+import QtQuick.Window
+import Velmarisa
+
+Window {
+    id: host
+    required property AuthFlow flow
+    width: 1000
+    height: 800
+    visible: true
+    K4Background {
+        anchors.fill: parent
+        AuthFlowPage {
+            anchors.fill: parent
+            focus: true
+            flow: host.flow
+            shell: Component { Item { objectName: "signedInShell" } }
+        }
+    }
+}
+)";
+
+QQuickItem* find(QQuickItem* root, const QString& name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem* found = find(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAuthFlowUi : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<devservice::DevService> m_service;
+    std::unique_ptr<AuthController> m_controller;
+    std::unique_ptr<AuthFlow> m_flow;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+
+    QQuickItem* item(const QString& name) { return find(m_window->contentItem(), name); }
+
+    void click(QQuickItem* target) {
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    // QTest types into windows one ASCII key at a time; the addresses and passwords here are ASCII.
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+
+    // Types the address, moves on with Tab, types the password.
+    void fillForm(const QString& email, const QString& password) {
+        QTRY_VERIFY(item("emailField"));
+        click(item("emailField"));
+        QTRY_VERIFY(item("emailField")->hasActiveFocus());
+        type(email);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTRY_VERIFY(item("passwordField")->hasActiveFocus());
+        type(password);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_service = std::make_unique<devservice::DevService>();
+        QVERIFY(m_service->listen() != 0);
+        m_controller = std::make_unique<AuthController>(AuthApi(localConfig(m_service->port())),
+                                                        SecureSessionStore(std::make_shared<MemoryStorage>()),
+                                                        GoogleDesktopSettings{});
+        m_flow = std::make_unique<AuthFlow>(m_controller.get());
+        m_flow->setReducedMotion(true);
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral(VELMARISA_QML_DIR));
+        m_engine->setInitialProperties({{QStringLiteral("flow"), QVariant::fromValue(m_flow.get())}});
+        m_engine->loadData(kHost);
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+    void cleanup() {
+        m_engine.reset();
+        m_flow.reset();
+        m_controller.reset();
+        m_service.reset();
+    }
+
+    void wrongPasswordShowsTheMessageWithThePasswordCleared() {
+        fillForm(kDemo, QStringLiteral("Not-The-Password-1"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(item("passwordField")->property("text").toString(), QStringLiteral("Not-The-Password-1"));
+        click(item("submitButton"));
+
+        QTRY_VERIFY(item("authError"));
+        QCOMPARE(
+            item("authError")->property("text").toString(),
+            QStringLiteral("Не удалось войти. Проверьте почту и пароль или воспользуйтесь восстановлением "
+                           "пароля."));
+        QCOMPARE(item("passwordField")->property("text").toString(), QString());
+        QCOMPARE(item("emailField")->property("text").toString(), kDemo);
+        QVERIFY(item("submitButton")->isEnabled());
+        QCOMPARE(item("submitButton")->property("label").toString(), QStringLiteral("Войти"));
+    }
+
+    void demoAccountSignsInWithEnter() {
+        fillForm(kDemo, kPassword);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(item("signedInShell"));
+        QCOMPARE(m_controller->status(), AuthStatus::signedIn);
+        QVERIFY(!item("authFormCard"));
+    }
+};
+
+QTEST_MAIN(TestAuthFlowUi)
+#include "test_auth_flow_ui.moc"
