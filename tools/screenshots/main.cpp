@@ -77,7 +77,7 @@ bool render(const Scene& scene, const QString& directory) {
     }
     if (scene.act)
         scene.act(*state, *window);
-    spin(400); // images decode and animations settle
+    spin(1300); // images decode and the landing and reveal animations settle
     const QString path = QDir(directory).filePath(scene.name + QStringLiteral(".png"));
     if (!window->grabWindow().save(path))
         return false;
@@ -150,6 +150,8 @@ QList<Scene> scenes() {
         {"shell-wide", wide, {}, [](devservice::DevService&) {}, signInForm, signInDemo},
         {"shell-narrow", narrow, {}, [](devservice::DevService&) {}, signInForm, signInDemo},
         {"sign-in-login", wide, {}, [](devservice::DevService&) {}, signInForm},
+        {"sign-in-login-high-contrast", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& state, QQuickWindow&) { state.preferences()->setSystemHighContrast(true); }},
         {"sign-in-login-narrow", QSize(420, 820), {}, [](devservice::DevService&) {}, signInForm},
         {"sign-in-wrong-password", wide, {}, [](devservice::DevService&) {}, signInForm,
          [](VelmarisaAppState&, QQuickWindow& window) {
