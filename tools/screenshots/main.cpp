@@ -6,6 +6,7 @@
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "features/auth/auth_flow.h"
+#include "async/detached.h"
 #include "storage/memory_storage.h"
 #include "velmarisa_app_state.h"
 
@@ -22,6 +23,17 @@
 using namespace velmarisa;
 
 namespace {
+
+// The service of the scene being rendered, for scenes that read what it mailed or change it mid-scene.
+devservice::DevService* g_service = nullptr;
+
+// Secure storage that is not available, as on a desktop without a keyring.
+class UnavailableStorage final : public SecureStorage {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { throw StorageError(QStringLiteral("no keyring")); }
+    QCoro::Task<> write(QString, QString) override { throw StorageError(QStringLiteral("no keyring")); }
+    QCoro::Task<> deleteAll() override { throw StorageError(QStringLiteral("no keyring")); }
+};
 
 struct Scene {
     QString name;
@@ -45,6 +57,8 @@ bool render(const Scene& scene, const QString& directory) {
     devservice::DevService service;
     if (service.listen(0) == 0)
         return false;
+    g_service = &service;
+    auto clearService = qScopeGuard([] { g_service = nullptr; });
     scene.arrange(service);
     const AppConfig config(QUrl(service.baseUrl()),
                            QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(service.port())),
@@ -53,7 +67,10 @@ bool render(const Scene& scene, const QString& directory) {
     QQmlApplicationEngine engine;
     engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
     auto* dependencies = new AppDependencies(config, &engine);
-    auto* state = new VelmarisaAppState(config, std::make_shared<MemoryStorage>(), &engine);
+    std::shared_ptr<SecureStorage> storage = std::make_shared<MemoryStorage>();
+    if (scene.name == QLatin1String("sign-in-offline"))
+        storage = std::make_shared<UnavailableStorage>();
+    auto* state = new VelmarisaAppState(config, storage, &engine);
     engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},
                                  {QStringLiteral("appState"), QVariant::fromValue(state)}});
     if (scene.component.isEmpty())
@@ -192,6 +209,35 @@ QList<Scene> scenes() {
          [](VelmarisaAppState&, QQuickWindow& window) {
              submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail),
                     QString::fromLatin1(devservice::demo::kPassword));
+         }},
+        {"sign-in-reset", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             signInFlow(window)->toggleRecovery();
+             submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail), {});
+             waitFor([&] { return flowShows(window, AuthFlow::Page::reset); });
+         }},
+        {"sign-in-recovery-success", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             AuthFlow* flow = signInFlow(window);
+             flow->toggleRecovery();
+             submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail), {});
+             waitFor([&] { return flowShows(window, AuthFlow::Page::reset); });
+             flow->setCode(g_service->lastMailedCode(QString::fromLatin1(devservice::demo::kPlayerEmail)).value_or(""));
+             flow->setNewPassword(QStringLiteral("Orvel-Flies-2027"));
+             flow->savePassword();
+             waitFor([&] { return flowShows(window, AuthFlow::Page::recoverySuccess); });
+         }},
+        {"sign-in-offline", wide, {}, [](devservice::DevService&) {},
+         [](VelmarisaAppState& s, QQuickWindow& window) {
+             return gateIs(s, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::offline);
+         }},
+        {"sign-in-expired", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& state, QQuickWindow& window) {
+             signInDemo(state, window);
+             g_service->setAccountStatus(QString::fromLatin1(devservice::demo::kPlayerEmail),
+                                         devservice::AccountStatus::disabled);
+             detached(state.controller()->refresh());
+             waitFor([&] { return flowShows(window, AuthFlow::Page::expired); });
          }},
         {"loading-scene", wide, "K4Background { anchors.fill: parent; AuthLoadingScene { anchors.fill: parent } }", [](devservice::DevService&) {},
          always},
