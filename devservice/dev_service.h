@@ -128,8 +128,8 @@ private:
     void addTournamentControlRoutes();
     void seedDemoWorld();
 
-    // The caller of an authenticated request, or the refusal to send instead. An expired access token is
-    // accepted only where ending a session must still work.
+    // The caller of an authenticated request (its client headers checked first), or the refusal to send
+    // instead. An expired access token is accepted only where ending a session must still work.
     std::optional<Caller> authenticate(const Call& call, Reply& refusal, bool acceptExpired = false);
     // Checks the headers every client request carries; `bearer` tells whether the endpoint is authenticated.
     [[nodiscard]] std::optional<Reply> checkClientHeaders(const Call& call, bool bearer) const;

@@ -34,8 +34,6 @@ QJsonObject DevService::activeGame(const QString& accountId) {
 
 void DevService::addActiveGameRoutes() {
     m_router.add("GET", QStringLiteral("/v1/player/realtime/active"), [this](const Call& call) {
-        if (auto wrong = checkClientHeaders(call, true))
-            return *wrong;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)

@@ -59,6 +59,10 @@ std::optional<Reply> DevService::checkClientHeaders(const Call& call, bool beare
 }
 
 std::optional<Caller> DevService::authenticate(const Call& call, Reply& refusal, bool acceptExpired) {
+    if (auto wrong = checkClientHeaders(call, true)) {
+        refusal = *wrong;
+        return std::nullopt;
+    }
     const QByteArray header = call.header("authorization").value_or(QByteArray());
     if (!header.startsWith("Bearer ") || header.size() <= 7) {
         refusal = Reply::error(401, QStringLiteral("AUTHORIZATION_REQUIRED"),
@@ -296,8 +300,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("POST", QStringLiteral("/v1/auth/logout"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         // Signing out must work with the token the client holds, even when it has just expired.
         const auto caller = authenticate(call, refusal, true);
@@ -312,8 +314,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("POST", QStringLiteral("/v1/auth/logout-all"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)
@@ -329,8 +329,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("POST", QStringLiteral("/v1/auth/change-password"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)
@@ -351,8 +349,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("GET", QStringLiteral("/v1/auth/sessions"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)
@@ -371,8 +367,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("DELETE", QStringLiteral("/v1/auth/sessions/{}"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)
@@ -385,8 +379,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("GET", QStringLiteral("/v1/auth/access-settings"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)
@@ -401,8 +393,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("POST", QStringLiteral("/v1/auth/access-settings/start"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)
@@ -470,8 +460,6 @@ void DevService::addAuthRoutes() {
     });
 
     m_router.add("POST", QStringLiteral("/v1/auth/access-settings/confirm"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)

@@ -45,8 +45,6 @@ void DevService::addProductRoutes() {
     });
 
     m_router.add("GET", QStringLiteral("/v1/player/profile"), [this](const Call& call) {
-        if (auto refusal = checkClientHeaders(call, true))
-            return *refusal;
         Reply refusal;
         const auto caller = authenticate(call, refusal);
         if (!caller)

@@ -76,10 +76,6 @@ std::pair<int, QString> enrolmentRefusal(const QString& reason) {
 } // namespace
 
 std::optional<Viewer> DevService::tournamentViewer(const Call& call, Reply& refusal) {
-    if (auto wrong = checkClientHeaders(call, true)) {
-        refusal = asProblem(*wrong);
-        return std::nullopt;
-    }
     const std::optional<Caller> caller = authenticate(call, refusal);
     if (!caller) {
         refusal = asProblem(refusal);
