@@ -106,9 +106,10 @@ private Q_SLOTS:
         DiagnosticsCapture diagnostics;
         ScriptedTokenProvider tokens;
         const QUrl url(QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(server.serverPort()));
-        // Pings every 20 ms that the server answers: the socket must survive many of them.
+        // Pings every 20 ms that the server answers: the socket must survive many of them (the time-out is
+        // generous so that a slow machine does not turn an answered ping into a late one).
         RealtimeManager manager(QStringLiteral("player:t-1"), std::make_shared<MemoryRealtimeCursorStore>(),
-                                tokens, url, {IoRealtimeTransport::factory(20ms, 200ms)});
+                                tokens, url, {IoRealtimeTransport::factory(20ms, 500ms)});
         QList<RealtimeEvent> delivered;
         connect(&manager, &RealtimeManager::events, this,
                 [&](const RealtimeEvent& event) { delivered.append(event); });
@@ -148,8 +149,8 @@ private Q_SLOTS:
         QCOMPARE(delivered, (QList{RealtimeEvent{"game:t-1", 1, "game.state", QJsonObject{{"round", 1}}}}));
         QCOMPARE(manager.phase(), RealtimePhase::live);
 
-        // Answered pings keep the connection.
-        QTest::qWait(200);
+        // Answered pings keep the connection for well beyond one time-out.
+        QTest::qWait(1200);
         QCOMPARE(manager.phase(), RealtimePhase::live);
         QCOMPARE(diagnostics.events("realtime.reconnect_scheduled").size(), qsizetype(0));
 
