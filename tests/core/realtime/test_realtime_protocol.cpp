@@ -1,0 +1,108 @@
+#include "fake_clock.h"
+
+#include "network/unexpected_errors.h"
+#include "realtime/realtime_protocol.h"
+#include "realtime/server_clock.h"
+
+#include <QtTest>
+
+using namespace velmarisa;
+using namespace std::chrono_literals;
+
+// Frames, numbers and timing as the service sends them, including what a hostile or broken service might.
+class TestRealtimeProtocol : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decodesFrames_data() {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("outcome"); // object, ignored or malformed
+        QTest::newRow("object") << QByteArray(R"({"type":"stream.subscribed"})") << "object";
+        QTest::newRow("object among white space") << QByteArray(" \n{}\t") << "object";
+        QTest::newRow("array") << QByteArray("[1,2]") << "ignored";
+        QTest::newRow("number") << QByteArray("5") << "ignored";
+        QTest::newRow("text") << QByteArray(R"("hello")") << "ignored";
+        QTest::newRow("null") << QByteArray("null") << "ignored";
+        QTest::newRow("words") << QByteArray("not json") << "malformed";
+        QTest::newRow("cut short") << QByteArray(R"({"type":)") << "malformed";
+        QTest::newRow("empty") << QByteArray() << "malformed";
+        QTest::newRow("two objects") << QByteArray("{} {}") << "malformed";
+        QTest::newRow("two numbers") << QByteArray("1,2") << "malformed";
+        QTest::newRow("a closing bracket") << QByteArray("1],[2") << "malformed";
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"a\":\"\xff\xfe\"}") << "malformed";
+    }
+    void decodesFrames() {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, outcome);
+        try {
+            const std::optional<QJsonObject> object = realtime::decodeFrame(frame);
+            QCOMPARE(object.has_value() ? QStringLiteral("object") : QStringLiteral("ignored"), outcome);
+        } catch (const FormatError&) {
+            QCOMPARE(QStringLiteral("malformed"), outcome);
+        }
+    }
+
+    void readsWholeNumbersOnly_data() {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("5") << QJsonValue(5) << true << qint64(5);
+        QTest::newRow("5.0") << QJsonValue(5.0) << true << qint64(5);
+        QTest::newRow("-3") << QJsonValue(-3) << true << qint64(-3);
+        QTest::newRow("2^53") << QJsonValue(9007199254740992.0) << true << qint64(9007199254740992);
+        QTest::newRow("beyond 2^53") << QJsonValue(1e17) << false << qint64(0);
+        QTest::newRow("1e300") << QJsonValue(1e300) << false << qint64(0);
+        QTest::newRow("5.5") << QJsonValue(5.5) << false << qint64(0);
+        QTest::newRow("text") << QJsonValue("5") << false << qint64(0);
+        QTest::newRow("true") << QJsonValue(true) << false << qint64(0);
+        QTest::newRow("null") << QJsonValue() << false << qint64(0);
+    }
+    void readsWholeNumbersOnly() {
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, whole);
+        QFETCH(qint64, number);
+        const std::optional<qint64> read = realtime::wholeNumber(value);
+        QCOMPARE(read.has_value(), whole);
+        if (whole)
+            QCOMPARE(*read, number);
+    }
+
+    void serverClockOffset_data() {
+        QTest::addColumn<qint64>("serverAheadMs"); // server time − local receipt time
+        QTest::addColumn<qint64>("roundTripMs");   // the message was sent this long before it was received
+        QTest::addColumn<qint64>("offsetUs");
+        QTest::newRow("90 s ahead, stamped on receipt") << qint64(90'000) << qint64(0) << qint64(90'000'000);
+        QTest::newRow("90 s ahead, 200 ms round trip") << qint64(90'000) << qint64(200) << qint64(90'100'000);
+        QTest::newRow("30 s behind") << qint64(-30'000) << qint64(0) << qint64(-30'000'000);
+        QTest::newRow("1 ms round trip halves to 500 µs") << qint64(0) << qint64(1) << qint64(500);
+    }
+    void serverClockOffset() {
+        QFETCH(qint64, serverAheadMs);
+        QFETCH(qint64, roundTripMs);
+        QFETCH(qint64, offsetUs);
+        FakeClock clock;
+        ServerClock serverClock(clock);
+        const QDateTime received = clock.now();
+        serverClock.observe(received.addMSecs(serverAheadMs), received.addMSecs(-roundTripMs), received);
+        QCOMPARE(serverClock.offset(), std::chrono::microseconds(offsetUs));
+        QCOMPARE(serverClock.now(), clock.now().addMSecs(offsetUs / 1000));
+    }
+
+    void serverClockRemaining() {
+        FakeClock clock;
+        ServerClock serverClock(clock);
+        const QDateTime deadline = clock.now().addSecs(100);
+        QCOMPARE(serverClock.remaining(deadline), 100'000ms);
+        serverClock.observe(clock.now().addSecs(90), clock.now(), clock.now());
+        QCOMPARE(serverClock.remaining(deadline), 10'000ms);
+        QCOMPARE(serverClock.remaining(clock.now().addSecs(60)), 0ms);
+        // The latest observation replaces the offset; nothing is averaged.
+        serverClock.observe(clock.now().addSecs(-5), clock.now(), clock.now());
+        QCOMPARE(serverClock.remaining(deadline), 105'000ms);
+        // Deadlines in another zone are the same instants.
+        QCOMPARE(serverClock.remaining(deadline.toOffsetFromUtc(3 * 3600)), 105'000ms);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealtimeProtocol)
+#include "test_realtime_protocol.moc"
