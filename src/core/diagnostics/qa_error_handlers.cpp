@@ -60,6 +60,11 @@ const char* exceptionTypeName(std::exception_ptr error) {
     return name.c_str();
 }
 
+QString errorTypeName(std::exception_ptr error) {
+    const QString qualified = QString::fromUtf8(exceptionTypeName(error));
+    return qualified.mid(qualified.lastIndexOf(QLatin1String("::")) + 1).remove(QLatin1Char(':'));
+}
+
 void installQaErrorHandlers(QQmlEngine* engine) {
     if (engine) {
         // The engine keeps printing its warnings itself; this only adds the event.

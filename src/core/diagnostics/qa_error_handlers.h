@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <exception>
 
 class QQmlEngine;
@@ -16,5 +18,7 @@ void reportUnhandledAsyncError(std::exception_ptr error);
 
 // The demangled type name of an exception, for the "exceptionType" field.
 [[nodiscard]] const char* exceptionTypeName(std::exception_ptr error);
+// The class name of an error without its namespace (e.g. "AuthFailure"), for the "errorType" fields.
+[[nodiscard]] QString errorTypeName(std::exception_ptr error);
 
 } // namespace velmarisa

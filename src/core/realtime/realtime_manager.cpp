@@ -15,12 +15,6 @@ const QString authenticatedType = QStringLiteral("connection.authenticated");
 const QString subscribedType = QStringLiteral("stream.subscribed");
 const QString snapshotType = QStringLiteral("stream.snapshot");
 
-// The class name of the error without its namespace, e.g. "RealtimeTransportError".
-QString errorTypeName(std::exception_ptr error) {
-    const QString qualified = QString::fromUtf8(exceptionTypeName(error));
-    return qualified.mid(qualified.lastIndexOf(QLatin1String("::")) + 1).remove(QLatin1Char(':'));
-}
-
 // Transports are released from the event loop: the last reference may go inside one of their own signals.
 std::shared_ptr<RealtimeTransport> adopt(std::unique_ptr<RealtimeTransport> transport) {
     return {transport.release(), [](RealtimeTransport* gone) {

@@ -14,12 +14,6 @@ UnexpectedError gone() {
     return UnexpectedError("the authentication controller has gone");
 }
 
-// The class name of the error without its namespace, e.g. "AuthFailure" or "TransportError".
-QString errorTypeName(std::exception_ptr error) {
-    const QString qualified = QString::fromUtf8(exceptionTypeName(error));
-    return qualified.mid(qualified.lastIndexOf(QLatin1String("::")) + 1).remove(QLatin1Char(':'));
-}
-
 QJsonValue sessionIdField(const AuthTokens& tokens) {
     return tokens.sessionId ? QJsonValue(*tokens.sessionId) : QJsonValue(QJsonValue::Null);
 }
