@@ -66,7 +66,7 @@ QHash<int, QByteArray> TournamentCardList::roleNames() const {
             {LeagueRole, "league"},
             {StatusRole, "statusLine"},
             {SeatsRole, "seats"},
-            {AccentRole, "accent"}};
+            {AccentRole, "accentIndex"}};
 }
 
 void TournamentCardList::replace(QList<QJsonObject> records, QHash<QString, QString> leagueNames) {
