@@ -167,29 +167,30 @@ Popup {
                     Layout.fillWidth: true
                     spacing: 12
                     K4Text { text: Math.round(range.first.value); color: ArenaTheme.mutedText }
-                    RangeSlider {
-                        id: range
-                        objectName: "questionRange"
+                    Item {
                         Layout.fillWidth: true
-                        from: 0
-                        to: 80
-                        stepSize: 10
-                        snapMode: RangeSlider.SnapAlways
-                        first.value: sheet.minQuestions
-                        second.value: sheet.maxQuestions
-                        first.onMoved: sheet.minQuestions = first.value
-                        second.onMoved: sheet.maxQuestions = second.value
-                        topPadding: 22
+                        implicitHeight: range.implicitHeight + 22
+                        RangeSlider {
+                            id: range
+                            objectName: "questionRange"
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                            from: 0
+                            to: 80
+                            stepSize: 10
+                            snapMode: RangeSlider.SnapAlways
+                            first.value: sheet.minQuestions
+                            second.value: sheet.maxQuestions
+                            first.onMoved: sheet.minQuestions = first.value
+                            second.onMoved: sheet.maxQuestions = second.value
+                        }
                         // The thumbs' labels.
                         K4Text {
                             x: range.first.handle.x + (range.first.handle.width - width) / 2
-                            y: 0
                             text: Math.round(range.first.value)
                             font.pixelSize: ArenaTheme.smallBodySize
                         }
                         K4Text {
                             x: range.second.handle.x + (range.second.handle.width - width) / 2
-                            y: 0
                             text: Math.round(range.second.value)
                             font.pixelSize: ArenaTheme.smallBodySize
                         }
