@@ -47,6 +47,7 @@ Popup {
     y: parent ? parent.height - height : 0
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle { color: Qt.rgba(0.01, 0.03, 0.08, 0.72) }
 
     background: Rectangle {
         color: ArenaTheme.dialog
@@ -185,12 +186,18 @@ Popup {
                         }
                         // The thumbs' labels.
                         K4Text {
-                            x: range.first.handle.x + (range.first.handle.width - width) / 2
+                            width: 40
+                            horizontalAlignment: Text.AlignHCenter
+                            // Above the thumb's centre (the thumb is 28 wide).
+                            x: range.leftPadding + 14 + range.first.visualPosition * (range.availableWidth - 28) - 20
                             text: Math.round(range.first.value)
                             font.pixelSize: ArenaTheme.smallBodySize
                         }
                         K4Text {
-                            x: range.second.handle.x + (range.second.handle.width - width) / 2
+                            width: 40
+                            horizontalAlignment: Text.AlignHCenter
+                            // Above the thumb's centre (the thumb is 28 wide).
+                            x: range.leftPadding + 14 + range.second.visualPosition * (range.availableWidth - 28) - 20
                             text: Math.round(range.second.value)
                             font.pixelSize: ArenaTheme.smallBodySize
                         }
