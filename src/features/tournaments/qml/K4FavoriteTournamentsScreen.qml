@@ -57,6 +57,8 @@ K4Page {
                 K4Text {
                     Layout.fillWidth: true
                     text: card.modelData.title
+                    lineHeight: 1
+                    font.pixelSize: ArenaTheme.sectionSize
                     font.weight: Font.ExtraBold
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap
