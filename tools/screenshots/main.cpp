@@ -17,6 +17,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "features/shell/product_shell.h"
+#include "features/tournaments/k4_tournaments_state.h"
+
 #include <cstdio>
 #include <functional>
 
@@ -137,6 +140,54 @@ void signInDemo(VelmarisaAppState&, QQuickWindow& window) {
     waitFor([&] { return flowShows(window, AuthFlow::Page::signedIn); });
 }
 
+// An object of the visual tree (items and their non-visual children), whatever its QObject parent.
+template <typename T> T* findInTree(QQuickItem* item, const QString& name = {}) {
+    if (!item)
+        return nullptr;
+    if (auto* self = qobject_cast<T*>(item); self && (name.isEmpty() || item->objectName() == name))
+        return self;
+    for (QObject* child : item->children()) {
+        auto* found = qobject_cast<T*>(child);
+        if (found && (name.isEmpty() || child->objectName() == name))
+            return found;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (T* found = findInTree<T>(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename T> T* findInWindow(QQuickWindow& window, const QString& name = {}) {
+    if (T* found = window.findChild<T*>(name))
+        return found;
+    if (T* found = findInTree<T>(window.contentItem(), name))
+        return found;
+    return nullptr;
+}
+
+// Signs the demo account in and shows the tournaments section once its first load has ended.
+K4TournamentsState* openCatalogue(VelmarisaAppState& state, QQuickWindow& window) {
+    signInDemo(state, window);
+    waitFor([&] { return findInWindow<K4TournamentsState>(window, QStringLiteral("catalogueModel")) != nullptr; });
+    auto* catalogue = findInWindow<K4TournamentsState>(window, QStringLiteral("catalogueModel"));
+    auto* shell = findInWindow<ProductShell>(window);
+    if (!catalogue || !shell) {
+        std::fprintf(stderr, "the catalogue is not on screen\n");
+        return nullptr;
+    }
+    shell->setSection(ProductShell::tournaments);
+    waitFor([&] { return catalogue->body() != K4TournamentsState::Body::Loading && !catalogue->refreshing(); });
+    return catalogue;
+}
+
+void showTab(VelmarisaAppState& state, QQuickWindow& window, int tab) {
+    if (K4TournamentsState* catalogue = openCatalogue(state, window)) {
+        catalogue->selectTab(tab);
+        waitFor([&] { return catalogue->body() != K4TournamentsState::Body::Loading; });
+    }
+}
+
 QList<Scene> scenes() {
     const QSize wide(1366, 820);
     const QSize narrow(820, 820);
@@ -238,6 +289,55 @@ QList<Scene> scenes() {
                                          devservice::AccountStatus::disabled);
              detached(state.controller()->refresh());
              waitFor([&] { return flowShows(window, AuthFlow::Page::expired); });
+         }},
+        {"catalogue-upcoming", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& s, QQuickWindow& w) { showTab(s, w, 0); }},
+        {"catalogue-upcoming-narrow", QSize(420, 820), {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& s, QQuickWindow& w) { showTab(s, w, 0); }},
+        {"catalogue-mine", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& s, QQuickWindow& w) { showTab(s, w, 1); }},
+        {"catalogue-finished", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& s, QQuickWindow& w) { showTab(s, w, 2); }},
+        {"catalogue-empty", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& s, QQuickWindow& w) {
+             if (K4TournamentsState* catalogue = openCatalogue(s, w))
+                 catalogue->setSearchText(QStringLiteral("Нет такого турнира"));
+         }},
+        {"catalogue-error", wide, {},
+         [](devservice::DevService& s) {
+             s.respondNext("GET", "/v1/player/tournaments", devservice::Reply::error(503, "MAINTENANCE", "down"), 50);
+         },
+         signInForm, [](VelmarisaAppState& s, QQuickWindow& w) { openCatalogue(s, w); }},
+        {"catalogue-filters", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& s, QQuickWindow& w) {
+             if (K4TournamentsState* catalogue = openCatalogue(s, w)) {
+                 catalogue->setFilters(QStringLiteral("week"), QStringLiteral("all"), QStringLiteral("команд"),
+                                       true, 10, 60);
+                 catalogue->openFilters();
+                 waitFor([&] {
+                     auto* sheet = findInWindow<QObject>(w, QStringLiteral("filterSheet"));
+                     return sheet && sheet->property("opened").toBool();
+                 });
+             }
+         }},
+        {"catalogue-favourites", wide, {}, [](devservice::DevService&) {}, signInForm,
+         [](VelmarisaAppState& s, QQuickWindow& w) {
+             K4TournamentsState* catalogue = openCatalogue(s, w);
+             if (!catalogue || catalogue->cards()->count() < 3)
+                 return;
+             for (int row : {0, 2}) {
+                 const QString id = catalogue->cards()
+                                        ->data(catalogue->cards()->index(row), TournamentCardList::TournamentIdRole)
+                                        .toString();
+                 catalogue->favorites()->toggle(id);
+                 waitFor([&] { return catalogue->favorites()->contains(id); });
+             }
+             if (auto* button = findInWindow<QObject>(w, QStringLiteral("favoritesButton")))
+                 QMetaObject::invokeMethod(button, "clicked");
+             waitFor([&] {
+                 auto* list = findInWindow<QObject>(w, QStringLiteral("favoritesList"));
+                 return list && list->property("count").toInt() > 0;
+             });
          }},
         {"loading-scene", wide, "K4Background { anchors.fill: parent; AuthLoadingScene { anchors.fill: parent } }", [](devservice::DevService&) {},
          always},

@@ -21,6 +21,9 @@ Item {
     readonly property color warning: "#E8B873"
     readonly property color surface: "#111827"
     readonly property color panel: "#172234"
+    // The favourite heart, and the catalogue cards' accents in the order they cycle.
+    readonly property color favoritePink: "#FF5FA2"
+    readonly property var cardAccents: ["#E8B873", "#4D9BFF", "#9B5CFF"]
     readonly property color dialog: "#101624"
     readonly property color mutedTextLight: "#AFBAD4"
     readonly property color mutedTextLavender: "#B8B8D5"

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] const std::optional<AuthTokens>& tokens() const { return m_tokens; }
     [[nodiscard]] const std::optional<QString>& challengeId() const { return m_challengeId; }
     [[nodiscard]] AuthApi& api() { return m_api; }
+    // The secure storage of the session; other per-player records (favourites) live there too and go with it.
+    [[nodiscard]] const std::shared_ptr<SecureStorage>& storage() const { return m_store.storage(); }
 
     // Restores the stored session at start and on retry from the offline page. Never fails.
     [[nodiscard]] QCoro::Task<> restore();

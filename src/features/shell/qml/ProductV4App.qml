@@ -8,6 +8,8 @@ Item {
     id: app
 
     property AuthController controller
+    // The root navigator, for screens pushed above the shell.
+    property var navigator: null
     readonly property bool wide: width >= ArenaTheme.desktopBreakpoint
     property alias section: shellModel.section
 
@@ -39,12 +41,28 @@ Item {
 
             Repeater {
                 model: shellModel.labels
-                ShellSectionPlaceholder {
+                Loader {
+                    id: sectionLoader
                     required property int index
                     required property string modelData
                     objectName: "section" + index
-                    title: modelData
-                    iconName: shellModel.icons[index]
+                    sourceComponent: index === 1 ? tournamentsSection
+                                                                                : placeholderSection
+                    Component {
+                        id: placeholderSection
+                        ShellSectionPlaceholder {
+                            title: sectionLoader.modelData
+                            iconName: shellModel.icons[sectionLoader.index]
+                        }
+                    }
+                    Component {
+                        id: tournamentsSection
+                        K4Tournaments {
+                            controller: app.controller
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                        }
+                    }
                 }
             }
         }

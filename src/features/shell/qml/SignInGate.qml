@@ -23,7 +23,7 @@ Item {
         focus: true
         flow: flowModel
         shell: Component {
-            ProductV4App { controller: gate.controller }
+            ProductV4App { controller: gate.controller; navigator: gate.navigator }
         }
     }
 

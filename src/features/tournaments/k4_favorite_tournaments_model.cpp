@@ -1,0 +1,79 @@
+#include "k4_favorite_tournaments_model.h"
+
+#include "async/detached.h"
+#include "features/auth/auth_controller.h"
+#include "tournament_labels.h"
+#include "json/readers.h"
+
+#include <QJsonArray>
+
+namespace velmarisa {
+
+K4FavoriteTournamentsModel::K4FavoriteTournamentsModel(AccessTokenProvider& tokens,
+                                                       std::shared_ptr<TournamentApi> api,
+                                                       std::shared_ptr<SecureStorage> storage,
+                                                       QObject* parent)
+    : QObject(parent) {
+    attach(&tokens, std::move(api), std::move(storage));
+}
+
+void K4FavoriteTournamentsModel::setController(AuthController* controller) {
+    if (m_controller || !controller)
+        return;
+    m_controller = controller;
+    attach(controller, std::make_shared<TournamentApi>(controller->api().config()), controller->storage());
+    Q_EMIT controllerChanged();
+    reload();
+}
+
+void K4FavoriteTournamentsModel::attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,
+                                        std::shared_ptr<SecureStorage> storage) {
+    m_tokens = tokens;
+    m_api = std::move(api);
+    m_favorites = std::make_unique<K4Favorites>(std::move(storage));
+    // Un-marking a tournament here takes it off the list.
+    connect(m_favorites.get(), &K4Favorites::toggled, this, [this] { reload(); });
+}
+
+void K4FavoriteTournamentsModel::reload() {
+    if (!m_api)
+        return;
+    detached([](QPointer<K4FavoriteTournamentsModel> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->load();
+        } catch (...) {
+            // The loading state stays.
+        }
+    }(this));
+}
+
+QCoro::Task<> K4FavoriteTournamentsModel::load() {
+    QPointer self(this);
+    co_await m_favorites->reloadNow();
+    if (!self)
+        co_return;
+    const QString token = co_await m_tokens->validAccessToken();
+    if (!self)
+        co_return;
+    std::shared_ptr<TournamentApi> api = m_api;
+    const QJsonObject page = co_await api->catalog(token);
+    if (!self)
+        co_return;
+    const QStringList ids = m_favorites->ids();
+    QVariantList tournaments;
+    for (const QJsonValue& value : page.value("tournaments").toArray()) {
+        const QJsonObject record = value.toObject();
+        const QString id = json::textForm(record.value("tournamentId"));
+        if (!ids.contains(id))
+            continue;
+        tournaments.append(QVariantMap{{"tournamentId", id},
+                                       {"title", record.value("title").toVariant().toString()},
+                                       {"trophy", tournamentTrophyAsset(record.value("trophyKey"))}});
+    }
+    m_tournaments = std::move(tournaments);
+    m_loaded = true;
+    Q_EMIT changed();
+}
+
+} // namespace velmarisa

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/auth/auth_controller.h"
+#include "k4_favorites.h"
+#include "network/access_token_provider.h"
+#include "tournament_api.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+#include <memory>
+
+namespace velmarisa {
+
+// The favourites screen: the favourite tournaments found on the first catalogue page, in its order.
+// A failed load leaves the loading state on screen.
+class K4FavoriteTournamentsModel : public QObject {
+    Q_OBJECT
+    /// The signed-in session; setting it (from QML) wires the client and the storage and loads.
+    Q_PROPERTY(
+        velmarisa::AuthController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    /// True once a load has succeeded.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    /// The favourite records: {tournamentId, title, trophy}.
+    Q_PROPERTY(QVariantList tournaments READ tournaments NOTIFY changed)
+    /// The favourite marks of this screen's hearts.
+    Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY controllerChanged)
+
+public:
+    explicit K4FavoriteTournamentsModel(QObject* parent = nullptr) : QObject(parent) {}
+    K4FavoriteTournamentsModel(AccessTokenProvider& tokens, std::shared_ptr<TournamentApi> api,
+                               std::shared_ptr<SecureStorage> storage, QObject* parent = nullptr);
+
+    [[nodiscard]] AuthController* controller() const { return m_controller; }
+    void setController(AuthController* controller);
+    [[nodiscard]] bool loaded() const { return m_loaded; }
+    [[nodiscard]] const QVariantList& tournaments() const { return m_tournaments; }
+    [[nodiscard]] K4Favorites* favorites() const { return m_favorites.get(); }
+
+    Q_INVOKABLE void reload();
+    [[nodiscard]] QCoro::Task<> load();
+
+Q_SIGNALS:
+    void controllerChanged();
+    void changed();
+
+private:
+    void attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,
+                std::shared_ptr<SecureStorage> storage);
+
+    QPointer<AuthController> m_controller;
+    AccessTokenProvider* m_tokens = nullptr;
+    std::shared_ptr<TournamentApi> m_api;
+    std::unique_ptr<K4Favorites> m_favorites;
+    bool m_loaded = false;
+    QVariantList m_tournaments;
+};
+
+} // namespace velmarisa

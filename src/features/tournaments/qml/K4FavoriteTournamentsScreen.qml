@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// "Избранные турниры": the favourite tournaments of the first catalogue page; `openTournament` gets a card's id.
+K4Page {
+    id: screen
+
+    property AuthController controller
+    signal openTournament(string tournamentId)
+    signal closed()
+
+    objectName: "favoriteTournamentsScreen"
+    title: "Избранные турниры"
+
+    K4FavoriteTournamentsModel {
+        id: favoritesModel
+        controller: screen.controller
+    }
+
+    actions: [
+        K4RoundIcon {
+            objectName: "favoritesBack"
+            iconName: "close"
+            accessibleName: "Назад"
+            onClicked: screen.closed()
+        }
+    ]
+
+    ListView {
+        objectName: "favoritesList"
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        visible: favoritesModel.loaded && favoritesModel.tournaments.length > 0
+        model: favoritesModel.tournaments
+        spacing: 12
+        clip: true
+        delegate: K4Card {
+            id: card
+            required property var modelData
+            width: ListView.view.width
+            tappable: true
+            padding: 14
+            onTapped: screen.openTournament(modelData.tournamentId)
+            RowLayout {
+                width: parent.width
+                spacing: 14
+                Image {
+                    Layout.preferredWidth: 48
+                    Layout.preferredHeight: 58
+                    source: "qrc:/" + card.modelData.trophy
+                    sourceSize: Qt.size(96, 116)
+                    fillMode: Image.PreserveAspectFit
+                }
+                K4Text {
+                    Layout.fillWidth: true
+                    text: card.modelData.title
+                    lineHeight: 1
+                    font.pixelSize: ArenaTheme.sectionSize
+                    font.weight: Font.ExtraBold
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                }
+                K4FavoriteButton {
+                    favorites: favoritesModel.favorites
+                    tournamentId: card.modelData.tournamentId
+                }
+            }
+        }
+    }
+
+    K4State {
+        objectName: "favoritesState"
+        anchors.fill: parent
+        visible: !favoritesModel.loaded || favoritesModel.tournaments.length === 0
+        title: favoritesModel.loaded ? "Пока ничего не добавлено" : "Загружаем избранное"
+        message: favoritesModel.loaded ? "Нажмите на сердце в карточке турнира — он появится здесь." : ""
+        iconName: favoritesModel.loaded ? "favorite_border" : "hourglass_top"
+    }
+}

@@ -1,0 +1,230 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// The tournaments section: tabs, search, refresh and filter buttons, and the catalogue cards or a state.
+K4Page {
+    id: section
+
+    property AuthController controller
+    property var navigator: null
+    property bool shown: false
+    readonly property alias model: catalogue
+
+    title: "Турниры"
+    objectName: "tournamentsSection"
+
+    K4TournamentsState {
+        id: catalogue
+        objectName: "catalogueModel"
+        controller: section.controller
+        shown: section.shown
+        applicationActive: Qt.application.state === Qt.ApplicationActive
+        onFiltersSheetRequested: (choices, filters) => sheet.show(choices, filters)
+        onTournamentOpened: id => section.openDetail(id)
+    }
+
+    // Opens the detail of a tournament from this list; the catalogue refreshes on the way back.
+    function openDetail(id) {
+        if (!section.navigator)
+            return
+        var title = ""
+        for (var row = 0; row < list.count; ++row) {
+            var item = list.itemAtIndex(row)
+            if (item && item.tournamentId === id) title = item.title
+        }
+        section.navigator.open(detailPlaceholder, { title: title }, "tournament")
+    }
+
+    Component {
+        id: detailPlaceholder
+        PlaceholderPage {
+            objectName: "tournamentDetailPlaceholder"
+            iconName: "emoji_events"
+            onClosed: { section.navigator.pop(); catalogue.returnFromDetail() }
+        }
+    }
+
+    Component {
+        id: favoritesScreen
+        K4FavoriteTournamentsScreen {
+            controller: section.controller
+            onClosed: section.navigator.pop()
+            onOpenTournament: id => section.navigator.open(detailPlaceholder, { title: "" }, "tournament")
+        }
+    }
+
+    actions: [
+        K4RoundIcon {
+            objectName: "favoritesButton"
+            iconName: "favorite_border"
+            accessibleName: "Избранные турниры"
+            onClicked: if (section.navigator) section.navigator.open(favoritesScreen, {}, "favorites")
+        },
+        K4RoundIcon {
+            objectName: "refreshButton"
+            iconName: "refresh"
+            accessibleName: "Обновить"
+            onClicked: catalogue.refresh()
+        },
+        K4RoundIcon {
+            objectName: "filterButton"
+            iconName: catalogue.filters.active ? "filter_alt" : "tune"
+            colour: catalogue.filters.active ? ArenaTheme.accent : ArenaTheme.text
+            accessibleName: "Фильтры"
+            onClicked: catalogue.openFilters()
+        }
+    ]
+
+    // Each tab keeps its own scroll position.
+    property var scrollPositions: ({})
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        TabBar {
+            id: tabs
+            objectName: "catalogueTabs"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            currentIndex: catalogue.tab
+            background: Rectangle { color: "transparent" }
+            Repeater {
+                model: catalogue.tabLabels
+                TabButton {
+                    id: tabButton
+                    required property string modelData
+                    required property int index
+                    objectName: "tab" + index
+                    text: modelData
+                    onClicked: {
+                        section.scrollPositions["tournament-catalog-" + catalogue.tab] = list.contentY
+                        catalogue.tab = index
+                    }
+                    contentItem: K4Text {
+                        text: tabButton.text
+                        horizontalAlignment: Text.AlignHCenter
+                        font.weight: tabButton.checked ? Font.ExtraBold : Font.Normal
+                        color: tabButton.checked ? ArenaTheme.accent : ArenaTheme.mutedText
+                    }
+                    background: Rectangle {
+                        color: "transparent"
+                        Rectangle {
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                            height: 3
+                            radius: 2
+                            color: tabButton.checked ? ArenaTheme.accent : ArenaTheme.line
+                        }
+                    }
+                }
+            }
+        }
+
+        TextField {
+            id: search
+            objectName: "searchField"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            placeholderText: "Найти турнир"
+            leftPadding: 44
+            color: ArenaTheme.text
+            placeholderTextColor: ArenaTheme.mutedText
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: ArenaTheme.bodySize
+            text: catalogue.searchText
+            onTextEdited: catalogue.searchText = text
+            background: Rectangle {
+                implicitHeight: 48
+                radius: ArenaTheme.buttonRadius
+                color: ArenaTheme.panel
+                border.width: search.activeFocus ? 2 : 1
+                border.color: search.activeFocus ? ArenaTheme.accent : ArenaTheme.line
+                K4Icon {
+                    name: "search"
+                    size: 22
+                    color: ArenaTheme.mutedText
+                    anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+                }
+            }
+        }
+
+        Button {
+            objectName: "resetSearchAndFilters"
+            visible: catalogue.narrowed
+            Layout.leftMargin: 12
+            flat: true
+            text: "Сбросить поиск и фильтры"
+            font.family: ArenaTheme.fontFamily
+            palette.buttonText: ArenaTheme.accent
+            onClicked: catalogue.resetSearchAndFilters()
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ListView {
+                id: list
+                objectName: "catalogueList"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                visible: catalogue.body === K4TournamentsState.Listed
+                model: catalogue.cards
+                spacing: 12
+                clip: true
+                bottomMargin: 16
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                delegate: K4TournamentCard {
+                    width: ListView.view.width
+                    favorites: catalogue.favorites
+                    onOpened: catalogue.openTournament(tournamentId)
+                }
+                Connections {
+                    target: catalogue
+                    function onTabChanged() {
+                        const saved = section.scrollPositions["tournament-catalog-" + catalogue.tab]
+                        Qt.callLater(() => { list.contentY = saved === undefined ? list.originY : saved })
+                    }
+                }
+            }
+
+            K4State {
+                objectName: "catalogueState"
+                anchors.fill: parent
+                visible: catalogue.body !== K4TournamentsState.Listed
+                title: catalogue.stateTitle
+                message: catalogue.stateMessage
+                iconName: catalogue.body === K4TournamentsState.Failed ? "cloud_off" : "hourglass_top"
+                imageSource: catalogue.body === K4TournamentsState.Empty
+                             ? "qrc:/assets/production_visuals/v4/empty_arena_orvel.png" : ""
+                hasAction: catalogue.body === K4TournamentsState.Failed
+                onAction: catalogue.retry()
+            }
+        }
+    }
+
+    // The passing notice ("Не удалось загрузить лиги…").
+    Rectangle {
+        objectName: "catalogueNotice"
+        visible: catalogue.notice.length > 0
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 24 }
+        width: Math.min(parent.width - 32, noticeText.implicitWidth + 40)
+        height: noticeText.implicitHeight + 24
+        radius: ArenaTheme.buttonRadius
+        color: ArenaTheme.panel
+        border.color: ArenaTheme.error
+        K4Text { id: noticeText; anchors.centerIn: parent; text: catalogue.notice; width: Math.min(implicitWidth, parent.width - 40) }
+    }
+
+    K4FilterSheet {
+        id: sheet
+        onAccepted: (period, league, format, availableOnly, minQuestions, maxQuestions) =>
+            catalogue.setFilters(period, league, format, availableOnly, minQuestions, maxQuestions)
+    }
+}

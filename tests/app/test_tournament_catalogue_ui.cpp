@@ -1,0 +1,100 @@
+// The tournaments section on screen: it shows the service's tournaments as cards, and typing in the search
+// field narrows them at once.
+#include "await_task.h"
+#include "demo_accounts.h"
+#include "dev_service.h"
+#include "features/auth/auth_controller.h"
+#include "storage/memory_storage.h"
+#include "test_config.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace velmarisa;
+
+class TestTournamentCatalogueUi : public QObject {
+    Q_OBJECT
+
+    devservice::DevService m_service;
+    std::unique_ptr<AuthController> m_controller;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+
+    static QStringList cardTitles(QQuickItem* list) {
+        QStringList titles;
+        const int count = list->property("count").toInt();
+        for (int row = 0; row < count; ++row) {
+            QQuickItem* card = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, row));
+            if (card)
+                titles.append(card->property("title").toString());
+        }
+        return titles;
+    }
+
+    void typeText(const QString& text) {
+        for (const QChar letter : text)
+            QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_service.listen(0) != 0);
+        m_controller = std::make_unique<AuthController>(AuthApi(localConfig(m_service.port())),
+                                                        SecureSessionStore(std::make_shared<MemoryStorage>()),
+                                                        GoogleDesktopSettings{});
+        testing::awaitTask(m_controller->login(QString::fromLatin1(devservice::demo::kPlayerEmail),
+                                               QString::fromLatin1(devservice::demo::kPassword)));
+        QCOMPARE(m_controller->status(), AuthStatus::signedIn);
+        m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
+        m_window.resize(900, 3000);
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void searchNarrowsTheCards() {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Velmarisa\nK4Tournaments {\n"
+                          "  required property var session\n  controller: session\n  shown: true\n"
+                          "  anchors.fill: parent\n}\n",
+                          QUrl("qrc:/test/Catalogue.qml"));
+        std::unique_ptr<QQuickItem> section(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"session", QVariant::fromValue<QObject*>(m_controller.get())}})));
+        QVERIFY2(section, qPrintable(component.errorString()));
+        section->setParentItem(m_window.contentItem());
+        section->setSize(m_window.size());
+
+        auto* list = section->findChild<QQuickItem*>("catalogueList");
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY(list->property("count").toInt() > 2);
+        const int all = list->property("count").toInt();
+        const QString wanted = cardTitles(list).at(1);
+
+        auto* search = section->findChild<QQuickItem*>("searchField");
+        QVERIFY(search);
+        search->forceActiveFocus();
+        typeText(wanted.left(12));
+        QCOMPARE(search->property("text").toString(), wanted.left(12));
+        const QStringList found = cardTitles(list);
+        QVERIFY(list->property("count").toInt() < all);
+        QCOMPARE(found.size(), list->property("count").toInt());
+        QVERIFY(found.contains(wanted));
+        for (const QString& title : found)
+            QVERIFY2(title.contains(wanted.left(12), Qt::CaseInsensitive), qPrintable(title));
+        QVERIFY(section->findChild<QQuickItem*>("resetSearchAndFilters")->isVisible());
+
+        typeText(QStringLiteral("жжжж"));
+        QTRY_VERIFY(!list->isVisible());
+        auto* state = section->findChild<QQuickItem*>("catalogueState");
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->property("title").toString(), QStringLiteral("Турниры не найдены"));
+        QCOMPARE(state->property("message").toString(), QStringLiteral("Измените поиск или фильтры."));
+    }
+};
+
+QTEST_MAIN(TestTournamentCatalogueUi)
+#include "test_tournament_catalogue_ui.moc"
