@@ -137,6 +137,12 @@ K4DetailScaffold {
                     iconName: "description"
                     onClicked: descriptionDialog.open()
                 }
+                Loader {
+                    Layout.fillWidth: true
+                    active: page.compact
+                    visible: active
+                    sourceComponent: factsCard
+                }
                 TournamentTextButton {
                     objectName: "rulesButton"
                     label: "Правила турнира"
@@ -180,75 +186,84 @@ K4DetailScaffold {
                 }
             }
 
-            K4Card {
-                objectName: "factsCard"
+            Loader {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
-                implicitHeight: facts.implicitHeight + 2 * padding
-                padding: page.tight ? 12 : 18
+                active: !page.compact
+                visible: active
+                sourceComponent: factsCard
+            }
+        }
+    }
 
-                ColumnLayout {
-                    id: facts
-                    width: parent.width
-                    spacing: page.gap
+    Component {
+        id: factsCard
+        K4Card {
+            objectName: "factsCard"
+            implicitHeight: facts.implicitHeight + 2 * padding
+            padding: page.tight ? 12 : 18
 
-                    GridLayout {
-                        Layout.fillWidth: true
-                        columns: 2
-                        columnSpacing: page.gap
-                        rowSpacing: page.gap
-                        Repeater {
-                            model: detail.facts.slice(0, 6)
-                            K4DetailMetric {
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                iconName: modelData.icon
-                                label: modelData.caption
-                                value: modelData.value
-                            }
+            ColumnLayout {
+                id: facts
+                width: parent.width
+                spacing: page.gap
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: page.gap
+                    rowSpacing: page.gap
+                    Repeater {
+                        model: detail.facts.slice(0, 6)
+                        K4DetailMetric {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            iconName: modelData.icon
+                            label: modelData.caption
+                            value: modelData.value
                         }
                     }
-                    Rectangle {
-                        Layout.fillWidth: true
-                        implicitHeight: ArenaTheme.lineWidth
-                        color: ArenaTheme.line
-                    }
-                    GridLayout {
-                        Layout.fillWidth: true
-                        columns: 2
-                        columnSpacing: page.gap
-                        Repeater {
-                            model: detail.facts.slice(6)
-                            K4DetailMetric {
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                iconName: modelData.icon
-                                label: modelData.caption
-                                value: modelData.value
-                            }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: ArenaTheme.lineWidth
+                    color: ArenaTheme.line
+                }
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: page.gap
+                    Repeater {
+                        model: detail.facts.slice(6)
+                        K4DetailMetric {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            iconName: modelData.icon
+                            label: modelData.caption
+                            value: modelData.value
                         }
                     }
-                    ProgressBar {
-                        objectName: "seatsProgress"
-                        Layout.fillWidth: true
-                        from: 0
-                        to: 1
-                        value: detail.seatsRatio
-                        Accessible.name: "Занято мест"
-                        background: Rectangle {
-                            implicitHeight: 6
+                }
+                ProgressBar {
+                    objectName: "seatsProgress"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 1
+                    value: detail.seatsRatio
+                    Accessible.name: "Занято мест"
+                    background: Rectangle {
+                        implicitHeight: 6
+                        radius: 3
+                        color: ArenaTheme.panel
+                    }
+                    contentItem: Item {
+                        implicitHeight: 6
+                        Rectangle {
+                            width: parent.width * detail.seatsRatio
+                            height: parent.height
                             radius: 3
-                            color: ArenaTheme.panel
-                        }
-                        contentItem: Item {
-                            implicitHeight: 6
-                            Rectangle {
-                                width: parent.width * detail.seatsRatio
-                                height: parent.height
-                                radius: 3
-                                color: ArenaTheme.accent
-                            }
+                            color: ArenaTheme.accent
                         }
                     }
                 }
