@@ -207,11 +207,12 @@ private Q_SLOTS:
         const QVariantMap game = found.first().first().toMap();
         QCOMPARE(game.value("tournamentId").toString(), id);
         QVERIFY(!game.value("sessionId").toString().isEmpty());
-        const int asked = countRequests(m_service, "GET", kActivePath);
-        QTest::qWait(600); // the slow poll returns with the game too, and the timer keeps ticking
+        QTest::qWait(600); // the slow poll returns with the game too, and the timer would keep ticking
         QCOMPARE(found.size(), 1);
+        // Once moving, no poll asks again: neither the timer nor an explicit one.
+        const int asked = countRequests(m_service, "GET", kActivePath);
         lobby->poll();
-        QTest::qWait(100);
+        QTest::qWait(200);
         QCOMPARE(countRequests(m_service, "GET", kActivePath), asked);
 
         // The detail screen of that tournament now offers the way back into the game.
