@@ -1,6 +1,7 @@
 #include "k4_lobby.h"
 
 #include "lobby_countdown.h"
+#include "lobby_participant_count.h"
 #include "tournament_api.h"
 #include "tournament_detail_content.h"
 #include "tournament_labels.h"
@@ -157,12 +158,7 @@ QString K4Lobby::countdownLabel() const {
 }
 
 int K4Lobby::participantCount() const {
-    for (const char* key : {"participantCount", "registeredCount"}) {
-        const QJsonValue value = m_lobby.value(QLatin1String(key));
-        if (!value.isUndefined() && !value.isNull())
-            return int(json::toInt(value));
-    }
-    return 0;
+    return lobbyParticipantCount(m_lobby);
 }
 
 QString K4Lobby::capacityText() const {

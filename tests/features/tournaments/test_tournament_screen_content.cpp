@@ -2,6 +2,7 @@
 // active-game test.
 #include "features/gameplay/active_game.h"
 #include "features/tournaments/lobby_countdown.h"
+#include "features/tournaments/lobby_participant_count.h"
 #include "features/tournaments/tournament_detail_content.h"
 
 #include <QJsonArray>
@@ -145,6 +146,23 @@ private Q_SLOTS:
         const LobbyCountdown countdown = lobbyCountdown(start, now);
         QCOMPARE(countdown.text(), text);
         QCOMPARE(countdown.accessibleLabel(), label);
+    }
+
+    void lobbyParticipants_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("count");
+        QTest::newRow("neither") << QByteArray(R"({"participants":[]})") << 0;
+        QTest::newRow("participant count first")
+            << QByteArray(R"({"participantCount":5,"registeredCount":9})") << 5;
+        QTest::newRow("registered count") << QByteArray(R"({"registeredCount":9.8})") << 9;
+        QTest::newRow("null participant count")
+            << QByteArray(R"({"participantCount":null,"registeredCount":4})") << 4;
+        QTest::newRow("text") << QByteArray(R"({"participantCount":"7"})") << 7;
+    }
+    void lobbyParticipants() {
+        QFETCH(QByteArray, record);
+        QFETCH(int, count);
+        QCOMPARE(lobbyParticipantCount(parse(record)), count);
     }
 
     void activeGameForTournament_data() {
