@@ -1,0 +1,182 @@
+#pragma once
+
+#include "config/app_config.h"
+#include "tournament_detail_action.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlparserstatus.h>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace velmarisa {
+
+class AccessTokenProvider;
+class TournamentApi;
+
+// The state of the tournament detail screen: the load, the 4-second refresh while the application is in
+// the foreground, the one action that fits the player, and the enrolment. Navigation is left to the view
+// through the *Requested signals.
+class K4TournamentDetail : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    /// The token source: an object that is an AccessTokenProvider (the AuthController).
+    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
+    /// The start-up configuration that the API clients are made from.
+    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
+    /// The tournament shown.
+    Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY configured)
+    /// Whether the application is in the foreground; refreshes happen only then, and one runs on return.
+    Q_PROPERTY(bool applicationActive READ applicationActive WRITE setApplicationActive NOTIFY configured)
+    /// Loading (first load pending), Failed (the load failed) or Ready.
+    Q_PROPERTY(LoadState loadState READ loadState NOTIFY changed)
+    /// The displayed object: the tournament record with materials, activeGame and spectatorAccess.
+    Q_PROPERTY(QVariantMap tournament READ tournament NOTIFY changed)
+    /// A background refresh is under way.
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    /// An enrolment is under way.
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    /// Which action is offered.
+    Q_PROPERTY(ActionKind actionKind READ actionKind NOTIFY changed)
+    /// The action's label.
+    Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY changed)
+    /// Whether the action can be pressed.
+    Q_PROPERTY(bool actionEnabled READ actionEnabled NOTIFY changed)
+    /// The action takes the player into a game (the energetic style).
+    Q_PROPERTY(bool actionEnergetic READ actionEnergetic NOTIFY changed)
+    /// The action is drawn large.
+    Q_PROPERTY(bool actionLarge READ actionLarge NOTIFY changed)
+    /// The status badge text.
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
+    /// The title ("Турнир" when absent).
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    /// The description; empty when the tournament has none.
+    Q_PROPERTY(QString description READ description NOTIFY changed)
+    /// The trophy picture's asset path.
+    Q_PROPERTY(QString trophyAsset READ trophyAsset NOTIFY changed)
+    /// The fact card's lines: maps with icon, caption, value and afterDivider.
+    Q_PROPERTY(QVariantList facts READ facts NOTIFY changed)
+    /// The share of seats taken, 0..1.
+    Q_PROPERTY(double seatsRatio READ seatsRatio NOTIFY changed)
+    /// The spectator button is shown.
+    Q_PROPERTY(bool spectatorEnabled READ spectatorEnabled NOTIFY changed)
+    /// The eligibility message under the action; empty when none is shown.
+    Q_PROPERTY(QString eligibilityMessage READ eligibilityMessage NOTIFY changed)
+    /// A short-lived message (a failed profile fetch); empty when none.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+
+public:
+    // QML reaches only enumerators that begin with a capital letter.
+    enum class LoadState { Loading, Failed, Ready };
+    Q_ENUM(LoadState)
+    enum class ActionKind {
+        Results,
+        ReturnToGame,
+        Unavailable,
+        CompleteProfile,
+        ConfirmIdentity,
+        EnterLobby,
+        Enroll
+    };
+    Q_ENUM(ActionKind)
+
+    explicit K4TournamentDetail(QObject* parent = nullptr);
+    ~K4TournamentDetail() override;
+
+    [[nodiscard]] QObject* controller() const { return m_controller; }
+    void setController(QObject* controller);
+    [[nodiscard]] const AppConfig& config() const { return m_config; }
+    void setConfig(const AppConfig& config);
+    [[nodiscard]] const QString& tournamentId() const { return m_tournamentId; }
+    void setTournamentId(const QString& tournamentId);
+    [[nodiscard]] bool applicationActive() const { return m_applicationActive; }
+    void setApplicationActive(bool active);
+    // Production values are the defaults; tests shorten them before start().
+    void setRefreshIntervalMs(int milliseconds) { m_refresh.setInterval(milliseconds); }
+    void setNoticeMs(int milliseconds) { m_noticeTimer.setInterval(milliseconds); }
+
+    [[nodiscard]] LoadState loadState() const { return m_loadState; }
+    [[nodiscard]] QVariantMap tournament() const { return m_record.toVariantMap(); }
+    [[nodiscard]] const QJsonObject& record() const { return m_record; }
+    [[nodiscard]] bool refreshing() const { return m_refreshing; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] ActionKind actionKind() const;
+    [[nodiscard]] QString actionLabel() const { return action().label; }
+    [[nodiscard]] bool actionEnabled() const { return action().enabled; }
+    [[nodiscard]] bool actionEnergetic() const { return action().energetic; }
+    [[nodiscard]] bool actionLarge() const { return action().large; }
+    [[nodiscard]] QString statusLabel() const;
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString description() const;
+    [[nodiscard]] QString trophyAsset() const;
+    [[nodiscard]] QVariantList facts() const;
+    [[nodiscard]] double seatsRatio() const;
+    [[nodiscard]] bool spectatorEnabled() const;
+    [[nodiscard]] QString eligibilityMessage() const;
+    [[nodiscard]] const QString& notice() const { return m_notice; }
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Starts the refresh timer and the first load; once only.
+    Q_INVOKABLE void start();
+    // Loads again from the loading state (retry, and on return from the profile or identity screens).
+    Q_INVOKABLE void load();
+    // A background refresh, skipped unless the application is in the foreground and nothing else runs.
+    Q_INVOKABLE void refresh();
+    // Runs the offered action.
+    Q_INVOKABLE void runAction();
+    // Enrols (unless already registered) and asks for the lobby; nothing while an enrolment is busy.
+    Q_INVOKABLE void enroll();
+    // Fetches the profile and asks for the profile editor.
+    Q_INVOKABLE void completeProfile();
+
+Q_SIGNALS:
+    void configured();
+    void changed();
+    void noticeChanged();
+    // Replace this screen by the lobby of the same tournament.
+    void lobbyRequested();
+    // Replace this screen by the live game of this active game record.
+    void gameRequested(const QVariantMap& activeGame);
+    // Open the tournament's result.
+    void resultRequested();
+    // Open the profile editor with these records; load again on return.
+    void profileEditingRequested(const QVariantMap& publicProfile, const QVariantMap& privateAccount);
+    // Open the tournament identity confirmation; load again on return.
+    void identityConfirmationRequested();
+
+private:
+    [[nodiscard]] TournamentDetailAction action() const;
+    [[nodiscard]] AccessTokenProvider* tokens() const;
+    void setRefreshing(bool refreshing);
+    void setBusy(bool busy);
+    void showNotice(const QString& text);
+    QCoro::Task<> runLoad(int generation);
+    QCoro::Task<> runRefresh();
+    QCoro::Task<> runEnrolment(bool registered);
+    QCoro::Task<> runProfileCompletion();
+
+    QPointer<QObject> m_controller;
+    AppConfig m_config;
+    QString m_tournamentId;
+    std::shared_ptr<TournamentApi> m_api;
+    QTimer m_refresh;
+    QTimer m_noticeTimer;
+    bool m_started = false;
+    bool m_applicationActive = true;
+    LoadState m_loadState = LoadState::Loading;
+    QJsonObject m_record;
+    int m_generation = 0;
+    bool m_refreshing = false;
+    bool m_busy = false;
+    QString m_notice;
+};
+
+} // namespace velmarisa

@@ -1,0 +1,115 @@
+import QtQuick
+import Velmarisa
+
+// The ring of the lobby: the time left until the start and the participants. The gradient ring turns once
+// every 12 seconds unless animations are reduced.
+Item {
+    id: countdown
+
+    property string timeText: "00:00:00"
+    property string accessibleLabel
+    property int participantCount: 0
+    property string capacity: "—"
+    property real size: 224
+    property bool largeText: true
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.role: Accessible.StaticText
+    Accessible.name: accessibleLabel
+
+    Canvas {
+        id: ring
+        objectName: "countdownRing"
+        anchors.fill: parent
+        onPaint: {
+            const context = getContext("2d")
+            context.reset()
+            const centre = width / 2
+            const stroke = Math.max(6, width * 0.045)
+            const gradient = context.createConicalGradient(centre, centre, 0)
+            gradient.addColorStop(0, "#9BF5D0")
+            gradient.addColorStop(0.35, "#0066FF")
+            gradient.addColorStop(0.7, "#9B5CFF")
+            gradient.addColorStop(1, "#9BF5D0")
+            context.lineWidth = stroke
+            context.strokeStyle = gradient
+            context.beginPath()
+            context.arc(centre, centre, centre - stroke, 0, 2 * Math.PI)
+            context.stroke()
+        }
+        onWidthChanged: requestPaint()
+
+        RotationAnimator on rotation {
+            objectName: "ringTurn"
+            from: 0
+            to: 360
+            duration: 12000
+            loops: Animation.Infinite
+            running: ArenaTheme.animationsEnabled
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: countdown.size * 0.09
+        radius: width / 2
+        color: ArenaTheme.alpha(ArenaTheme.surface, 0.85)
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: countdown.size * 0.012
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Ожидаем начала"
+            color: ArenaTheme.mutedText
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: countdown.largeText ? 13 : 11
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "ДО НАЧАЛА"
+            color: ArenaTheme.accent
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: countdown.largeText ? 12 : 10
+            font.weight: Font.ExtraBold
+            font.letterSpacing: 1.5
+        }
+        // Each figure in a cell of the same width, so that the time does not shift as it counts down.
+        Row {
+            id: time
+            objectName: "countdownTime"
+            readonly property string text: countdown.timeText
+            readonly property real pixelSize: countdown.size * (countdown.largeText ? 0.16 : 0.14)
+            anchors.horizontalCenter: parent.horizontalCenter
+            Repeater {
+                model: time.text.split("")
+                Text {
+                    width: modelData === ":" ? time.pixelSize * 0.32 : time.pixelSize * 0.62
+                    text: modelData
+                    color: ArenaTheme.text
+                    font.family: ArenaTheme.fontFamily
+                    font.pixelSize: time.pixelSize
+                    font.weight: Font.ExtraBold
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+        Text {
+            objectName: "countdownParticipants"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: countdown.participantCount + " / " + countdown.capacity
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: countdown.largeText ? 16 : 13
+            font.weight: Font.Bold
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "участников"
+            color: ArenaTheme.mutedText
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: countdown.largeText ? 12 : 10
+        }
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// Who is in the lobby: one 32-point row per participant, up to three rows visible on tall windows.
+K4Card {
+    id: card
+
+    property var participants: []
+    readonly property int rows: Window.height >= 700 ? Math.max(1, Math.min(3, participants.length)) : 1
+
+    implicitHeight: column.implicitHeight + 2 * padding
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                Layout.fillWidth: true
+                text: "Участники на турнире"
+                color: ArenaTheme.text
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.middleBodySize
+                font.weight: Font.Bold
+            }
+            Text {
+                objectName: "participantsCount"
+                text: card.participants.length
+                color: ArenaTheme.accent
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.middleBodySize
+                font.weight: Font.ExtraBold
+            }
+        }
+        K4Text {
+            objectName: "participantsEmpty"
+            Layout.fillWidth: true
+            visible: card.participants.length === 0
+            text: "Ожидаем подключения остальных игроков"
+            color: ArenaTheme.mutedText
+            font.pixelSize: ArenaTheme.smallBodySize
+        }
+        ListView {
+            objectName: "participantsList"
+            Layout.fillWidth: true
+            Layout.preferredHeight: card.rows * 32
+            visible: card.participants.length > 0
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: card.participants
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            delegate: RowLayout {
+                width: ListView.view.width
+                height: 32
+                spacing: 10
+                K4PlayerAvatar {
+                    size: 26
+                    avatarKey: modelData.avatarKey
+                    seed: modelData.seed
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: modelData.displayName
+                    color: ArenaTheme.text
+                    font.family: ArenaTheme.fontFamily
+                    font.pixelSize: ArenaTheme.middleBodySize
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Rectangle {
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: "#52D800"
+                }
+                Text {
+                    text: "в сети"
+                    color: ArenaTheme.mutedText
+                    font.family: ArenaTheme.fontFamily
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+}

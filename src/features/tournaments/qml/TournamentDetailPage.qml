@@ -1,0 +1,323 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// One tournament with the action that fits the player. Push it with the controller and the tournament id;
+// it replaces itself by the lobby after enrolment.
+K4DetailScaffold {
+    id: page
+    objectName: "tournamentDetailPage"
+
+    required property QtObject controller
+    required property string tournamentId
+    readonly property alias model: detail
+    // Below the desktop breakpoint the hero and the facts stand in one column.
+    readonly property bool compact: width < ArenaTheme.desktopBreakpoint
+    readonly property bool tight: Window.width <= 340 && Window.height < 700
+    readonly property int gap: tight ? 10 : 16
+
+    contentWidth: 920
+    header: Component {
+        TournamentTitleBar {
+            title: "Турнир"
+            onBack: page.StackView.view.pop()
+        }
+    }
+
+    K4TournamentDetail {
+        id: detail
+        objectName: "tournamentDetail"
+        controller: page.controller
+        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        tournamentId: page.tournamentId
+        applicationActive: Qt.application.state === Qt.ApplicationActive
+        onLobbyRequested: page.replaceBy(lobbyPage, { controller: page.controller, tournamentId: page.tournamentId })
+        onGameRequested: page.replaceBy(placeholderPage, { title: "Игра" })
+        onResultRequested: page.openPage(placeholderPage, { title: "Результаты турнира" }, "tournamentResult")
+        onProfileEditingRequested: page.openPage(placeholderPage, { title: "Профиль", reloadOnClose: true },
+                                                 "profileEdit")
+        onIdentityConfirmationRequested: page.openPage(placeholderPage,
+                                                       { title: "Имя и город для турниров", reloadOnClose: true },
+                                                       "tournamentIdentity")
+    }
+
+    function openPage(component, properties, routeName) {
+        const navigator = page.StackView.view
+        return navigator.open ? navigator.open(component, properties, routeName) : navigator.push(component, properties)
+    }
+    function replaceBy(component, properties) {
+        page.StackView.view.replace(page, component, properties)
+    }
+
+    Component { id: lobbyPage; TournamentLobbyPage {} }
+    Component { id: rulesPage; TournamentRulesPage {} }
+    Component {
+        id: placeholderPage
+        PlaceholderPage {
+            property bool reloadOnClose: false
+            onClosed: {
+                StackView.view.pop()
+                if (reloadOnClose)
+                    detail.load()
+            }
+        }
+    }
+
+    K4State {
+        anchors.fill: parent
+        visible: detail.loadState !== K4TournamentDetail.Ready
+        objectName: "tournamentDetailState"
+        iconName: detail.loadState === K4TournamentDetail.Failed ? "error_outline" : "hourglass_top"
+        title: detail.loadState === K4TournamentDetail.Failed ? "Не удалось открыть турнир" : "Загружаем турнир"
+        message: detail.loadState === K4TournamentDetail.Failed
+                 ? "Турнир может быть недоступен. Попробуйте ещё раз или вернитесь в каталог." : ""
+        hasAction: detail.loadState === K4TournamentDetail.Failed
+        onAction: detail.load()
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        visible: detail.loadState === K4TournamentDetail.Ready
+        contentWidth: width
+        contentHeight: body.implicitHeight + 2 * page.gap
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        GridLayout {
+            id: body
+            x: page.gap
+            y: page.gap
+            width: scroller.width - 2 * page.gap
+            columns: page.compact ? 1 : 2
+            columnSpacing: 20
+            rowSpacing: page.gap
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                spacing: page.gap
+
+                K4Badge {
+                    objectName: "statusBadge"
+                    iconName: "flag"
+                    label: detail.statusLabel
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: page.gap
+                    Image {
+                        objectName: "trophy"
+                        source: "qrc:/" + detail.trophyAsset
+                        Layout.preferredWidth: page.tight ? 60 : 80
+                        Layout.preferredHeight: page.tight ? 48 : Window.height >= 700 ? 96 : 64
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
+                    Text {
+                        objectName: "tournamentTitle"
+                        Layout.fillWidth: true
+                        text: detail.title
+                        color: ArenaTheme.text
+                        font.family: ArenaTheme.fontFamily
+                        font.pixelSize: page.tight ? ArenaTheme.titleSize : ArenaTheme.headlineSize
+                        font.weight: Font.ExtraBold
+                        wrapMode: Text.WordWrap
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                }
+                TournamentTextButton {
+                    objectName: "descriptionButton"
+                    visible: detail.description.length > 0
+                    label: "Описание турнира"
+                    iconName: "description"
+                    onClicked: descriptionDialog.open()
+                }
+                Loader {
+                    Layout.fillWidth: true
+                    active: page.compact
+                    visible: active
+                    sourceComponent: factsCard
+                }
+                TournamentTextButton {
+                    objectName: "rulesButton"
+                    label: "Правила турнира"
+                    iconName: "menu_book"
+                    onClicked: page.openPage(rulesPage, { tournament: detail.tournament }, "tournamentRules")
+                }
+                K4Action {
+                    id: mainAction
+                    objectName: "detailAction"
+                    Layout.fillWidth: true
+                    label: detail.actionLabel
+                    enabled: detail.actionEnabled
+                    energetic: detail.actionEnergetic
+                    large: detail.actionLarge
+                    iconName: detail.actionKind === K4TournamentDetail.ReturnToGame ? "play_arrow" : ""
+                    onClicked: detail.runAction()
+                }
+                TournamentOutlinedButton {
+                    objectName: "spectatorButton"
+                    Layout.fillWidth: true
+                    visible: detail.spectatorEnabled
+                    label: "Смотреть турнир"
+                    iconName: "visibility"
+                    onClicked: page.openPage(placeholderPage, { title: "Трансляция турнира" }, "spectator")
+                }
+                K4Text {
+                    objectName: "eligibilityMessage"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: detail.eligibilityMessage
+                    color: ArenaTheme.mutedText
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                K4Text {
+                    objectName: "detailNotice"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: detail.notice
+                    color: ArenaTheme.error
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+
+            Loader {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                active: !page.compact
+                visible: active
+                sourceComponent: factsCard
+            }
+        }
+    }
+
+    Component {
+        id: factsCard
+        K4Card {
+            objectName: "factsCard"
+            implicitHeight: facts.implicitHeight + 2 * padding
+            padding: page.tight ? 12 : 18
+
+            ColumnLayout {
+                id: facts
+                width: parent.width
+                spacing: page.gap
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: page.gap
+                    rowSpacing: page.gap
+                    Repeater {
+                        model: detail.facts.slice(0, 6)
+                        K4DetailMetric {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            iconName: modelData.icon
+                            label: modelData.caption
+                            value: modelData.value
+                        }
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: ArenaTheme.lineWidth
+                    color: ArenaTheme.line
+                }
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: page.gap
+                    Repeater {
+                        model: detail.facts.slice(6)
+                        K4DetailMetric {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            iconName: modelData.icon
+                            label: modelData.caption
+                            value: modelData.value
+                        }
+                    }
+                }
+                ProgressBar {
+                    objectName: "seatsProgress"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 1
+                    value: detail.seatsRatio
+                    Accessible.name: "Занято мест"
+                    background: Rectangle {
+                        implicitHeight: 6
+                        radius: 3
+                        color: ArenaTheme.panel
+                    }
+                    contentItem: Item {
+                        implicitHeight: 6
+                        Rectangle {
+                            width: parent.width * detail.seatsRatio
+                            height: parent.height
+                            radius: 3
+                            color: ArenaTheme.accent
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Popup {
+        id: descriptionDialog
+        objectName: "descriptionDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(520, page.width - 32)
+        height: Math.min(dialogColumn.implicitHeight + 48, page.height - 32)
+        modal: true
+        padding: 24
+        background: Rectangle {
+            radius: ArenaTheme.dialogRadius
+            color: ArenaTheme.dialog
+            border.width: ArenaTheme.lineWidth
+            border.color: ArenaTheme.line
+        }
+        ColumnLayout {
+            id: dialogColumn
+            anchors.fill: parent
+            spacing: 16
+            Text {
+                text: "О турнире"
+                color: ArenaTheme.text
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.titleSize
+                font.weight: Font.ExtraBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Flickable {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredHeight: descriptionText.implicitHeight
+                contentHeight: descriptionText.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                K4Text {
+                    id: descriptionText
+                    width: parent.width
+                    text: detail.description
+                }
+            }
+            K4Action {
+                Layout.alignment: Qt.AlignRight
+                label: "Понятно"
+                onClicked: descriptionDialog.close()
+            }
+        }
+    }
+}

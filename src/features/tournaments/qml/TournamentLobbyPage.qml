@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// The lobby of an enrolled player: the countdown to the start, who is there, the facts, the rules and a way
+// out. It replaces itself by the game as soon as the game has started.
+K4DetailScaffold {
+    id: page
+    objectName: "tournamentLobbyPage"
+
+    required property QtObject controller
+    required property string tournamentId
+    readonly property alias model: lobby
+    readonly property bool tall: Window.height >= 700
+    readonly property bool tight: Window.width <= 340 && Window.height < 700
+    readonly property int gap: tight ? 10 : 16
+
+    contentWidth: 920
+    header: Component {
+        TournamentTitleBar {
+            title: "Турнир"
+            onBack: page.StackView.view.pop()
+        }
+    }
+
+    K4Lobby {
+        id: lobby
+        objectName: "lobby"
+        controller: page.controller
+        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        tournamentId: page.tournamentId
+        onGameFound: page.StackView.view.replace(page, gamePage, { title: "Игра" })
+        onLeft: page.StackView.view.pop()
+    }
+
+    function openPage(component, properties, routeName) {
+        const navigator = page.StackView.view
+        return navigator.open ? navigator.open(component, properties, routeName) : navigator.push(component, properties)
+    }
+
+    Component { id: rulesPage; TournamentRulesPage {} }
+    Component {
+        id: gamePage
+        PlaceholderPage {
+            objectName: "gamePlaceholderPage"
+            onClosed: StackView.view.pop()
+        }
+    }
+
+    K4State {
+        anchors.fill: parent
+        visible: !lobby.ready
+        objectName: "lobbyConnecting"
+        iconName: "wifi_tethering"
+        title: "Подключаемся к турниру"
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        visible: lobby.ready
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * page.gap
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        ColumnLayout {
+            id: column
+            // centred below
+            y: page.gap
+            width: Math.min(560, scroller.width - 2 * page.gap)
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: page.gap
+
+            Text {
+                objectName: "lobbyTitle"
+                Layout.fillWidth: true
+                text: lobby.title
+                color: ArenaTheme.text
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: page.tight ? ArenaTheme.titleSize : ArenaTheme.headlineSize
+                font.weight: Font.ExtraBold
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            K4Text {
+                objectName: "lobbyStart"
+                Layout.fillWidth: true
+                text: lobby.startLine
+                color: ArenaTheme.mutedText
+                horizontalAlignment: Text.AlignHCenter
+            }
+            K4LobbyCountdown {
+                objectName: "lobbyCountdown"
+                Layout.alignment: Qt.AlignHCenter
+                size: page.tall ? 224 : 152
+                largeText: Window.height >= 760
+                timeText: lobby.countdownText
+                accessibleLabel: lobby.countdownLabel
+                participantCount: lobby.participantCount
+                capacity: lobby.capacityText
+            }
+            K4LobbyParticipants {
+                objectName: "lobbyParticipants"
+                Layout.fillWidth: true
+                participants: lobby.participants
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: page.gap / 2
+                Repeater {
+                    model: [
+                        { value: lobby.questionCountText, caption: "вопросов" },
+                        { value: lobby.durationText, caption: "минут" },
+                        { value: lobby.modeText, caption: "формат игры" }
+                    ]
+                    K4Card {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        padding: page.tight ? 8 : 12
+                        implicitHeight: fact.implicitHeight + 2 * padding
+                        Column {
+                            id: fact
+                            width: parent.width
+                            spacing: 2
+                            Text {
+                                width: parent.width
+                                text: modelData.value
+                                color: ArenaTheme.text
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: ArenaTheme.sectionSize
+                                font.weight: Font.ExtraBold
+                                horizontalAlignment: Text.AlignHCenter
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                width: parent.width
+                                text: modelData.caption
+                                color: ArenaTheme.mutedText
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: 12
+                                horizontalAlignment: Text.AlignHCenter
+                            }
+                        }
+                    }
+                }
+            }
+            K4Text {
+                objectName: "lobbyTip"
+                Layout.fillWidth: true
+                visible: page.tall
+                text: "Оставайтесь в сети — игра откроется автоматически"
+                color: ArenaTheme.mutedText
+                font.pixelSize: ArenaTheme.smallBodySize
+                horizontalAlignment: Text.AlignHCenter
+            }
+            TournamentOutlinedButton {
+                objectName: "lobbyRules"
+                Layout.fillWidth: true
+                label: "Правила турнира"
+                iconName: "menu_book"
+                onClicked: page.openPage(rulesPage, { tournament: lobby.lobby }, "tournamentRules")
+            }
+            TournamentOutlinedButton {
+                objectName: "lobbyLeave"
+                Layout.fillWidth: true
+                label: "Покинуть турнир"
+                iconName: "logout"
+                onClicked: lobby.leave()
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import Velmarisa
+
+// The title bar of a pushed tournament screen: a way back and the title.
+Item {
+    id: bar
+
+    property string title
+    default property alias trailing: trailingRow.data
+
+    signal back()
+
+    implicitHeight: 64
+
+    K4RoundIcon {
+        id: backButton
+        objectName: "titleBarBack"
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: "arrow_back"
+        accessibleName: "Назад"
+        onClicked: bar.back()
+    }
+    Text {
+        anchors.left: backButton.right
+        anchors.leftMargin: 8
+        anchors.right: trailingRow.left
+        anchors.verticalCenter: parent.verticalCenter
+        text: bar.title
+        color: ArenaTheme.text
+        font.family: ArenaTheme.fontFamily
+        font.pixelSize: ArenaTheme.titleSize
+        font.weight: Font.ExtraBold
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    Row {
+        id: trailingRow
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+    }
+}
