@@ -53,6 +53,8 @@ struct K4TournamentFiltersType {
     Q_GADGET
     QML_FOREIGN(velmarisa::K4TournamentFilters)
     QML_VALUE_TYPE(k4TournamentFilters)
+};
+
 struct K4TournamentDetailType {
     Q_GADGET
     QML_FOREIGN(velmarisa::K4TournamentDetail)

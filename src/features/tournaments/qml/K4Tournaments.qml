@@ -25,33 +25,33 @@ K4Page {
         onTournamentOpened: id => section.openDetail(id)
     }
 
-    // Opens the detail of a tournament from this list; the catalogue refreshes on the way back.
+    // Opens the detail of a tournament; the catalogue refreshes once the player is back on the first page.
+    property bool awaitingReturn: false
     function openDetail(id) {
         if (!section.navigator)
             return
-        var title = ""
-        for (var row = 0; row < list.count; ++row) {
-            var item = list.itemAtIndex(row)
-            if (item && item.tournamentId === id) title = item.title
-        }
-        section.navigator.open(detailPlaceholder, { title: title }, "tournament")
+        section.awaitingReturn = true
+        section.navigator.open(detailPage, { controller: section.controller, tournamentId: id }, "tournamentDetail")
     }
 
-    Component {
-        id: detailPlaceholder
-        PlaceholderPage {
-            objectName: "tournamentDetailPlaceholder"
-            iconName: "emoji_events"
-            onClosed: { section.navigator.pop(); catalogue.returnFromDetail() }
+    Connections {
+        target: section.navigator
+        function onDepthChanged() {
+            if (section.awaitingReturn && section.navigator.depth === 1) {
+                section.awaitingReturn = false
+                catalogue.returnFromDetail()
+            }
         }
     }
+
+    Component { id: detailPage; TournamentDetailPage {} }
 
     Component {
         id: favoritesScreen
         K4FavoriteTournamentsScreen {
             controller: section.controller
             onClosed: section.navigator.pop()
-            onOpenTournament: id => section.navigator.open(detailPlaceholder, { title: "" }, "tournament")
+            onOpenTournament: id => section.openDetail(id)
         }
     }
 
