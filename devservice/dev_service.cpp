@@ -41,6 +41,7 @@ DevService::DevService(QObject* parent) : QObject(parent) {
     addProductRoutes();
     addTournamentRoutes();
     addActiveGameRoutes();
+    addGameRuntimeRoutes();
     addTournamentControlRoutes();
     seedDemoWorld();
     m_profiles.seedDemo(m_accounts);
@@ -77,6 +78,17 @@ void DevService::startRealtime() {
             if (!account || signInRefusal(*account))
                 return {{}, QStringLiteral("INVALID_SESSION")};
             return {account->id, {}};
+        });
+    m_games = std::make_unique<GameEngine>(*m_realtime, m_tournaments, [this] { return m_clock.now(); });
+    m_games->setNameSource([this](const QString& accountId) {
+        const Account* account = m_accounts.byId(accountId);
+        return account ? account->displayName : QString();
+    });
+    m_realtime->setSnapshotSource([this](const QString& streamId) { return m_games->snapshot(streamId); });
+    m_realtime->setAnswerHandler(
+        [this](const QString& accountId, const QString& requestId, const QJsonObject& payload) {
+            return m_games->submit(accountId, requestId, payload) ? QString()
+                                                                  : QStringLiteral("GAME_SESSION_NOT_FOUND");
         });
     m_realtime->setStreamAccess(
         [this](const QString& accountId, const QString& streamId) { return mayRead(accountId, streamId); });

@@ -4,6 +4,7 @@
 #include "code_challenges.h"
 #include "dev_clock.h"
 #include "dev_router.h"
+#include "game_engine.h"
 #include "mailbox.h"
 #include "player_profiles.h"
 #include "provider_store.h"
@@ -97,6 +98,8 @@ public:
     [[nodiscard]] PlayerProfileStore& profiles() { return m_profiles; }
     // The realtime channel on /v1/realtime: its streams, acknowledgements and sockets.
     [[nodiscard]] RealtimeServer& realtime() { return *m_realtime; }
+    // The games of the tournaments, moved on by the service's clock.
+    [[nodiscard]] GameEngine& games() { return *m_games; }
     // Catalogue pages repeat the cursor they were asked with, so a client that pages on loops.
     void setCatalogCursorLoop(bool enabled) { m_tournaments.setCursorLoop(enabled); }
     // The tournament's game starts now. False for an unknown or cancelled tournament.
@@ -128,6 +131,7 @@ private:
     void addProductRoutes();
     void addTournamentRoutes();
     void addActiveGameRoutes();
+    void addGameRuntimeRoutes();
     void addTournamentControlRoutes();
     void seedDemoWorld();
     void startRealtime();
@@ -166,6 +170,7 @@ private:
     int m_refreshRequests = 0;
     QHash<QString, QByteArray> m_avatarPhotos;
     std::unique_ptr<RealtimeServer> m_realtime;
+    std::unique_ptr<GameEngine> m_games;
 };
 
 } // namespace devservice

@@ -130,9 +130,11 @@ void RealtimeServer::onMessage(Connection* connection, const QString& text) {
         subscribe(connection, requestId, payload.toObject());
     else if (type == QLatin1String("stream.ack"))
         acknowledge(connection, payload.toObject());
-    else if (type == QLatin1String("game.answer.submit") && m_answers)
-        m_answers(connection->accountId, requestId, payload.toObject());
-    else
+    else if (type == QLatin1String("game.answer.submit") && m_answers) {
+        const QString refusal = m_answers(connection->accountId, requestId, payload.toObject());
+        if (!refusal.isEmpty())
+            refuse(connection, requestId, refusal);
+    } else
         refuse(connection, requestId, QStringLiteral("UNKNOWN_TYPE"));
 }
 

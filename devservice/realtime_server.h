@@ -53,9 +53,10 @@ public:
     using StreamAccess = std::function<bool(const QString& accountId, const QString& streamId)>;
     // The stream's whole current state, for a snapshot.
     using SnapshotSource = std::function<QJsonObject(const QString& streamId)>;
-    // A player's answer: the account, the message's requestId and its payload.
-    using AnswerHandler =
-        std::function<void(const QString& accountId, const QString& requestId, const QJsonObject& payload)>;
+    // A player's answer: the account, the message's requestId and its payload. Gives a refusal code to send
+    // back as an error, empty when the answer was taken (its outcome travels on the game's stream).
+    using AnswerHandler = std::function<QString(const QString& accountId, const QString& requestId,
+                                                const QJsonObject& payload)>;
 
     RealtimeServer(QHttpServer& server, std::function<QDateTime()> now, Authenticator authenticator,
                    QObject* parent = nullptr);

@@ -35,7 +35,10 @@ void DevService::failNext(const QByteArray& method, const QString& path, int sta
 }
 
 bool DevService::openTournamentGame(const QString& tournamentId) {
-    return m_tournaments.openGameNow(tournamentId, m_clock.now());
+    if (!m_tournaments.openGameNow(tournamentId, m_clock.now()))
+        return false;
+    m_games->start(tournamentId);
+    return true;
 }
 
 } // namespace devservice

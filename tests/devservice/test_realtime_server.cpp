@@ -56,18 +56,17 @@ private Q_SLOTS:
         m_tokens.token = devAccessToken(http);
         QVERIFY(!m_tokens.token.isEmpty());
         m_accountId = m_service->accounts().byEmail(QString::fromLatin1(demo::kPlayerEmail))->id;
+        // A tournament whose game has not begun: its streams carry only what a test publishes.
         Tournament tournament;
         tournament.title = QStringLiteral("Вечерний блиц");
-        tournament.startAt = m_service->clock().now().addSecs(600);
+        tournament.startAt = m_service->clock().now().addSecs(3600);
         tournament.registrationOpensAt = tournament.startAt.addDays(-1);
         tournament.registrationClosesAt = tournament.startAt.addSecs(-60);
         tournament.playerIds = {m_accountId};
+        tournament.gameSessions.insert(m_accountId, QStringLiteral("gs_own"));
         const QString id = m_service->tournaments().add(tournament).id;
-        QVERIFY(m_service->openTournamentGame(id));
-        const QJsonObject active = m_service->activeGame(m_accountId);
-        QCOMPARE(active.value("tournamentId").toString(), id);
-        m_gameStream = active.value("streams").toArray().at(0).toString();
-        m_tournamentStream = active.value("streams").toArray().at(1).toString();
+        m_gameStream = QStringLiteral("game:gs_own");
+        m_tournamentStream = QStringLiteral("tournament:") + id;
     }
 
     void liveEventsArriveInOrderAndAreAcknowledged() {
