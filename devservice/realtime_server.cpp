@@ -72,13 +72,16 @@ void RealtimeServer::forget(Connection* connection) {
     }
 }
 
-void RealtimeServer::dropAll() {
+int RealtimeServer::dropAll() {
+    int dropped = 0;
     while (!m_connections.empty()) {
         Connection* connection = m_connections.back().get();
         QWebSocket* socket = connection->socket.get();
         forget(connection);
         socket->abort();
+        ++dropped;
     }
+    return dropped;
 }
 
 int RealtimeServer::authenticatedCount() const {

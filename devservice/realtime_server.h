@@ -82,8 +82,8 @@ public:
     // Every client message received, in order.
     [[nodiscard]] const QList<QJsonObject>& received() const { return m_received; }
 
-    // Closes every socket (a control: the network broke).
-    void dropAll();
+    // Breaks every socket at once, as a lost network would; returns how many there were.
+    int dropAll();
 
 private:
     struct Connection;

@@ -1,4 +1,5 @@
-// Development controls of the tournament world: paging faults and starting a game now.
+// Development controls of the tournament world and its games: paging faults, starting a game now,
+// breaking the realtime sockets.
 #include "dev_service.h"
 #include "tournament_wire.h"
 
@@ -26,6 +27,11 @@ void DevService::addTournamentControlRoutes() {
         return Reply::json(200, {{"tournamentId", tournament->id},
                                  {"status", m_tournaments.statusAt(*tournament, m_clock.now())},
                                  {"startAt", wireTime(tournament->startAt)}});
+    });
+
+    // Every realtime socket breaks now; clients reconnect and resume from their cursors.
+    m_router.add("POST", QStringLiteral("/__dev/realtime/drop"), [this](const Call&) {
+        return Reply::json(200, {{"dropped", m_realtime->dropAll()}});
     });
 }
 

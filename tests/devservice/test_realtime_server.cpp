@@ -96,6 +96,31 @@ private Q_SLOTS:
         client->stop();
     }
 
+    void aDroppedSocketResumesFromTheCursor() {
+        auto client = manager();
+        QList<qint64> sequences;
+        connect(client.get(), &RealtimeManager::events, this,
+                [&sequences](const RealtimeEvent& event) { sequences.append(event.sequence); });
+        testing::awaitTask(client->start({m_gameStream}));
+        QTRY_COMPARE_WITH_TIMEOUT(client->phase(), RealtimePhase::live, 10000);
+        RealtimeServer& realtime = m_service->realtime();
+        realtime.publish(m_gameStream, "game.tick", {{"n", 1}});
+        QTRY_COMPARE_WITH_TIMEOUT(sequences.size(), 1, 10000);
+
+        DevHttp control(m_service->baseUrl());
+        const HttpAnswer dropped = control.postRaw("/__dev/realtime/drop", "{}", "application/json", {});
+        QCOMPARE(dropped.status, 200);
+        QCOMPARE(dropped.json.value("dropped").toInt(), 1);
+        // Published while nobody listens: the reconnected client gets them by replay.
+        realtime.publish(m_gameStream, "game.tick", {{"n", 2}});
+        realtime.publish(m_gameStream, "game.tick", {{"n", 3}});
+        QTRY_COMPARE_WITH_TIMEOUT(client->phase(), RealtimePhase::reconnecting, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client->phase(), RealtimePhase::live, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sequences, (QList<qint64>{1, 2, 3}), 10000);
+        QCOMPARE(realtime.authenticatedCount(), 1);
+        client->stop();
+    }
+
     void subscribingReplaysAfterTheCursorOrSendsASnapshot_data() {
         QTest::addColumn<qsizetype>("logLimit");
         QTest::addColumn<QList<qint64>>("expectedSequences");
