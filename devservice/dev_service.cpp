@@ -41,10 +41,12 @@ DevService::DevService(QObject* parent) : QObject(parent) {
     addProductRoutes();
     addTournamentRoutes();
     addActiveGameRoutes();
+    addGameRuntimeRoutes();
     addTournamentControlRoutes();
     seedDemoWorld();
     m_profiles.seedDemo(m_accounts);
     m_tournaments.seedDemo(m_clock.now(), m_accounts);
+    startRealtime();
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         handle(request, std::move(responder));
     });
@@ -63,6 +65,47 @@ void DevService::close() {
     // Kept-alive connections would otherwise still carry the client's next request.
     for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
         socket->abort();
+}
+
+void DevService::startRealtime() {
+    m_realtime = std::make_unique<RealtimeServer>(
+        m_server, [this] { return m_clock.now(); },
+        [this](const QString& token) -> RealtimeServer::Authentication {
+            const SessionStore::Bearer bearer = m_sessions.authenticate(token, m_clock.now());
+            if (!bearer.session || bearer.accessExpired || bearer.sessionExpired)
+                return {{}, QStringLiteral("SESSION_EXPIRED")};
+            const Account* account = m_accounts.byId(bearer.session->accountId);
+            if (!account || signInRefusal(*account))
+                return {{}, QStringLiteral("INVALID_SESSION")};
+            return {account->id, {}};
+        });
+    m_games = std::make_unique<GameEngine>(*m_realtime, m_tournaments, [this] { return m_clock.now(); });
+    m_games->setNameSource([this](const QString& accountId) {
+        const Account* account = m_accounts.byId(accountId);
+        return account ? account->displayName : QString();
+    });
+    m_realtime->setSnapshotSource([this](const QString& streamId) { return m_games->snapshot(streamId); });
+    m_realtime->setAnswerHandler(
+        [this](const QString& accountId, const QString& requestId, const QJsonObject& payload) {
+            return m_games->submit(accountId, requestId, payload) ? QString()
+                                                                  : QStringLiteral("GAME_SESSION_NOT_FOUND");
+        });
+    m_realtime->setStreamAccess(
+        [this](const QString& accountId, const QString& streamId) { return mayRead(accountId, streamId); });
+}
+
+bool DevService::mayRead(const QString& accountId, const QString& streamId) {
+    if (streamId.startsWith(QLatin1String("tournament:"))) {
+        const Tournament* tournament = m_tournaments.byId(streamId.mid(11));
+        return tournament && (tournament->playerIds.contains(accountId) || tournament->spectatorsAllowed);
+    }
+    if (streamId.startsWith(QLatin1String("game:"))) {
+        for (Tournament* tournament : m_tournaments.ordered(m_clock.now())) {
+            if (tournament->gameSessions.value(accountId) == streamId.mid(5))
+                return true;
+        }
+    }
+    return false;
 }
 
 QString DevService::baseUrl() const {

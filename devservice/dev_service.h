@@ -4,9 +4,11 @@
 #include "code_challenges.h"
 #include "dev_clock.h"
 #include "dev_router.h"
+#include "game_engine.h"
 #include "mailbox.h"
 #include "player_profiles.h"
 #include "provider_store.h"
+#include "realtime_server.h"
 #include "session_store.h"
 #include "tournament_wire.h"
 #include "tournament_world.h"
@@ -94,6 +96,10 @@ public:
     // The tournament world and the players' profiles, for tests that arrange or inspect them directly.
     [[nodiscard]] TournamentWorld& tournaments() { return m_tournaments; }
     [[nodiscard]] PlayerProfileStore& profiles() { return m_profiles; }
+    // The realtime channel on /v1/realtime: its streams, acknowledgements and sockets.
+    [[nodiscard]] RealtimeServer& realtime() { return *m_realtime; }
+    // The games of the tournaments, moved on by the service's clock.
+    [[nodiscard]] GameEngine& games() { return *m_games; }
     // Catalogue pages repeat the cursor they were asked with, so a client that pages on loops.
     void setCatalogCursorLoop(bool enabled) { m_tournaments.setCursorLoop(enabled); }
     // The tournament's game starts now. False for an unknown or cancelled tournament.
@@ -125,8 +131,12 @@ private:
     void addProductRoutes();
     void addTournamentRoutes();
     void addActiveGameRoutes();
+    void addGameRuntimeRoutes();
     void addTournamentControlRoutes();
     void seedDemoWorld();
+    void startRealtime();
+    // Whether the account may read the stream: its own game's stream, or a tournament it is seated in.
+    [[nodiscard]] bool mayRead(const QString& accountId, const QString& streamId);
 
     // The caller of an authenticated request (its client headers checked first), or the refusal to send
     // instead. An expired access token is accepted only where ending a session must still work.
@@ -159,6 +169,8 @@ private:
     TournamentWorld m_tournaments;
     int m_refreshRequests = 0;
     QHash<QString, QByteArray> m_avatarPhotos;
+    std::unique_ptr<RealtimeServer> m_realtime;
+    std::unique_ptr<GameEngine> m_games;
 };
 
 } // namespace devservice

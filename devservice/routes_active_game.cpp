@@ -21,8 +21,9 @@ QString moduleFor(const Tournament& tournament) {
 
 QJsonObject DevService::activeGame(const QString& accountId) {
     m_tournaments.refresh(m_clock.now());
+    m_games->tick();
     const auto game = m_tournaments.activeGameOf(accountId, m_clock.now());
-    if (!game)
+    if (!game || m_games->finished(game->tournament->id))
         return {{"active", false}};
     return {{"active", true},
             {"tournamentId", game->tournament->id},

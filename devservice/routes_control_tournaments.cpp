@@ -1,4 +1,5 @@
-// Development controls of the tournament world: paging faults and starting a game now.
+// Development controls of the tournament world and its games: paging faults, starting a game now,
+// breaking the realtime sockets.
 #include "dev_service.h"
 #include "tournament_wire.h"
 
@@ -27,6 +28,11 @@ void DevService::addTournamentControlRoutes() {
                                  {"status", m_tournaments.statusAt(*tournament, m_clock.now())},
                                  {"startAt", wireTime(tournament->startAt)}});
     });
+
+    // Every realtime socket breaks now; clients reconnect and resume from their cursors.
+    m_router.add("POST", QStringLiteral("/__dev/realtime/drop"), [this](const Call&) {
+        return Reply::json(200, {{"dropped", m_realtime->dropAll()}});
+    });
 }
 
 void DevService::failNext(const QByteArray& method, const QString& path, int status, const QString& code,
@@ -35,7 +41,10 @@ void DevService::failNext(const QByteArray& method, const QString& path, int sta
 }
 
 bool DevService::openTournamentGame(const QString& tournamentId) {
-    return m_tournaments.openGameNow(tournamentId, m_clock.now());
+    if (!m_tournaments.openGameNow(tournamentId, m_clock.now()))
+        return false;
+    m_games->start(tournamentId);
+    return true;
 }
 
 } // namespace devservice
