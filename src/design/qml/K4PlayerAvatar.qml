@@ -14,10 +14,13 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
+    // The software renderer has no shader effects: there the picture is shown unclipped rather than not at all.
+    readonly property bool canClip: GraphicsInfo.api !== GraphicsInfo.Software
+
     Item {
         id: picture
         anchors.fill: parent
-        visible: false
+        visible: !avatar.canClip
 
         ProfileAvatarImage {
             anchors.fill: parent
@@ -46,6 +49,7 @@ Item {
     }
     OpacityMask {
         anchors.fill: parent
+        visible: avatar.canClip
         source: picture
         maskSource: mask
     }
