@@ -5,6 +5,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "qml_snippet.h"
+
 class TestBuildingBlocksUi : public QObject {
     Q_OBJECT
 
@@ -12,17 +14,7 @@ class TestBuildingBlocksUi : public QObject {
     QQuickWindow m_window;
 
     // Creates the QML snippet inside the window's content item.
-    QQuickItem* create(const QByteArray& body) {
-        QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Velmarisa\n" + body, QUrl("qrc:/test/Snippet.qml"));
-        auto* item = qobject_cast<QQuickItem*>(component.create());
-        if (!item) {
-            qWarning() << component.errorString();
-            return nullptr;
-        }
-        item->setParentItem(m_window.contentItem());
-        return item;
-    }
+    QQuickItem* create(const QByteArray& body) { return createSnippet(m_engine, m_window, body); }
 
     // The first item of that name in the visual tree (Repeater delegates are not QObject children).
     static QQuickItem* find(QQuickItem* root, const QString& name) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "qml_snippet.h"
+
 class TestSignInVisualsUi : public QObject {
     Q_OBJECT
 
@@ -15,17 +17,7 @@ class TestSignInVisualsUi : public QObject {
     QTemporaryDir m_dir;
     QString m_rig;
 
-    QQuickItem* create(const QByteArray& body) {
-        QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Velmarisa\n" + body, QUrl("qrc:/test/Snippet.qml"));
-        auto* item = qobject_cast<QQuickItem*>(component.create());
-        if (!item) {
-            qWarning() << component.errorString();
-            return nullptr;
-        }
-        item->setParentItem(m_window.contentItem());
-        return item;
-    }
+    QQuickItem* create(const QByteArray& body) { return createSnippet(m_engine, m_window, body); }
 
     QObject* theme() {
         if (!m_themeHolder)

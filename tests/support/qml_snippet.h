@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtDebug>
+
+// Creates a QML snippet that imports QtQuick and Velmarisa inside the window's content item; null (with
+// the engine's errors printed) when it cannot be created.
+inline QQuickItem* createSnippet(QQmlEngine& engine, QQuickWindow& window, const QByteArray& body) {
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Velmarisa\n" + body, QUrl("qrc:/test/Snippet.qml"));
+    auto* item = qobject_cast<QQuickItem*>(component.create());
+    if (!item) {
+        qWarning() << component.errorString();
+        return nullptr;
+    }
+    item->setParentItem(window.contentItem());
+    return item;
+}
