@@ -6,6 +6,7 @@
 #include "config/app_dependencies.h"
 #include "diagnostics/qa_navigation_observer.h"
 #include "features/auth/auth_controller.h"
+#include "features/shell/active_game_gate.h"
 #include "features/shell/product_shell.h"
 
 #include <QtQml/qqml.h>
@@ -42,6 +43,12 @@ struct ProductShellType {
     Q_GADGET
     QML_FOREIGN(velmarisa::ProductShell)
     QML_NAMED_ELEMENT(ProductShell)
+};
+
+struct ActiveGameGateType {
+    Q_GADGET
+    QML_FOREIGN(velmarisa::ActiveGameGate)
+    QML_NAMED_ELEMENT(ActiveGameGate)
 };
 
 

@@ -27,6 +27,19 @@ class TestBuildingBlocksUi : public QObject {
         return nullptr;
     }
 
+    // The shell past its active-game check, on the home section. Without a token source the check fails;
+    // leaving a game is the one way to the sections that asks nothing of the service.
+    std::unique_ptr<QQuickItem> createShell(const QByteArray& body) {
+        std::unique_ptr<QQuickItem> shell(create(body));
+        if (!shell)
+            return shell;
+        QObject* gate = shell->findChild<QObject*>(QStringLiteral("activeGameGate"));
+        if (!gate || !QMetaObject::invokeMethod(gate, "leaveGame"))
+            return nullptr;
+        shell->setProperty("section", 0);
+        return shell;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
@@ -77,8 +90,22 @@ private Q_SLOTS:
         QCOMPARE(qRound(find(box.get(), "child")->width()), contentWidth);
     }
 
-    void shellSwitchesNavigationAcross960AndKeepsTheSection() {
+    void failedGameCheckHidesTheSections() {
         std::unique_ptr<QQuickItem> shell(create("ProductV4App { width: 1200; height: 800 }"));
+        QVERIFY(shell);
+        QQuickItem* check = find(shell.get(), "activeGameCheck");
+        QVERIFY(check);
+        QTRY_COMPARE(find(check, "stateTitle")->property("text").toString(),
+                     QStringLiteral("Не удалось проверить активную игру"));
+        QVERIFY(check->isVisible());
+        QVERIFY(find(check, "stateAction")->isVisible());
+        QVERIFY(!find(shell.get(), "sections")->isVisible());
+        QVERIFY(!find(shell.get(), "navigationColumn")->isVisible());
+        QVERIFY(!find(shell.get(), "bottomBar")->isVisible());
+    }
+
+    void shellSwitchesNavigationAcross960AndKeepsTheSection() {
+        std::unique_ptr<QQuickItem> shell = createShell("ProductV4App { width: 1200; height: 800 }");
         QVERIFY(shell);
         QQuickItem* column = find(shell.get(), "navigationColumn");
         QQuickItem* bar = find(shell.get(), "bottomBar");
@@ -104,7 +131,7 @@ private Q_SLOTS:
     }
 
     void hiddenSectionsKeepTheirScrollPosition() {
-        std::unique_ptr<QQuickItem> shell(create("ProductV4App { width: 1200; height: 600 }"));
+        std::unique_ptr<QQuickItem> shell = createShell("ProductV4App { width: 1200; height: 600 }");
         QVERIFY(shell);
         QQuickItem* home = find(shell.get(), "section0");
         QQuickItem* scroll = find(home, "sectionScroll");

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Velmarisa
 
 // What a signed-in player sees: five sections, a navigation column on wide windows and a bottom bar on
-// narrow ones. Every section stays alive while hidden, so its state and scroll position persist.
+// narrow ones. Every section stays alive while hidden, so its state and scroll position persist. Before the
+// sections show, the active-game gate asks whether a game is running and offers the return to it.
 Item {
     id: app
 
@@ -15,9 +16,36 @@ Item {
 
     ProductShell { id: shellModel }
 
+    ActiveGameGate {
+        id: gate
+        objectName: "activeGameGate"
+        controller: app.controller
+        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        onSectionRequested: section => shellModel.section = section
+    }
+    readonly property bool sectionsShown: gate.stage === ActiveGameGate.Sections
+
+    K4DetailScaffold {
+        objectName: "activeGameCheck"
+        anchors.fill: parent
+        visible: gate.stage === ActiveGameGate.Checking || gate.stage === ActiveGameGate.Failed
+        contentWidth: 920
+        K4State {
+            anchors.fill: parent
+            iconName: gate.stage === ActiveGameGate.Failed ? "cloud_off" : "sync"
+            title: gate.stage === ActiveGameGate.Failed ? "Не удалось проверить активную игру"
+                                                         : "Восстанавливаем игру"
+            message: gate.stage === ActiveGameGate.Failed
+                     ? "Повторите подключение, чтобы безопасно продолжить."
+                     : "Проверяем, есть ли незавершённый турнир."
+            hasAction: gate.stage === ActiveGameGate.Failed
+            onAction: gate.check()
+        }
+    }
+
     ShellNavigationColumn {
         id: column
-        visible: app.wide
+        visible: app.wide && app.sectionsShown
         width: 236
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         shell: shellModel
@@ -25,6 +53,7 @@ Item {
 
     Item {
         id: sectionArea
+        visible: app.sectionsShown
         anchors {
             left: app.wide ? column.right : parent.left
             right: parent.right
@@ -47,12 +76,29 @@ Item {
                     required property string modelData
                     objectName: "section" + index
                     sourceComponent: index === 1 ? tournamentsSection
-                                                                                : placeholderSection
+                                                 : index === 0 && gate.offersReturn ? resumeOffer
+                                                 : placeholderSection
                     Component {
                         id: placeholderSection
                         ShellSectionPlaceholder {
                             title: sectionLoader.modelData
                             iconName: shellModel.icons[sectionLoader.index]
+                        }
+                    }
+                    Component {
+                        id: resumeOffer
+                        K4Page {
+                            title: sectionLoader.modelData
+                            K4State {
+                                objectName: "resumeOffer"
+                                anchors.fill: parent
+                                iconName: "sports_esports"
+                                title: "Турнир продолжается"
+                                message: "Вы участвуете в игре, которая ещё идёт. Вернитесь, чтобы не пропустить вопросы."
+                                actionLabel: "Вернуться в игру"
+                                hasAction: true
+                                onAction: gate.acceptResume()
+                            }
                         }
                     }
                     Component {
@@ -70,7 +116,7 @@ Item {
 
     ShellBottomBar {
         id: bar
-        visible: !app.wide
+        visible: !app.wide && app.sectionsShown
         height: 58
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         shell: shellModel
