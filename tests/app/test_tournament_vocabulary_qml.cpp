@@ -1,7 +1,11 @@
 // The views reach the tournament vocabulary through the module's singleton, with JS values as input.
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
+
+#include "qml_snippet.h"
 
 class TestTournamentVocabularyQml : public QObject {
     Q_OBJECT
@@ -34,6 +38,35 @@ private Q_SLOTS:
         QCOMPARE(object->property("noBadge").toString(), QString());
         QCOMPARE(object->property("leagues").toString(), QStringLiteral("Школьная лига"));
         QCOMPARE(object->property("message").toString(), QStringLiteral("Участие сейчас недоступно"));
+    }
+
+    // The badge shows the league's picture; a league without one, or a picture that cannot be loaded, shows
+    // the outlined hexagon in the same square.
+    void leagueBadgeFallsBackToTheHexagon_data() {
+        QTest::addColumn<QByteArray>("arguments");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("code with a badge") << QByteArray(R"(leagueCode: "school")") << true;
+        QTest::newRow("badge key wins")
+            << QByteArray(R"(badgeKey: " league-gold "; leagueCode: "x")") << true;
+        QTest::newRow("unknown league") << QByteArray(R"(leagueCode: "legends")") << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+    }
+    void leagueBadgeFallsBackToTheHexagon() {
+        QFETCH(QByteArray, arguments);
+        QFETCH(bool, picture);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> badge(
+            createSnippet(engine, window, "LeagueBadge { size: 40; " + arguments + " }"));
+        QVERIFY(badge);
+        QCOMPARE(badge->width(), 40.0);
+        QCOMPARE(badge->height(), 40.0);
+        auto* image = badge->findChild<QQuickItem*>(QStringLiteral("leagueBadgePicture"));
+        auto* fallback = badge->findChild<QQuickItem*>(QStringLiteral("leagueBadgeFallback"));
+        QVERIFY(image && fallback);
+        QTRY_COMPARE(image->isVisible(), picture);
+        QCOMPARE(fallback->isVisible(), !picture);
     }
 };
 

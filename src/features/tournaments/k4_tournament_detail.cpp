@@ -1,11 +1,13 @@
 #include "k4_tournament_detail.h"
 
+#include "k4_favorites.h"
 #include "tournament_api.h"
 #include "tournament_detail_content.h"
 #include "tournament_labels.h"
 #include "tournament_screen_loads.h"
 
 #include "async/detached.h"
+#include "features/auth/auth_controller.h"
 #include "features/product/product_repository.h"
 #include "network/access_token_provider.h"
 #include "json/readers.h"
@@ -29,6 +31,10 @@ K4TournamentDetail::~K4TournamentDetail() = default;
 
 void K4TournamentDetail::setController(QObject* controller) {
     m_controller = controller;
+    auto* auth = qobject_cast<AuthController*>(controller);
+    m_favorites = auth ? std::make_unique<K4Favorites>(auth->storage()) : nullptr;
+    if (m_favorites)
+        m_favorites->reload();
     Q_EMIT configured();
 }
 

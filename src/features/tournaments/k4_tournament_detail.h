@@ -18,6 +18,7 @@
 namespace velmarisa {
 
 class AccessTokenProvider;
+class K4Favorites;
 class TournamentApi;
 
 // The state of the tournament detail screen: the load, the 4-second refresh while the application is in
@@ -28,6 +29,8 @@ class K4TournamentDetail : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     /// The token source: an object that is an AccessTokenProvider (the AuthController).
     Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
+    /// The favourite marks for the title bar's heart; none unless the controller keeps the player's storage.
+    Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY configured)
     /// The start-up configuration that the API clients are made from.
     Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
     /// The tournament shown.
@@ -90,6 +93,7 @@ public:
     ~K4TournamentDetail() override;
 
     [[nodiscard]] QObject* controller() const { return m_controller; }
+    [[nodiscard]] K4Favorites* favorites() const { return m_favorites.get(); }
     void setController(QObject* controller);
     [[nodiscard]] const AppConfig& config() const { return m_config; }
     void setConfig(const AppConfig& config);
@@ -164,6 +168,7 @@ private:
     QCoro::Task<> runProfileCompletion();
 
     QPointer<QObject> m_controller;
+    std::unique_ptr<K4Favorites> m_favorites;
     AppConfig m_config;
     QString m_tournamentId;
     std::shared_ptr<TournamentApi> m_api;

@@ -22,6 +22,10 @@ K4DetailScaffold {
         TournamentTitleBar {
             title: "Турнир"
             onBack: page.StackView.view.pop()
+            K4FavoriteButton {
+                favorites: detail.favorites
+                tournamentId: page.tournamentId
+            }
         }
     }
 
