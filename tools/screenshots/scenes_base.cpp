@@ -240,8 +240,12 @@ QList<Scene> scenes() {
         {"loading-scene", wide,
          "K4Background { anchors.fill: parent; AuthLoadingScene { anchors.fill: parent } }",
          [](devservice::DevService&) {}, always},
-        {"loading-scene", wide,
-         "K4Background { anchors.fill: parent; AuthLoadingScene { anchors.fill: parent } }",
+        {"tournament-hero", QSize(900, 420),
+         "K4Background { anchors.fill: parent; Row { x: 24; y: 24; spacing: 24\n"
+         "  K4TournamentHero { width: 480; tournament: ({ title: \"Кубок северных городов\", "
+         "registrationStatus: \"REGISTERED\", startAt: \"2026-12-20T15:00:00Z\", questionCount: 20, "
+         "trophyKey: \"trophy-04\" }) }\n"
+         "  K4TournamentHero { width: 320 } } }",
          [](devservice::DevService&) {}, always},
         {"intro-mid-flight", wide,
          "K4Background { anchors.fill: parent; AuthIntro { anchors.fill: parent; t: 0.5 } }",

@@ -1,6 +1,7 @@
 #include "tournament_vocabulary.h"
 
 #include "league_badges.h"
+#include "tournament_hero.h"
 #include "tournament_labels.h"
 
 #include <QHash>
@@ -67,6 +68,19 @@ QString TournamentVocabulary::leagueBadgeAsset(const QVariant& badgeKey, const Q
 
 QString TournamentVocabulary::publicLeagueName(const QVariant& leagueCode) const {
     return velmarisa::publicLeagueName(jsonOf(leagueCode));
+}
+
+QVariantMap TournamentVocabulary::tournamentHero(const QVariant& record) const {
+    const QVariant value = plain(record);
+    const bool absent = !value.isValid() || value.isNull();
+    const TournamentHeroContent hero =
+        tournamentHeroContent(absent ? std::nullopt : std::optional<QJsonObject>(recordOf(value)));
+    return {{QStringLiteral("caption"), hero.caption},
+            {QStringLiteral("title"), hero.title},
+            {QStringLiteral("secondTitleLine"), hero.secondTitleLine},
+            {QStringLiteral("startLine"), hero.startLine},
+            {QStringLiteral("trophyAsset"), hero.trophyAsset},
+            {QStringLiteral("actionLabel"), hero.actionLabel}};
 }
 
 } // namespace velmarisa

@@ -28,6 +28,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QString leagueBadgeAsset(const QVariant& badgeKey,
                                                        const QVariant& leagueCode) const;
     Q_INVOKABLE [[nodiscard]] QString publicLeagueName(const QVariant& leagueCode) const;
+    // The hero card's texts and picture for a tournament record, or for none (null or undefined): caption,
+    // title, secondTitleLine, startLine, trophyAsset, actionLabel.
+    Q_INVOKABLE [[nodiscard]] QVariantMap tournamentHero(const QVariant& record) const;
 };
 
 } // namespace velmarisa

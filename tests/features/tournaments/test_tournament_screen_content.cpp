@@ -4,6 +4,7 @@
 #include "features/tournaments/lobby_countdown.h"
 #include "features/tournaments/lobby_participant_count.h"
 #include "features/tournaments/tournament_detail_content.h"
+#include "features/tournaments/tournament_hero.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -184,6 +185,60 @@ private Q_SLOTS:
         QFETCH(QByteArray, record);
         QFETCH(bool, matches);
         QCOMPARE(isActiveGameForTournament(parse(record), QStringLiteral("t1")), matches);
+    }
+
+    void heroCard_data() {
+        QTest::addColumn<QByteArray>("record"); // empty: no tournament
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("startPattern");
+        QTest::addColumn<QString>("trophy");
+        QTest::addColumn<QString>("action");
+        const QString dateTime = QStringLiteral(R"(\d\d\.\d\d\.2026 · \d\d:\d\d)");
+        QTest::newRow("none") << QByteArray() << "НОВЫЕ ИГРЫ СКОРО"
+                              << "Выбери свой\nследующий вызов"
+                              << "^Здесь появятся ближайшие турниры\\.$"
+                              << "assets/production_visuals/v4/trophies/trophy-01.webp"
+                              << "Найти турнир";
+        QTest::newRow("registered with questions")
+            << QByteArray(
+                   R"({"title":"Кубок","registrationStatus":"REGISTERED","startAt":"2026-12-20T15:00:00Z",
+                              "questionCount":12,"trophyKey":"trophy-07"})")
+            << "ВАШ ТУРНИР"
+            << "Кубок"
+            << "^" + dateTime + " · 12 вопросов$"
+            << "assets/production_visuals/v4/trophies/trophy-07.webp"
+            << "Открыть турнир";
+        QTest::newRow("not registered, no count, untitled")
+            << QByteArray(R"({"registrationStatus":"registered","startAt":"2026-12-20T15:00:00Z"})")
+            << "БЛИЖАЙШИЙ ТУРНИР"
+            << "Турнир"
+            << "^" + dateTime + "$"
+            << "assets/production_visuals/v4/trophies/trophy-01.webp"
+            << "Открыть турнир";
+        QTest::newRow("unreadable start")
+            << QByteArray(R"({"title":"Кубок","startAt":"скоро","questionCount":null})") << "БЛИЖАЙШИЙ ТУРНИР"
+            << "Кубок"
+            << "^[^·]*$"
+            << "assets/production_visuals/v4/trophies/trophy-01.webp"
+            << "Открыть турнир";
+    }
+    void heroCard() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, caption);
+        QFETCH(QString, title);
+        QFETCH(QString, startPattern);
+        QFETCH(QString, trophy);
+        QFETCH(QString, action);
+        const TournamentHeroContent hero = tournamentHeroContent(
+            record.isEmpty() ? std::nullopt : std::optional<QJsonObject>(parse(record.constData())));
+        QCOMPARE(hero.caption, caption);
+        QCOMPARE(hero.secondTitleLine.isEmpty() ? hero.title : hero.title + "\n" + hero.secondTitleLine,
+                 title);
+        QVERIFY2(QRegularExpression(startPattern).match(hero.startLine).hasMatch(),
+                 qPrintable(hero.startLine));
+        QCOMPARE(hero.trophyAsset, trophy);
+        QCOMPARE(hero.actionLabel, action);
     }
 };
 

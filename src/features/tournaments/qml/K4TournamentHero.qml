@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmarisa
+
+// The nearest or the player's own tournament as a large card, or the invitation to find one when there is
+// none. Narrower than 350 points the title stands above the picture row, otherwise beside the picture.
+K4Card {
+    id: hero
+
+    property var tournament: null
+    readonly property var texts: TournamentVocabulary.tournamentHero(tournament)
+    readonly property bool stacked: width < 350
+
+    signal action()
+
+    accent: ArenaTheme.accent
+    implicitHeight: column.implicitHeight + 2 * padding
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 12
+
+        K4Text {
+            objectName: "heroCaption"
+            text: hero.texts.caption
+            color: ArenaTheme.accent
+            font.pixelSize: 12
+            font.weight: Font.ExtraBold
+            font.letterSpacing: 1.2
+        }
+        Loader {
+            Layout.fillWidth: true
+            active: hero.stacked
+            visible: active
+            sourceComponent: heroTitle
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            Image {
+                objectName: "heroTrophy"
+                Layout.preferredWidth: hero.stacked ? 64 : 96
+                Layout.preferredHeight: Layout.preferredWidth
+                source: "qrc:/" + hero.texts.trophyAsset
+                sourceSize: Qt.size(192, 192)
+                fillMode: Image.PreserveAspectFit
+                Accessible.ignored: true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Loader {
+                    Layout.fillWidth: true
+                    active: !hero.stacked
+                    visible: active
+                    sourceComponent: heroTitle
+                }
+                K4Text {
+                    objectName: "heroStart"
+                    Layout.fillWidth: true
+                    text: hero.texts.startLine
+                    color: ArenaTheme.mutedText
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+        K4Action {
+            objectName: "heroAction"
+            Layout.fillWidth: true
+            label: hero.texts.actionLabel
+            iconName: "arrow_forward"
+            onClicked: hero.action()
+        }
+    }
+
+    Component {
+        id: heroTitle
+        K4Text {
+            objectName: "heroTitle"
+            text: hero.texts.secondTitleLine.length > 0
+                  ? hero.texts.title + "\n" + hero.texts.secondTitleLine : hero.texts.title
+            font.pixelSize: ArenaTheme.titleSize
+            font.weight: Font.ExtraBold
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+}
