@@ -43,6 +43,7 @@ DevService::DevService(QObject* parent) : QObject(parent) {
     addActiveGameRoutes();
     addGameRuntimeRoutes();
     addTournamentControlRoutes();
+    addRealtimeControlRoutes();
     seedDemoWorld();
     m_profiles.seedDemo(m_accounts);
     m_tournaments.seedDemo(m_clock.now(), m_accounts);
@@ -98,6 +99,10 @@ bool DevService::mayRead(const QString& accountId, const QString& streamId) {
     if (streamId.startsWith(QLatin1String("tournament:"))) {
         const Tournament* tournament = m_tournaments.byId(streamId.mid(11));
         return tournament && (tournament->playerIds.contains(accountId) || tournament->spectatorsAllowed);
+    }
+    if (streamId.startsWith(QLatin1String("spectator:"))) {
+        const Tournament* tournament = m_tournaments.byId(streamId.mid(10));
+        return tournament && tournament->spectatorsAllowed;
     }
     if (streamId.startsWith(QLatin1String("game:"))) {
         for (Tournament* tournament : m_tournaments.ordered(m_clock.now())) {

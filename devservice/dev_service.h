@@ -133,9 +133,11 @@ private:
     void addActiveGameRoutes();
     void addGameRuntimeRoutes();
     void addTournamentControlRoutes();
+    void addRealtimeControlRoutes();
     void seedDemoWorld();
     void startRealtime();
-    // Whether the account may read the stream: its own game's stream, or a tournament it is seated in.
+    // Whether the account may read the stream: its own game's stream, a tournament it is seated in, or the
+    // tournament and spectator streams of a tournament open to spectators.
     [[nodiscard]] bool mayRead(const QString& accountId, const QString& streamId);
 
     // The caller of an authenticated request (its client headers checked first), or the refusal to send

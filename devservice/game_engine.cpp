@@ -132,6 +132,7 @@ void GameEngine::openQuestion(Game& game, const QDateTime& at) {
                      {{"questionInstanceId", instanceId(game, game.index)},
                       {"questionNumber", game.index + 1},
                       {"answerDeadline", wire(game.answerDeadline)}});
+    publishSpectatorView(game);
 }
 
 ExactScore GameEngine::earnedFor(const Game& game, const Answer& answer, int index) const {
@@ -158,12 +159,52 @@ void GameEngine::reveal(Game& game) {
         game, QStringLiteral("game.question.revealed"),
         {{"questionInstanceId", instanceId(game, game.index)}, {"resultEndsAt", wire(game.resultEndsAt)}});
     publishStandings(game);
+    publishSpectatorView(game);
 }
 
 void GameEngine::finish(Game& game) {
     game.phase = Phase::finished;
     publishToPlayers(game, QStringLiteral("game.finished"), {{"status", "FINISHED"}});
     publishStandings(game);
+    publishSpectatorView(game);
+}
+
+void GameEngine::publishSpectatorView(const Game& game) {
+    m_realtime.publish(QStringLiteral("spectator:") + game.tournamentId, QStringLiteral("spectator.view"),
+                       spectatorView(game));
+}
+
+QJsonObject GameEngine::spectatorView(const Game& game) const {
+    // Spectators see scores but no names.
+    QJsonArray leaderboard;
+    for (const QJsonValue& row : standings(game, nullptr)) {
+        const QJsonObject full = row.toObject();
+        leaderboard.append(QJsonObject{{"place", full.value(QLatin1String("place"))},
+                                       {"totalScore", full.value(QLatin1String("totalScore"))},
+                                       {"totalScoreExact", full.value(QLatin1String("totalScoreExact"))}});
+    }
+    const int count = int(game.questions.size());
+    QJsonObject view{
+        {"questionNumber", game.index + 1}, {"questionCount", count}, {"leaderboard", leaderboard}};
+    switch (game.phase) {
+    case Phase::question: {
+        const DemoQuestion& question = game.questions.at(game.index);
+        view.insert(QLatin1String("phase"), QStringLiteral("QUESTION"));
+        view.insert(QLatin1String("question"), QJsonObject{{"text", question.text},
+                                                           {"topic", question.topic},
+                                                           {"answerDeadline", wire(game.answerDeadline)}});
+        break;
+    }
+    case Phase::reveal:
+        view.insert(QLatin1String("phase"), QStringLiteral("INTERMISSION"));
+        break;
+    case Phase::finished:
+        view.insert(QLatin1String("phase"), QStringLiteral("FINISHED"));
+        view.insert(QLatin1String("result"), QJsonObject{{"tournamentId", game.tournamentId},
+                                                         {"participantCount", int(game.players.size())}});
+        break;
+    }
+    return view;
 }
 
 void GameEngine::publishToPlayers(Game& game, const QString& type, const QJsonObject& payload) {
@@ -381,6 +422,10 @@ std::optional<QJsonObject> GameEngine::result(const QString& accountId, const QS
 
 QJsonObject GameEngine::snapshot(const QString& streamId) {
     // No tick here: a snapshot is taken while a subscription is being answered, and must not publish.
+    if (streamId.startsWith(QLatin1String("spectator:"))) {
+        const auto found = m_games.find(streamId.mid(10));
+        return found == m_games.end() ? QJsonObject{{"phase", "WAITING"}} : spectatorView(found->second);
+    }
     if (streamId.startsWith(QLatin1String("tournament:"))) {
         const auto found = m_games.find(streamId.mid(11));
         if (found == m_games.end())

@@ -25,7 +25,8 @@ struct Tournament;
 // Runs the tournaments' games on the service's clock: questions with answer deadlines, bots that answer
 // with their own speed and accuracy, reveals, exact scores with a speed bonus, standings, and the final
 // result. Each player's game stream ("game:" + session) hears what concerns the player; the tournament
-// stream ("tournament:" + id) hears the standings.
+// stream ("tournament:" + id) hears the standings; the spectator stream ("spectator:" + id) hears the whole
+// spectator view at every step, without names.
 class GameEngine : public QObject {
     Q_OBJECT
 
@@ -104,6 +105,8 @@ private:
     void advance(Game& game, const QDateTime& now);
     void publishToPlayers(Game& game, const QString& type, const QJsonObject& payload);
     void publishStandings(Game& game);
+    void publishSpectatorView(const Game& game);
+    [[nodiscard]] QJsonObject spectatorView(const Game& game) const;
     [[nodiscard]] static QString instanceId(const Game& game, int index);
     [[nodiscard]] ExactScore earnedFor(const Game& game, const Answer& answer, int index) const;
     [[nodiscard]] QList<const Player*> ranked(const Game& game) const;

@@ -4,6 +4,8 @@
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 
 namespace devservice {
@@ -12,9 +14,29 @@ struct RealtimeServer::Connection {
     std::unique_ptr<QWebSocket> socket;
     QString accountId; // empty until connection.auth succeeded
     QStringList streams;
+    int eventsCarried = 0;
+    std::optional<QJsonObject> held; // a swapped event frame waiting for the one after it
+    int heldSerial = 0;
+    bool doomed = false; // breaks on the next turn of the event loop; sends nothing more
+    bool deaf = false;   // reads nothing more, pings included
 };
 
 namespace {
+// How long a swapped frame waits for a successor before it goes out alone.
+constexpr int kHeldFrameMs = 100;
+
+// Stops the socket reading, so that the peer's pings go unanswered. QWebSocket answers pings by itself
+// and offers no switch; its TCP socket, which the HTTP server still owns, stops feeding it instead.
+bool stopReading(const QHttpServer& server, QWebSocket* socket) {
+    for (QTcpSocket* tcp : server.findChildren<QTcpSocket*>()) {
+        if (tcp->localPort() != socket->localPort() || tcp->peerPort() != socket->peerPort())
+            continue;
+        QObject::disconnect(tcp, &QIODevice::readyRead, nullptr, nullptr);
+        return true;
+    }
+    return false;
+}
+
 std::optional<qint64> wholeNumber(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
@@ -27,7 +49,8 @@ std::optional<qint64> wholeNumber(const QJsonValue& value) {
 
 RealtimeServer::RealtimeServer(QHttpServer& server, std::function<QDateTime()> now,
                                Authenticator authenticator, QObject* parent)
-    : QObject(parent), m_now(std::move(now)), m_authenticator(std::move(authenticator)) {
+    : QObject(parent), m_httpServer(&server), m_now(std::move(now)),
+      m_authenticator(std::move(authenticator)) {
     // The server hands over an upgrade only when a route matches its path; the route itself writes nothing.
     server.route(QString::fromLatin1(kPath),
                  [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
@@ -57,6 +80,41 @@ void RealtimeServer::accept(std::unique_ptr<QWebSocket> socket) {
             [this, raw](const QString& text) { onMessage(raw, text); });
     connect(raw->socket.get(), &QWebSocket::disconnected, this, [this, raw] { forget(raw); });
     m_connections.push_back(std::move(connection));
+    if (!m_faults.answerPings)
+        raw->deaf = stopReading(*m_httpServer, raw->socket.get());
+}
+
+RealtimeServer::Connection* RealtimeServer::connectionOf(const QWebSocket* socket) const {
+    for (const auto& connection : m_connections) {
+        if (connection->socket.get() == socket)
+            return connection.get();
+    }
+    return nullptr;
+}
+
+int RealtimeServer::setAnsweringPings(bool answer) {
+    m_faults.answerPings = answer;
+    if (answer)
+        return 0;
+    int stopped = 0;
+    for (const auto& connection : m_connections) {
+        if (!connection->deaf && stopReading(*m_httpServer, connection->socket.get())) {
+            connection->deaf = true;
+            ++stopped;
+        }
+    }
+    return stopped;
+}
+
+int RealtimeServer::sendNonJson() {
+    int sent = 0;
+    for (const auto& connection : m_connections) {
+        if (connection->doomed)
+            continue;
+        connection->socket->sendTextMessage(QStringLiteral("<<not json>>"));
+        ++sent;
+    }
+    return sent;
 }
 
 void RealtimeServer::forget(Connection* connection) {
@@ -91,10 +149,80 @@ int RealtimeServer::authenticatedCount() const {
     return count;
 }
 
+QString RealtimeServer::stamp() const {
+    return m_now().addMSecs(m_faults.serverTimeSkewMs).toUTC().toString(Qt::ISODateWithMs);
+}
+
 void RealtimeServer::send(Connection* connection, QJsonObject message) {
-    message.insert(QLatin1String("serverTime"), m_now().toUTC().toString(Qt::ISODateWithMs));
+    if (connection->doomed)
+        return;
+    message.insert(QLatin1String("serverTime"), stamp());
     connection->socket->sendTextMessage(
         QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+void RealtimeServer::sendEvent(Connection* connection, const QJsonObject& message) {
+    if (m_faults.skip > 0) {
+        --m_faults.skip;
+        return;
+    }
+    const int copies = m_faults.duplicate > 0 ? 2 : 1;
+    if (copies == 2)
+        --m_faults.duplicate;
+    if (m_faults.swap > 0 && !connection->held) {
+        --m_faults.swap;
+        connection->held = message;
+        const int serial = ++connection->heldSerial;
+        // Without a successor the held frame still goes out, late.
+        QTimer::singleShot(kHeldFrameMs, connection->socket.get(),
+                           [this, socket = connection->socket.get(), serial] {
+                               Connection* holder = connectionOf(socket);
+                               if (holder && holder->heldSerial == serial)
+                                   releaseHeld(holder);
+                           });
+        return;
+    }
+    for (int i = 0; i < copies; ++i)
+        deliverEvent(connection, message);
+    releaseHeld(connection);
+}
+
+void RealtimeServer::releaseHeld(Connection* connection) {
+    if (!connection->held)
+        return;
+    const QJsonObject held = *std::exchange(connection->held, std::nullopt);
+    ++connection->heldSerial;
+    deliverEvent(connection, held);
+}
+
+void RealtimeServer::deliverEvent(Connection* connection, const QJsonObject& message) {
+    if (m_faults.delayMs <= 0) {
+        transmitEvent(connection, message);
+        return;
+    }
+    // The same delay for every frame keeps them in order.
+    QTimer::singleShot(m_faults.delayMs, connection->socket.get(),
+                       [this, socket = connection->socket.get(), message] {
+                           if (Connection* target = connectionOf(socket))
+                               transmitEvent(target, message);
+                       });
+}
+
+void RealtimeServer::transmitEvent(Connection* connection, const QJsonObject& message) {
+    if (connection->doomed)
+        return;
+    send(connection, message);
+    if (m_faults.dropEvery <= 0 || ++connection->eventsCarried % m_faults.dropEvery != 0)
+        return;
+    // Broken on the next turn: the caller may still be walking the list of connections.
+    connection->doomed = true;
+    QTimer::singleShot(0, connection->socket.get(), [this, socket = connection->socket.get()] {
+        if (Connection* target = connectionOf(socket)) {
+            forget(target);
+            socket->flush(); // what it carried goes out before it breaks
+            socket->abort();
+        }
+    });
 }
 
 void RealtimeServer::refuse(Connection* connection, const QString& requestId, const QString& code) {
@@ -134,6 +262,7 @@ void RealtimeServer::onMessage(Connection* connection, const QString& text) {
     else if (type == QLatin1String("stream.ack"))
         acknowledge(connection, payload.toObject());
     else if (type == QLatin1String("game.answer.submit") && m_answers) {
+        m_answersTaken.append(requestId);
         const QString refusal = m_answers(connection->accountId, requestId, payload.toObject());
         if (!refusal.isEmpty())
             refuse(connection, requestId, refusal);
@@ -194,7 +323,7 @@ void RealtimeServer::subscribe(Connection* connection, const QString& requestId,
         // A cursor beyond the stream's end comes from an earlier life of the service: start over.
         if (item.after + 1 < oldestKept || item.after > stream.last) {
             QJsonObject state = m_snapshots ? m_snapshots(item.streamId) : QJsonObject{};
-            state.insert(QLatin1String("serverTime"), m_now().toUTC().toString(Qt::ISODateWithMs));
+            state.insert(QLatin1String("serverTime"), stamp());
             send(connection, {{"type", "stream.snapshot"},
                               {"streamId", item.streamId},
                               {"baseSequence", stream.last},
@@ -202,7 +331,7 @@ void RealtimeServer::subscribe(Connection* connection, const QString& requestId,
         } else {
             for (const StreamEvent& event : stream.events) {
                 if (event.sequence > item.after)
-                    send(connection, eventMessage(item.streamId, event));
+                    sendEvent(connection, eventMessage(item.streamId, event));
             }
         }
         confirmed.append(QJsonObject{{"streamId", item.streamId}, {"lastSequence", stream.last}});
@@ -236,7 +365,7 @@ qint64 RealtimeServer::publish(const QString& streamId, const QString& type, con
     const QJsonObject message = eventMessage(streamId, event);
     for (const auto& connection : m_connections) {
         if (!connection->accountId.isEmpty() && connection->streams.contains(streamId))
-            send(connection.get(), message);
+            sendEvent(connection.get(), message);
     }
     return event.sequence;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "realtime_faults.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
@@ -7,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +88,24 @@ public:
     // Breaks every socket at once, as a lost network would; returns how many there were.
     int dropAll();
 
+    // Injected faults (see RealtimeFaults); event frames, live or replayed, pass through them.
+    [[nodiscard]] const RealtimeFaults& faults() const { return m_faults; }
+    void setDropEvery(int events) { m_faults.dropEvery = std::max(0, events); }
+    void skipNext(int count = 1) { m_faults.skip += std::max(0, count); }
+    void duplicateNext(int count = 1) { m_faults.duplicate += std::max(0, count); }
+    void swapNext(int count = 1) { m_faults.swap += std::max(0, count); }
+    void setEventDelay(int milliseconds) { m_faults.delayMs = std::max(0, milliseconds); }
+    void setServerTimeSkew(qint64 milliseconds) { m_faults.serverTimeSkewMs = milliseconds; }
+    // Off: every open socket, and every new one until this is turned on again, stops reading. Gives how
+    // many open sockets were stopped.
+    int setAnsweringPings(bool answer);
+    // One text frame that is not JSON to every open socket; gives how many got it.
+    int sendNonJson();
+    // Back to a faultless channel. Sockets that stopped reading stay stopped.
+    void clearFaults() { m_faults = {}; }
+    // Answers handed on to the game, by requestId, in arrival order.
+    [[nodiscard]] const QStringList& answersTaken() const { return m_answersTaken; }
+
 private:
     struct Connection;
 
@@ -94,6 +115,13 @@ private:
     void subscribe(Connection* connection, const QString& requestId, const QJsonObject& payload);
     void acknowledge(Connection* connection, const QJsonObject& payload);
     void send(Connection* connection, QJsonObject message);
+    // An event frame through the faults: skip, duplicate, swap, then delay and the drop count.
+    void sendEvent(Connection* connection, const QJsonObject& message);
+    void deliverEvent(Connection* connection, const QJsonObject& message);
+    void transmitEvent(Connection* connection, const QJsonObject& message);
+    void releaseHeld(Connection* connection);
+    [[nodiscard]] Connection* connectionOf(const QWebSocket* socket) const;
+    [[nodiscard]] QString stamp() const;
     void refuse(Connection* connection, const QString& requestId, const QString& code);
     void forget(Connection* connection);
     [[nodiscard]] QJsonObject eventMessage(const QString& streamId, const StreamEvent& event) const;
@@ -103,6 +131,7 @@ private:
         qint64 last = 0;
     };
 
+    QHttpServer* m_httpServer;
     std::function<QDateTime()> m_now;
     Authenticator m_authenticator;
     StreamAccess m_access;
@@ -113,6 +142,8 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     QList<StreamAck> m_acks;
     QList<QJsonObject> m_received;
+    QStringList m_answersTaken;
+    RealtimeFaults m_faults;
 };
 
 } // namespace devservice

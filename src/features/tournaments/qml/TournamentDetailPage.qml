@@ -56,6 +56,7 @@ K4DetailScaffold {
 
     Component { id: lobbyPage; TournamentLobbyPage {} }
     Component { id: rulesPage; TournamentRulesPage {} }
+    Component { id: spectatorPage; SpectatorScreen {} }
     Component {
         id: placeholderPage
         PlaceholderPage {
@@ -170,7 +171,8 @@ K4DetailScaffold {
                     visible: detail.spectatorEnabled
                     label: "Смотреть турнир"
                     iconName: "visibility"
-                    onClicked: page.openPage(placeholderPage, { title: "Трансляция турнира" }, "spectator")
+                    onClicked: page.openPage(spectatorPage, { controller: page.controller,
+                                                              tournamentId: page.tournamentId }, "spectator")
                 }
                 K4Text {
                     objectName: "eligibilityMessage"

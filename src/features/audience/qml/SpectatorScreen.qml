@@ -1,0 +1,299 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// Watching a tournament, read-only: the phase, the current question and the five leaders, as the
+// spectator stream tells them. Push it with the controller and the tournament id.
+K4DetailScaffold {
+    id: page
+    objectName: "spectatorScreen"
+
+    required property QtObject controller
+    required property string tournamentId
+    readonly property alias model: session
+    readonly property bool tight: Window.width <= 340 && Window.height < 700
+    readonly property int gap: tight ? 10 : 16
+
+    contentWidth: 920
+    header: Component {
+        TournamentTitleBar {
+            title: "Смотреть турнир"
+            onBack: page.StackView.view.pop()
+        }
+    }
+
+    SpectatorSession {
+        id: session
+        objectName: "spectatorSession"
+        controller: page.controller
+        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        tournamentId: page.tournamentId
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * page.gap
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        ColumnLayout {
+            id: column
+            objectName: "spectatorContent"
+            y: page.gap
+            width: Math.min(560, scroller.width - 2 * page.gap)
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: page.gap
+
+            // A status region: assistive technologies hear what changed in the broadcast.
+            Accessible.role: Accessible.StatusBar
+            Accessible.name: "Режим зрителя, только просмотр"
+            Accessible.description: [session.phaseLabel, session.title, session.connectionText,
+                                     session.hasQuestion ? session.questionText : ""].join(". ")
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                Rectangle {
+                    objectName: "liveChip"
+                    implicitWidth: chipRow.implicitWidth + 20
+                    implicitHeight: chipRow.implicitHeight + 10
+                    radius: height / 2
+                    color: ArenaTheme.alpha(ArenaTheme.error, 0.14)
+                    border.width: 1
+                    border.color: ArenaTheme.alpha(ArenaTheme.error, 0.4)
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Rectangle {
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: ArenaTheme.error
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            text: "ПРЯМОЙ ЭФИР"
+                            color: ArenaTheme.text
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.ExtraBold
+                            font.letterSpacing: 0.8
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                }
+                Text {
+                    objectName: "phaseLabel"
+                    Layout.fillWidth: true
+                    text: session.phaseLabel
+                    color: ArenaTheme.mutedText
+                    font.family: ArenaTheme.fontFamily
+                    font.pixelSize: 12
+                    font.weight: Font.ExtraBold
+                    font.letterSpacing: 0.8
+                    elide: Text.ElideRight
+                }
+            }
+
+            K4Card {
+                objectName: "broadcastCard"
+                Layout.fillWidth: true
+                accent: ArenaTheme.secondary
+                padding: page.tight ? 12 : 18
+                implicitHeight: broadcast.implicitHeight + 2 * padding
+
+                RowLayout {
+                    id: broadcast
+                    width: parent.width
+                    spacing: 14
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        implicitWidth: 48
+                        implicitHeight: 48
+                        radius: 16
+                        color: ArenaTheme.alpha(ArenaTheme.secondary, 0.16)
+                        K4Icon {
+                            anchors.centerIn: parent
+                            name: "live_tv"
+                            size: 26
+                            color: ArenaTheme.secondary
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Text {
+                            objectName: "broadcastTitle"
+                            Layout.fillWidth: true
+                            text: session.title
+                            color: ArenaTheme.text
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: ArenaTheme.sectionSize
+                            font.weight: Font.ExtraBold
+                            wrapMode: Text.WordWrap
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        K4Text {
+                            Layout.fillWidth: true
+                            text: "Следите за ходом игры и результатами участников."
+                            color: ArenaTheme.mutedText
+                            font.pixelSize: ArenaTheme.middleBodySize
+                        }
+                        RowLayout {
+                            spacing: 6
+                            K4Icon {
+                                objectName: "connectionIcon"
+                                name: session.synchronized ? "cloud_done" : "sync"
+                                size: 18
+                                color: session.synchronized ? ArenaTheme.accent : ArenaTheme.warning
+                            }
+                            Text {
+                                objectName: "connectionText"
+                                text: session.connectionText
+                                color: session.synchronized ? ArenaTheme.accent : ArenaTheme.warning
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: ArenaTheme.smallBodySize
+                                font.weight: Font.DemiBold
+                            }
+                        }
+                    }
+                }
+            }
+
+            K4Section {
+                Layout.fillWidth: true
+                text: "Сейчас в игре"
+                Accessible.name: text
+            }
+            K4Card {
+                objectName: "nowCard"
+                Layout.fillWidth: true
+                padding: page.tight ? 12 : 18
+                implicitHeight: now.implicitHeight + 2 * padding
+
+                ColumnLayout {
+                    id: now
+                    width: parent.width
+                    spacing: 8
+                    Text {
+                        visible: session.hasQuestion
+                        text: "ТЕКУЩИЙ ВОПРОС"
+                        color: ArenaTheme.accent
+                        font.family: ArenaTheme.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.ExtraBold
+                        font.letterSpacing: 0.8
+                    }
+                    K4Text {
+                        objectName: "questionText"
+                        Layout.fillWidth: true
+                        visible: session.hasQuestion
+                        text: session.questionText
+                        font.pixelSize: 17
+                        font.weight: Font.DemiBold
+                    }
+                    RowLayout {
+                        objectName: "waitingStage"
+                        Layout.fillWidth: true
+                        visible: !session.hasQuestion
+                        spacing: 10
+                        K4Icon {
+                            name: "hourglass_empty"
+                            size: 22
+                            color: ArenaTheme.warning
+                        }
+                        K4Text {
+                            Layout.fillWidth: true
+                            text: "Ожидаем следующий игровой этап"
+                            color: ArenaTheme.mutedText
+                        }
+                    }
+                }
+            }
+
+            K4Section {
+                objectName: "leadersTitle"
+                Layout.fillWidth: true
+                visible: session.hasLeaderboard
+                text: "Лидеры эфира"
+                Accessible.name: text
+            }
+            Repeater {
+                objectName: "leaders"
+                model: session.hasLeaderboard ? session.leaders : []
+                K4Card {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    padding: 12
+                    implicitHeight: leaderRow.implicitHeight + 2 * padding
+                    Accessible.name: modelData.rank + ", " + modelData.name + ", " + modelData.score
+
+                    RowLayout {
+                        id: leaderRow
+                        width: parent.width
+                        spacing: 12
+                        Text {
+                            Layout.preferredWidth: 30
+                            text: modelData.rank
+                            color: modelData.position === 1 ? ArenaTheme.warning : ArenaTheme.mutedText
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: ArenaTheme.labelSize
+                            font.weight: Font.ExtraBold
+                        }
+                        K4PlayerAvatar {
+                            seed: modelData.seed
+                            size: 38
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: modelData.name
+                            color: ArenaTheme.text
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: ArenaTheme.bodySize
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            objectName: "leaderScore"
+                            text: modelData.score
+                            color: ArenaTheme.text
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: ArenaTheme.bodySize
+                            font.weight: Font.ExtraBold
+                        }
+                    }
+                }
+            }
+
+            K4Card {
+                objectName: "resultCard"
+                Layout.fillWidth: true
+                visible: session.resultAvailable
+                accent: ArenaTheme.warning
+                padding: 16
+                implicitHeight: resultRow.implicitHeight + 2 * padding
+                RowLayout {
+                    id: resultRow
+                    width: parent.width
+                    spacing: 10
+                    K4Icon {
+                        name: "emoji_events"
+                        size: 22
+                        color: ArenaTheme.warning
+                    }
+                    K4Text {
+                        Layout.fillWidth: true
+                        text: "Результаты турнира доступны"
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,189 @@
+#include "spectator_session.h"
+
+#include "spectator_phase_label.h"
+
+#include "async/detached.h"
+#include "diagnostics/qa_error_handlers.h"
+#include "features/tournaments/tournament_api.h"
+#include "format/tournament_score.h"
+#include "network/access_token_provider.h"
+#include "network/unexpected_errors.h"
+
+#include <QJsonArray>
+
+namespace velmarisa {
+
+namespace {
+
+const QJsonObject waitingView{{QStringLiteral("phase"), QStringLiteral("WAITING")}};
+
+// The first key when the row has it (even as null), else the second.
+QJsonValue either(const QJsonObject& row, QLatin1String first, QLatin1String second) {
+    return row.contains(first) ? row.value(first) : row.value(second);
+}
+
+} // namespace
+
+SpectatorSession::SpectatorSession(QObject* parent)
+    : QObject(parent), m_retryTimer(std::make_unique<QtOneShotTimer>()), m_view(waitingView) {}
+
+SpectatorSession::~SpectatorSession() {
+    m_retryTimer->stop();
+    retireManager();
+}
+
+void SpectatorSession::setController(QObject* controller) {
+    m_controller = controller;
+    Q_EMIT configured();
+}
+
+void SpectatorSession::setConfig(const AppConfig& config) {
+    m_config = config;
+    m_api = std::make_shared<TournamentApi>(config);
+    Q_EMIT configured();
+}
+
+void SpectatorSession::setTournamentId(const QString& tournamentId) {
+    m_tournamentId = tournamentId;
+    Q_EMIT configured();
+}
+
+void SpectatorSession::setRetryTimer(std::unique_ptr<OneShotTimer> timer) {
+    m_retryTimer->stop();
+    m_retryTimer = std::move(timer);
+}
+
+AccessTokenProvider* SpectatorSession::tokens() const {
+    return m_tokenSource ? m_tokenSource : dynamic_cast<AccessTokenProvider*>(m_controller.data());
+}
+
+void SpectatorSession::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    detached(connectStream());
+}
+
+QCoro::Task<> SpectatorSession::connectStream() {
+    QPointer self(this);
+    AccessTokenProvider* source = tokens();
+    const auto api = m_api;
+    const QString tournamentId = m_tournamentId;
+    try {
+        if (!source || !api)
+            throw std::runtime_error("the spectator screen has no token source or configuration");
+        const QString token = co_await source->validAccessToken();
+        if (!self)
+            co_return;
+        const QJsonObject watch = co_await api->watch(token, tournamentId);
+        if (!self)
+            co_return;
+        const QJsonValue streamId = watch.value(QLatin1String("streamId"));
+        if (!streamId.isString())
+            throw DecodeError("the watch result has no text streamId");
+        m_connectionError.clear();
+        RealtimeManager* manager = follow(*source, tournamentId);
+        QStringList streams;
+        streams.append(streamId.toString());
+        co_await manager->start(streams);
+    } catch (...) {
+        if (self)
+            failed(std::current_exception());
+    }
+}
+
+RealtimeManager* SpectatorSession::follow(AccessTokenProvider& source, const QString& tournamentId) {
+    RealtimeManagerSettings settings = m_realtimeSettings ? m_realtimeSettings() : RealtimeManagerSettings{};
+    auto manager = std::make_unique<RealtimeManager>(QStringLiteral("spectator:") + tournamentId,
+                                                     std::make_shared<MemoryRealtimeCursorStore>(), source,
+                                                     m_config.webSocketUrl(), std::move(settings));
+    retireManager();
+    m_manager = std::move(manager);
+    // Each event carries the whole view: it replaces what was there, nothing is merged.
+    m_subscription.append(
+        connect(m_manager.get(), &RealtimeManager::events, this, [this](const RealtimeEvent& event) {
+            m_view = event.payload;
+            Q_EMIT changed();
+        }));
+    // The title and the indicator follow the connection, also between events.
+    m_subscription.append(
+        connect(m_manager.get(), &RealtimeManager::phaseChanged, this, &SpectatorSession::changed));
+    Q_EMIT changed();
+    return m_manager.get();
+}
+
+void SpectatorSession::failed(std::exception_ptr error) {
+    m_connectionError = errorTypeName(error);
+    if (m_connectionError.isEmpty())
+        m_connectionError = QStringLiteral("Error");
+    Q_EMIT changed();
+    m_retryTimer->stop();
+    m_retryTimer->start(retryDelay, [this] { detached(connectStream()); });
+}
+
+void SpectatorSession::retireManager() {
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscription))
+        disconnect(connection);
+    m_subscription.clear();
+    if (const auto previous = std::exchange(m_manager, nullptr))
+        previous->stop();
+}
+
+QString SpectatorSession::phaseLabel() const {
+    return spectatorPhaseLabel(m_view.value(QLatin1String("phase"))).toUpper();
+}
+
+QString SpectatorSession::title() const {
+    const bool recovering =
+        !m_connectionError.isEmpty() || (m_manager && m_manager->phase() == RealtimePhase::reconnecting);
+    return recovering ? QStringLiteral("Восстанавливаем эфир") : QStringLiteral("Трансляция турнира");
+}
+
+bool SpectatorSession::synchronized() const {
+    return m_manager && m_manager->phase() == RealtimePhase::live;
+}
+
+QString SpectatorSession::connectionText() const {
+    return synchronized() ? QStringLiteral("Синхронизировано") : QStringLiteral("Подключение…");
+}
+
+bool SpectatorSession::hasQuestion() const {
+    return m_view.value(QLatin1String("question")).isObject();
+}
+
+QString SpectatorSession::questionText() const {
+    const QJsonValue text = m_view.value(QLatin1String("question")).toObject().value(QLatin1String("text"));
+    return text.isString() ? text.toString() : QStringLiteral("Вопрос скрыт");
+}
+
+bool SpectatorSession::hasLeaderboard() const {
+    return m_view.value(QLatin1String("leaderboard")).isArray();
+}
+
+QVariantList SpectatorSession::leaders() const {
+    QVariantList rows;
+    const QJsonArray leaderboard = m_view.value(QLatin1String("leaderboard")).toArray();
+    for (qsizetype i = 0; i < std::min<qsizetype>(leaderboard.size(), leaderCount); ++i) {
+        const QJsonObject row = leaderboard.at(i).toObject();
+        const int position = int(i) + 1;
+        // Spectators see no names, whatever the row carries.
+        rows.append(QVariantMap{
+            {QStringLiteral("position"), position},
+            {QStringLiteral("rank"), QStringLiteral("#%1").arg(position)},
+            {QStringLiteral("seed"), position - 1},
+            {QStringLiteral("name"), QStringLiteral("Участник %1").arg(position)},
+            {QStringLiteral("score"),
+             formatTournamentScore(
+                 either(row, QLatin1String("totalScore"), QLatin1String("score")),
+                 either(row, QLatin1String("totalScoreExact"), QLatin1String("scoreExact")))},
+        });
+    }
+    return rows;
+}
+
+bool SpectatorSession::resultAvailable() const {
+    const QJsonValue result = m_view.value(QLatin1String("result"));
+    return !result.isUndefined() && !result.isNull();
+}
+
+} // namespace velmarisa

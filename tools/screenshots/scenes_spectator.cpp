@@ -1,0 +1,58 @@
+// Scenes of the spectator screen: a running game watched from the second question.
+#include "scene.h"
+
+namespace velmarisa::screenshots {
+namespace {
+
+const QString kTournament = QStringLiteral("trn-shot-spectator");
+
+// Opens the spectator screen of the tournament on the root navigator and waits until it shows the game.
+void openSpectator(VelmarisaAppState& state, QQuickWindow& window) {
+    signInDemo(state, window);
+    auto* navigator = window.findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
+    auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
+    component->setData("import Velmarisa\nSpectatorScreen {}\n",
+                       QUrl(QStringLiteral("qrc:/screenshots/Spectator.qml")));
+    const QVariantMap properties{
+        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(state.controller())},
+        {QStringLiteral("tournamentId"), kTournament}};
+    QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, QStringLiteral("spectator")));
+    // The pointer rests away from the page, so that no tooltip of the title bar shows.
+    const QPointF corner(window.width() - 1, window.height() - 1);
+    QMouseEvent away(QEvent::MouseMove, corner, window.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &away);
+    waitFor([&] {
+        QObject* session = window.findChild<QObject*>(QStringLiteral("spectatorSession"));
+        return session && session->property("synchronized").toBool() &&
+               session->property("hasQuestion").toBool() && session->property("leaders").toList().size() == 5;
+    });
+}
+
+QList<Scene> scenes() {
+    return {
+        {"spectator-running-game",
+         QSize(1366, 900),
+         {},
+         [](devservice::DevService& s) {
+             addTournament(s, kTournament, [](devservice::Tournament& t, const QDateTime& now) {
+                 t.title = QStringLiteral("Кубок северных городов");
+                 t.startAt = now.addSecs(120);
+                 t.spectatorsAllowed = true;
+             });
+             s.openTournamentGame(kTournament);
+             // Past the first reveal: the bots have scores and the second question is open.
+             s.clock().advance(devservice::GameEngine::kDefaultAnswerSeconds +
+                               devservice::GameEngine::kRevealSeconds + 3);
+             s.games().tick();
+         },
+         signInFormShown,
+         openSpectator},
+    };
+}
+
+const bool registered = registerScenes(scenes);
+
+} // namespace
+} // namespace velmarisa::screenshots
