@@ -2,6 +2,8 @@
 
 // Exposes score formatting (the singleton Scores) and the results and standings models to the views.
 
+#include "features/results/game_live_standings_state.h"
+#include "features/results/live_standings_rows.h"
 #include "features/results/scores.h"
 
 #include <QtQml/qqml.h>
@@ -13,6 +15,19 @@ struct ScoresType {
     QML_FOREIGN(velmarisa::Scores)
     QML_NAMED_ELEMENT(Scores)
     QML_SINGLETON
+};
+
+struct GameLiveStandingsStateType {
+    Q_GADGET
+    QML_FOREIGN(velmarisa::GameLiveStandingsState)
+    QML_NAMED_ELEMENT(GameLiveStandingsState)
+};
+
+struct LiveStandingsRowsType {
+    Q_GADGET
+    QML_FOREIGN(velmarisa::LiveStandingsRows)
+    QML_NAMED_ELEMENT(LiveStandingsRows)
+    QML_UNCREATABLE("Owned by the live standings")
 };
 
 } // namespace velmarisa::foreign
