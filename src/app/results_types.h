@@ -4,7 +4,9 @@
 
 #include "features/results/game_live_standings_state.h"
 #include "features/results/live_standings_rows.h"
+#include "features/results/result_view_state.h"
 #include "features/results/scores.h"
+#include "features/results/tournament_standings_state.h"
 
 #include <QtQml/qqml.h>
 
@@ -28,6 +30,18 @@ struct LiveStandingsRowsType {
     QML_FOREIGN(velmarisa::LiveStandingsRows)
     QML_NAMED_ELEMENT(LiveStandingsRows)
     QML_UNCREATABLE("Owned by the live standings")
+};
+
+struct TournamentStandingsStateType {
+    Q_GADGET
+    QML_FOREIGN(velmarisa::TournamentStandingsState)
+    QML_NAMED_ELEMENT(TournamentStandingsState)
+};
+
+struct ResultViewStateType {
+    Q_GADGET
+    QML_FOREIGN(velmarisa::ResultViewState)
+    QML_NAMED_ELEMENT(ResultViewState)
 };
 
 } // namespace velmarisa::foreign

@@ -43,6 +43,31 @@ QByteArray livePanel(bool fill, const QByteArray& extra = {}) {
            "\n  }\n}";
 }
 
+// A finished tournament's result record: leagues, exact scores, avatars and the player's own row.
+const QByteArray kResultWithOwnRow = R"({"standings": [
+    {"place": 1, "leagueCode": "young_adult", "leaguePlace": 1, "displayName": "Алиса Морозова", "city": "Казань",
+     "avatarKey": "avatar-bright-girl", "totalScore": 14.5, "totalScoreExact": {"numerator": "29", "denominator": "2"}},
+    {"place": 2, "leagueCode": "student", "leaguePlace": 1, "displayName": "Тимур Ахметов", "city": "Уфа",
+     "totalScore": 13.67, "totalScoreExact": {"numerator": "41", "denominator": "3"}},
+    {"place": 3, "leagueCode": "student", "leaguePlace": 2, "displayName": "Дмитрий Соколов", "city": "Пермь",
+     "own": true, "avatarKey": "avatar-space-explorer", "totalScore": 12,
+     "totalScoreExact": {"numerator": "37", "denominator": "3"}},
+    {"place": 4, "leagueCode": "young_adult", "leaguePlace": 2, "displayName": "Екатерина Белова-Старовойтова",
+     "city": "Санкт-Петербург", "totalScore": 11.25},
+    {"place": 5, "leagueCode": "masters", "leaguePlace": 1, "displayName": "Иван Петров", "totalScore": 10},
+    {"place": 6, "leagueCode": "student", "leaguePlace": 3, "displayName": "Мария Ким", "totalScore": 9.33}
+]})";
+
+const QByteArray kResultWithoutOwnRow = R"({"standings": [
+    {"place": 1, "displayName": "Алиса Морозова", "city": "Казань", "totalScore": 14.5},
+    {"place": 2, "displayName": "Тимур Ахметов", "totalScore": 13},
+    {"place": 3, "displayName": "Мария Ким", "totalScore": 9.33}
+]})";
+
+QByteArray resultView(const QByteArray& result) {
+    return "ResultView { anchors.fill: parent; result: " + result + " }";
+}
+
 QList<Scene> scenes() {
     const auto always = [](VelmarisaAppState&, QQuickWindow&) { return true; };
     const auto nothing = [](devservice::DevService&) {};
@@ -63,6 +88,28 @@ QList<Scene> scenes() {
          },
          selectChip(QStringLiteral("leagueChip-student"))},
         {"live-standings-compact", QSize(900, 700), livePanel(false, "compact: true"), nothing, always},
+        {"result-view", QSize(1366, 820), resultView(kResultWithOwnRow), nothing, always},
+        {"result-view-narrow", QSize(600, 1100), resultView(kResultWithOwnRow), nothing, always},
+        {"result-view-without-own-row", QSize(1366, 820), resultView(kResultWithoutOwnRow), nothing, always},
+        {"result-view-standings-sheet", QSize(1366, 820), resultView(kResultWithOwnRow), nothing, always,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             if (auto* sheet = findInWindow<QObject>(window, QStringLiteral("standingsSheet")))
+                 QMetaObject::invokeMethod(sheet, "open");
+             else
+                 std::fprintf(stderr, "no standings sheet\n");
+         }},
+        {"result-view-standings-sheet-league", QSize(1366, 820), resultView(kResultWithOwnRow), nothing,
+         always,
+         [](VelmarisaAppState&, QQuickWindow& window) {
+             auto* sheet = findInWindow<QObject>(window, QStringLiteral("standingsSheet"));
+             if (!sheet)
+                 return;
+             QMetaObject::invokeMethod(sheet, "open");
+             spin(400);
+             auto* standings = findInWindow<QQuickItem>(window, QStringLiteral("sheetStandings"));
+             if (auto* state = standings ? standings->property("standingsState").value<QObject*>() : nullptr)
+                 QMetaObject::invokeMethod(state, "setFilter", Q_ARG(QString, QStringLiteral("masters")));
+         }},
         {"live-standings-empty", QSize(900, 400),
          "GameLiveStandings { x: 16; y: 16; width: 340; rows: []; ownPlace: null }", nothing, always},
     };
