@@ -43,6 +43,29 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
     }
 
+    // Values as QML holds them: JS numbers, objects, undefined and null.
+    void scoresFromQml_data() {
+        QTest::addColumn<QByteArray>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain number") << QByteArray("Scores.format(12.5, undefined)") << "12,5";
+        QTest::newRow("exact wins") << QByteArray(
+                                           R"(Scores.format(2, {"numerator": "7", "denominator": "3"}))")
+                                    << "2,33";
+        QTest::newRow("whole JS number") << QByteArray("Scores.format(3, null)") << "3";
+        QTest::newRow("neither") << QByteArray("Scores.format(undefined, null)") << "—";
+        QTest::newRow("text is not a score") << QByteArray(R"(Scores.format("5", undefined))") << "—";
+        QTest::newRow("name and city")
+            << QByteArray(R"(Scores.playerName({"displayName": " Анна ", "city": "Омск"}))") << "Анна · Омск";
+        QTest::newRow("no row") << QByteArray("Scores.playerName(undefined)") << "Участник";
+    }
+    void scoresFromQml() {
+        QFETCH(QByteArray, expression);
+        QFETCH(QString, text);
+        std::unique_ptr<QQuickItem> item(create("Item { property string value: " + expression + " }"));
+        QVERIFY(item);
+        QCOMPARE(item->property("value").toString(), text);
+    }
+
     void leagueChipsSwitchTheLiveList() {
         std::unique_ptr<QQuickItem> panel(create(R"(GameLiveStandings {
             width: 340; height: 600; fill: true; ownPlace: 3; participantCount: 40
