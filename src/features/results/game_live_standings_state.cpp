@@ -133,7 +133,7 @@ QJsonArray GameLiveStandingsState::rowsShown() const {
     return m_overallRows;
 }
 
-QVariantList GameLiveStandingsState::chips() const {
+QVariantList GameLiveStandingsState::makeChips() const {
     const QList<QJsonObject> all = blocks();
     if (all.isEmpty())
         return {};
@@ -195,6 +195,10 @@ void GameLiveStandingsState::update() {
     for (qsizetype i = 0; i < rows.size(); ++i)
         shown.append(liveRow(rows.at(i).toObject(), static_cast<int>(i) + 1));
     m_shownRows.replace(shown);
+    if (QVariantList chips = makeChips(); chips != m_chips) {
+        m_chips = std::move(chips);
+        Q_EMIT chipsChanged();
+    }
     Q_EMIT changed();
 }
 

@@ -36,7 +36,7 @@ class GameLiveStandingsState : public QObject {
     /// The selected league code; empty when all leagues are shown.
     Q_PROPERTY(QString selectedLeague READ selectedLeague WRITE selectLeague NOTIFY changed)
     /// The chips: maps with code ("" for all leagues), label and selected; empty without league blocks.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
     /// The title and the participant count: "Все лиги · 12".
     Q_PROPERTY(QString header READ header NOTIFY changed)
     /// "Вы: 3 место" or "Вы: —".
@@ -77,7 +77,7 @@ public:
     // Selects a league by code; the empty code shows all leagues.
     Q_INVOKABLE void selectLeague(const QString& code);
 
-    [[nodiscard]] QVariantList chips() const;
+    [[nodiscard]] const QVariantList& chips() const { return m_chips; }
     [[nodiscard]] QString header() const;
     [[nodiscard]] QString ownPlaceText() const;
     [[nodiscard]] LiveStandingsRows* shownRows() { return &m_shownRows; }
@@ -90,11 +90,14 @@ public:
 Q_SIGNALS:
     void inputChanged();
     void changed();
+    // Only when the chips differ, so that a poll does not rebuild them.
+    void chipsChanged();
 
 private:
     [[nodiscard]] QList<QJsonObject> blocks() const;
     [[nodiscard]] std::optional<QJsonObject> selectedBlock() const;
     [[nodiscard]] QJsonArray rowsShown() const;
+    [[nodiscard]] QVariantList makeChips() const;
     void update();
 
     QVariant m_rows;
@@ -108,6 +111,7 @@ private:
     qreal m_textScale = 1;
     qreal m_windowHeight = 1000;
     QString m_selected;
+    QVariantList m_chips;
     LiveStandingsRows m_shownRows;
 };
 

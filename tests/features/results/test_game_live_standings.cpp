@@ -222,6 +222,8 @@ private Q_SLOTS:
         QSignalSpy resets(state.shownRows(), &QAbstractItemModel::modelReset);
         QSignalSpy changes(state.shownRows(), &QAbstractItemModel::dataChanged);
         QSignalSpy inserts(state.shownRows(), &QAbstractItemModel::rowsInserted);
+        state.setLeagueBlocks(js(kBlocks));
+        QSignalSpy chips(&state, &GameLiveStandingsState::chipsChanged);
         QSignalSpy removals(state.shownRows(), &QAbstractItemModel::rowsRemoved);
 
         state.setRows(js(R"([{"place":1,"displayName":"Анна","isSelf":true},
@@ -237,6 +239,12 @@ private Q_SLOTS:
         QCOMPARE(removals.size(), 1);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(shownNames(state), QStringList{"1. Участник"});
+
+        // The same leagues with new rows keep the chips; selecting one changes them.
+        state.setLeagueBlocks(js(kBlocks));
+        QCOMPARE(chips.size(), 0);
+        state.selectLeague("school");
+        QCOMPARE(chips.size(), 1);
     }
 
     void shortNames_data() {
