@@ -1,0 +1,243 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// The result of a finished tournament, in place of the game screen: the player's place and score, the
+// final standings, sharing, and "Завершить просмотр", which emits `finished` (the caller switches the
+// shell's section or closes the screen).
+K4DetailScaffold {
+    id: view
+    objectName: "resultView"
+
+    property var result: ({})
+    readonly property alias model: outcome
+    readonly property bool wide: width >= ArenaTheme.desktopBreakpoint
+
+    signal finished()
+
+    contentWidth: 1040
+    header: Component {
+        Item {
+            implicitHeight: 64
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 24
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: shareButton.left
+                text: "Итоги турнира"
+                color: ArenaTheme.text
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.titleSize
+                font.weight: Font.ExtraBold
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            K4RoundIcon {
+                id: shareButton
+                objectName: "shareButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "share"
+                accessibleName: "Поделиться"
+                onClicked: outcome.share()
+            }
+        }
+    }
+
+    ResultViewState {
+        id: outcome
+        result: view.result
+    }
+
+    Flickable {
+        id: page
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: layout.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        GridLayout {
+            id: layout
+            x: 20
+            y: 8
+            width: page.width - 40
+            columns: view.wide ? 2 : 1
+            columnSpacing: 24
+            rowSpacing: 16
+
+            // The player's outcome and the actions.
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: !view.wide
+                Layout.preferredWidth: view.wide ? 400 : -1
+                spacing: 16
+
+                K4Card {
+                    Layout.fillWidth: true
+                    padding: 24
+                    accent: ArenaTheme.accent
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 10
+                        Text {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: "ТУРНИР ЗАВЕРШЁН"
+                            color: ArenaTheme.accent
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: 13
+                            font.weight: Font.ExtraBold
+                            font.letterSpacing: 1.5
+                        }
+                        Text {
+                            objectName: "placeTitle"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: outcome.placeTitle
+                            color: ArenaTheme.text
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: outcome.hasOwnRow ? ArenaTheme.largeHeadingSize + 8 : ArenaTheme.headlineSize
+                            font.weight: Font.Black
+                            wrapMode: Text.WordWrap
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        // The place picture in a ring.
+                        Rectangle {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 6
+                            implicitWidth: 176
+                            implicitHeight: 176
+                            radius: width / 2
+                            color: ArenaTheme.alpha(ArenaTheme.accent, 0.06)
+                            border.width: 3
+                            border.color: ArenaTheme.alpha(ArenaTheme.accent, 0.55)
+                            Rectangle {
+                                anchors.fill: parent
+                                anchors.margins: 8
+                                radius: width / 2
+                                color: "transparent"
+                                border.width: 1
+                                border.color: ArenaTheme.alpha(ArenaTheme.secondary, 0.5)
+                            }
+                            Image {
+                                objectName: "placePicture"
+                                anchors.centerIn: parent
+                                width: 132
+                                height: 132
+                                source: "qrc:/" + outcome.placePicture
+                                sourceSize: Qt.size(264, 264)
+                                fillMode: Image.PreserveAspectFit
+                                smooth: true
+                                mipmap: true
+                                Accessible.ignored: true
+                            }
+                        }
+                    }
+                }
+
+                K4Card {
+                    objectName: "ownScoreCard"
+                    Layout.fillWidth: true
+                    visible: outcome.hasOwnRow
+                    padding: 18
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 2
+                        Text {
+                            text: "ВАШ РЕЗУЛЬТАТ"
+                            color: ArenaTheme.mutedText
+                            font.family: ArenaTheme.fontFamily
+                            font.pixelSize: 12
+                            font.weight: Font.ExtraBold
+                            font.letterSpacing: 1.2
+                        }
+                        RowLayout {
+                            spacing: 10
+                            Text {
+                                objectName: "ownScore"
+                                text: outcome.scoreText
+                                color: ArenaTheme.text
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: ArenaTheme.numeralSize
+                                font.weight: Font.Black
+                            }
+                            Text {
+                                Layout.alignment: Qt.AlignBaseline
+                                text: "ОЧКОВ"
+                                color: ArenaTheme.accent
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: 14
+                                font.weight: Font.ExtraBold
+                            }
+                        }
+                    }
+                }
+
+                K4Action {
+                    objectName: "openStandingsSheet"
+                    Layout.fillWidth: true
+                    label: "Турнирная таблица"
+                    iconName: "format_list_numbered"
+                    onClicked: sheet.open()
+                }
+                TournamentOutlinedButton {
+                    objectName: "finishViewing"
+                    Layout.fillWidth: true
+                    label: "Завершить просмотр"
+                    onClicked: view.finished()
+                }
+            }
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
+                spacing: 8
+                K4Section {
+                    Layout.fillWidth: true
+                    topPadding: view.wide ? 0 : 18
+                    text: "Итоговая таблица"
+                }
+                TournamentStandings {
+                    objectName: "finalStandings"
+                    Layout.fillWidth: true
+                    rows: outcome.standings
+                }
+            }
+        }
+    }
+
+    ResultStandingsSheet {
+        id: sheet
+        rows: outcome.standings
+    }
+
+    // The short message after the text went to the clipboard.
+    Rectangle {
+        objectName: "shareNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        visible: outcome.notice.length > 0
+        width: noticeText.implicitWidth + 40
+        height: 48
+        radius: 12
+        color: ArenaTheme.panel
+        border.width: ArenaTheme.lineWidth
+        border.color: ArenaTheme.line
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: outcome.notice
+        Text {
+            id: noticeText
+            anchors.centerIn: parent
+            text: outcome.notice
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: ArenaTheme.middleBodySize
+        }
+    }
+}
