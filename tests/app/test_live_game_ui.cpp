@@ -22,6 +22,17 @@ public:
     QCoro::Task<QString> validAccessToken() override { co_return QString(token); }
 };
 
+// An item of the visual tree by name (delegates are not QObject children of the view).
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 void type(QQuickWindow& window, Qt::Key key, const QString& text) {
     QTest::sendKeyEvent(QTest::Press, &window, key, text, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, &window, key, text, Qt::NoModifier);
@@ -84,7 +95,7 @@ private Q_SLOTS:
         auto* screen = root->findChild<QQuickItem*>(QStringLiteral("liveGameScreen"));
         QTRY_VERIFY(screen->hasActiveFocus());
         const auto option = [&](const QString& letter) {
-            return root->findChild<QQuickItem*>(QStringLiteral("option") + letter);
+            return findItem(root.get(), QStringLiteral("option") + letter);
         };
         auto* action = root->findChild<QQuickItem*>(QStringLiteral("mainAction"));
         QVERIFY(option("А") && option("Г") && action);

@@ -81,6 +81,8 @@ void LiveGameSession::setConfig(const AppConfig& config) {
     m_config = config;
     m_api = std::make_shared<GameplayApi>(config);
     Q_EMIT configured();
+    if (std::exchange(m_startPending, false))
+        start();
 }
 
 void LiveGameSession::setActiveGame(const QVariantMap& record) {
@@ -114,6 +116,11 @@ void LiveGameSession::setApplicationState(int state) {
 void LiveGameSession::start() {
     if (m_started)
         return;
+    // A view may hand the configuration over after the screen is complete; the start waits for it.
+    if (!m_api) {
+        m_startPending = true;
+        return;
+    }
     m_started = true;
     scheduleTick();
     detached(resolveAndConnect());

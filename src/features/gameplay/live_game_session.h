@@ -180,7 +180,7 @@ public:
     void classBegin() override {}
     void componentComplete() override { start(); }
 
-    // Starts the ticker and connects; once only.
+    // Starts the ticker and connects; once only, and not before a configuration is given.
     Q_INVOKABLE void start();
     // Chooses an option (it is not sent) while answers may be chosen.
     Q_INVOKABLE void select(const QString& optionKey);
@@ -289,6 +289,7 @@ private:
     QString m_tournamentId;
     int m_applicationState = Qt::ApplicationActive;
     bool m_started = false;
+    bool m_startPending = false;
 
     std::unique_ptr<RealtimeManager> m_manager;
     std::optional<QJsonObject> m_state;

@@ -7,9 +7,9 @@ import Velmarisa
 AbstractButton {
     id: button
 
-    required property string letter
-    required property string optionText
-    required property bool selected
+    property string letter
+    property string optionText
+    property bool selected: false
     property bool locked: false
     property bool compact: false
     readonly property int changeMs: ArenaTheme.animationsEnabled ? 160 : 0
