@@ -36,11 +36,11 @@ LiveGameSession* openGame(VelmarisaAppState& state, QQuickWindow& window, bool l
     auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
     component->setData("import Velmarisa\nLiveGameScreen {}\n",
                        QUrl(QStringLiteral("qrc:/screenshots/Game.qml")));
+    const QVariantMap properties{
+        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(state.controller())},
+        {QStringLiteral("tournamentId"), kGame}};
     QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
-                              Q_ARG(QVariant, QVariantMap{{QStringLiteral("controller"),
-                                                           QVariant::fromValue<QObject*>(state.controller())},
-                                                          {QStringLiteral("tournamentId"), kGame}}),
-                              Q_ARG(QVariant, QStringLiteral("liveGame")));
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, QStringLiteral("liveGame")));
     if (opened && session(window))
         opened(session(window));
     const QPointF corner(window.width() - 1, window.height() - 1);
@@ -63,7 +63,8 @@ void answer(LiveGameSession* game, int option) {
 
 // The answer time runs out on the service; the reveal arrives.
 void reveal(LiveGameSession* game) {
-    currentService().clock().advance(kAnswerSeconds);
+    // Just past the deadline, so that the reveal is still on when the picture is taken.
+    currentService().clock().advance(game->answerSeconds() + 1);
     currentService().games().tick();
     waitFor([&] { return game->hasReveal() && !game->refreshing(); });
 }

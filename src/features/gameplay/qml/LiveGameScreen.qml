@@ -202,14 +202,6 @@ Item {
                     }
                 }
 
-                GamePackageProgressGrid {
-                    objectName: "progressGrid"
-                    Layout.fillWidth: true
-                    model: session.progressGrid
-                    Binding { target: session.progressGrid; property: "compact"; value: screen.compact }
-                    Binding { target: session.progressGrid; property: "windowHeight"; value: screen.Window.height }
-                }
-
                 Flickable {
                     id: scroller
                     Layout.fillWidth: true
@@ -224,6 +216,18 @@ Item {
                         id: area
                         width: scroller.width
                         spacing: screen.compact ? 8 : 12
+
+                        GamePackageProgressGrid {
+                            objectName: "progressGrid"
+                            Layout.fillWidth: true
+                            model: session.progressGrid
+                            Binding { target: session.progressGrid; property: "compact"; value: screen.compact }
+                            Binding {
+                                target: session.progressGrid
+                                property: "windowHeight"
+                                value: screen.Window.height
+                            }
+                        }
 
                         ConnectionBanner {
                             objectName: "connectionBanner"
@@ -396,6 +400,22 @@ Item {
                             selectedLine: session.revealSelectedLine
                             noAnswerLine: session.revealNoAnswerLine
                         }
+
+                        // Narrow windows show the standings under the question, scrolled with it.
+                        Loader {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            active: !screen.standingsBeside
+                            visible: active
+                            sourceComponent: GameLiveStandings {
+                                objectName: "standingsPanel"
+                                rows: session.standings
+                                ownPlace: session.ownPlace
+                                compact: screen.compact
+                                leagueBlocks: session.leagueStandings
+                                participantCount: session.participantCount
+                            }
+                        }
                     }
                 }
 
@@ -409,13 +429,6 @@ Item {
                     onClicked: session.submit()
                 }
 
-                Loader {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Math.min(320, screen.height * 0.4)
-                    active: !screen.standingsBeside
-                    visible: active
-                    sourceComponent: standingsComponent
-                }
             }
 
             Loader {
