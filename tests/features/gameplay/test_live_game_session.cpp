@@ -8,8 +8,10 @@
 #include "manual_timer.h"
 #include "scripted_realtime_server.h"
 #include "scripted_token_provider.h"
+#include "stub_service.h"
 #include "test_config.h"
 
+#include "features/gameplay/game_picture_loader.h"
 #include "features/gameplay/gameplay_api.h"
 #include "features/gameplay/live_game_session.h"
 #include "network/unexpected_errors.h"
@@ -433,6 +435,83 @@ private Q_SLOTS:
         // Not live: the manager reconnects at once.
         QCOMPARE(game.session->phase(), RealtimePhase::reconnecting);
         QCOMPARE(game.session->realtimeManager()->attempt(), 1);
+    }
+
+    void aPictureIsFetchedWithTheTokenOnceThereIsOne_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<GamePictureLoader::Status>("outcome");
+        QTest::newRow("served") << 200 << GamePictureLoader::Status::Ready;
+        QTest::newRow("refused") << 403 << GamePictureLoader::Status::Failed;
+    }
+    void aPictureIsFetchedWithTheTokenOnceThereIsOne() {
+        QFETCH(int, status);
+        QFETCH(GamePictureLoader::Status, outcome);
+        StubService stub;
+        const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQV"
+                                                      "R42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+        stub.on("/media/val.png", StubService::Reply{status, png, "image/png"});
+        GamePictureLoader loader;
+        loader.setConfig(localConfig(QUrl(stub.baseUrl()).port()));
+        loader.setUrl(QUrl(stub.baseUrl() + "/media/val.png"));
+        QTest::qWait(50);
+        QVERIFY(stub.requests().isEmpty()); // no token yet
+        QCOMPARE(loader.status(), GamePictureLoader::Status::Idle);
+
+        loader.setToken(QStringLiteral("token-7"));
+        QTRY_COMPARE(loader.status(), outcome);
+        QCOMPARE(stub.requests().size(), 1);
+        QCOMPARE(stub.requests().first().header("authorization"), QByteArray("Bearer token-7"));
+        QCOMPARE(loader.data(), outcome == GamePictureLoader::Status::Ready ? png : QByteArray());
+        // A fresher token for the same picture fetches nothing more.
+        loader.setToken(QStringLiteral("token-8"));
+        QTest::qWait(50);
+        QCOMPARE(stub.requests().size(), 1);
+    }
+
+    void mediaSplitIntoThePictureAndChips() {
+        Fixture game;
+        QVERIFY(game.open());
+        QJsonObject question = game.session->sessionState()->value("question").toObject();
+        question.insert("media", QJsonArray{QJsonObject{{"kind", "AUDIO"}, {"url", "/m/a.mp3"}},
+                                            QJsonObject{{"kind", "IMAGE"}, {"url", "/m/p.png"}},
+                                            QJsonObject{{"kind", "TABLE"}, {"fileName", "t.csv"}}});
+        game.service.respondNext("GET", game.sessionPath,
+                                 devservice::Reply::json(200, game.stateWith(question)));
+        testing::awaitTask(game.session->refresh());
+        QCOMPARE(game.session->pictureUrl(), QUrl(game.service.baseUrl() + "/m/p.png"));
+        QCOMPARE(game.session->lastToken(), game.tokens.token);
+        QCOMPARE(game.session->mediaChips(),
+                 (QVariantList{QVariantMap{{"icon", "audiotrack"}, {"label", "Материал"}},
+                               QVariantMap{{"icon", "table_chart"}, {"label", "t.csv"}}}));
+    }
+
+    void betweenQuestionsNothingCanBeAnswered() {
+        Fixture game;
+        QVERIFY(game.open());
+        const QString asked = game.session->questionText();
+        // A reveal without a current question: the card, the remembered question, no options.
+        game.service.respondNext("GET", game.sessionPath,
+                                 devservice::Reply::json(200, {{"status", "RUNNING"},
+                                                               {"reveal", QJsonObject{{"outcome", "CORRECT"},
+                                                                                      {"earnedPoints", 2}}},
+                                                               {"automaticProgression", true},
+                                                               {"remainingQuestionCount", 0}}));
+        testing::awaitTask(game.session->refresh());
+        QVERIFY(game.session->hasReveal());
+        QCOMPARE(game.session->questionText(), asked);
+        QVERIFY(game.session->options().isEmpty());
+        QCOMPARE(game.session->revealTitle(), QStringLiteral("Верно!"));
+        QCOMPARE(game.session->mainActionLabel(), QStringLiteral("Итоги турнира…"));
+        QVERIFY(!game.session->mainActionEnabled());
+        // Neither question nor reveal: waiting, no timer, never time up.
+        game.service.respondNext("GET", game.sessionPath,
+                                 devservice::Reply::json(200, {{"status", "RUNNING"}}));
+        testing::awaitTask(game.session->refresh());
+        QCOMPARE(game.session->questionText(), QStringLiteral("Ожидаем следующий вопрос…"));
+        QVERIFY(game.session->options().isEmpty());
+        QVERIFY(!game.session->hasAnswerSeconds());
+        QVERIFY(!game.session->timeUp());
+        QVERIFY(!game.session->chooseByKey(QStringLiteral("1")));
     }
 
     void theGameplayClientRefusesAndRejects() {
