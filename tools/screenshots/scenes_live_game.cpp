@@ -127,6 +127,17 @@ QList<Scene> scenes() {
                           nextQuestion(game);
                       }
                   }),
+        gameScene("live-game-result", wide, 2,
+                  [](LiveGameSession* game, QQuickWindow&) {
+                      answer(game, 1);
+                      reveal(game);
+                      nextQuestion(game);
+                      answer(game, 0);
+                      reveal(game);
+                      currentService().clock().advance(devservice::GameEngine::kRevealSeconds);
+                      currentService().games().tick();
+                      waitFor([&] { return game->hasResult(); });
+                  }),
         {"live-game-connection-lost",
          wide,
          {},
