@@ -3,8 +3,23 @@
 namespace velmarisa {
 
 QCoro::Task<QJsonObject> GameplayApi::active(QString accessToken) {
+    return get(QStringLiteral("/v1/player/realtime/active"), std::move(accessToken));
+}
+
+QCoro::Task<QJsonObject> GameplayApi::state(QString sessionId, QString accessToken) {
+    return get(QStringLiteral("/v1/player/game-runtime/sessions/") + ApiClient::segment(sessionId),
+               std::move(accessToken));
+}
+
+QCoro::Task<QJsonObject> GameplayApi::result(QString tournamentId, QString accessToken) {
+    return get(QStringLiteral("/v1/player/game-runtime/tournaments/") + ApiClient::segment(tournamentId) +
+                   QStringLiteral("/result"),
+               std::move(accessToken));
+}
+
+QCoro::Task<QJsonObject> GameplayApi::get(QString path, QString accessToken) {
     ApiRequest request;
-    request.url = m_client.resolvedUrl(QStringLiteral("/v1/player/realtime/active"));
+    request.url = m_client.resolvedUrl(path);
     request.accessToken = std::move(accessToken);
     const HttpResponse response = co_await m_client.send(std::move(request));
     const QByteArray body = co_await response.body();

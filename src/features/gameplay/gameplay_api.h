@@ -15,8 +15,14 @@ public:
 
     // The player's unfinished game: "active", "tournamentId", "sessionId", "streams", "moduleId".
     [[nodiscard]] QCoro::Task<QJsonObject> active(QString accessToken);
+    // The authoritative state of the player's game session.
+    [[nodiscard]] QCoro::Task<QJsonObject> state(QString sessionId, QString accessToken);
+    // The final standings of a finished tournament ("standings").
+    [[nodiscard]] QCoro::Task<QJsonObject> result(QString tournamentId, QString accessToken);
 
 private:
+    [[nodiscard]] QCoro::Task<QJsonObject> get(QString path, QString accessToken);
+
     ApiClient m_client;
 };
 

@@ -37,7 +37,8 @@ K4DetailScaffold {
         tournamentId: page.tournamentId
         applicationActive: Qt.application.state === Qt.ApplicationActive
         onLobbyRequested: page.replaceBy(lobbyPage, { controller: page.controller, tournamentId: page.tournamentId })
-        onGameRequested: page.replaceBy(placeholderPage, { title: "Игра" })
+        onGameRequested: activeGame => page.replaceBy(gamePage, { controller: page.controller,
+                                                                 activeGame: activeGame })
         onResultRequested: page.openPage(placeholderPage, { title: "Результаты турнира" }, "tournamentResult")
         onProfileEditingRequested: page.openPage(placeholderPage, { title: "Профиль", reloadOnClose: true },
                                                  "profileEdit")
@@ -55,6 +56,7 @@ K4DetailScaffold {
     }
 
     Component { id: lobbyPage; TournamentLobbyPage {} }
+    Component { id: gamePage; LiveGameScreen {} }
     Component { id: rulesPage; TournamentRulesPage {} }
     Component { id: spectatorPage; SpectatorScreen {} }
     Component {

@@ -30,7 +30,8 @@ K4DetailScaffold {
         controller: page.controller
         config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
         tournamentId: page.tournamentId
-        onGameFound: page.StackView.view.replace(page, gamePage, { title: "Игра" })
+        onGameFound: activeGame => page.StackView.view.replace(page, gamePage, { controller: page.controller,
+                                                                                activeGame: activeGame })
         onLeft: page.StackView.view.pop()
     }
 
@@ -40,13 +41,7 @@ K4DetailScaffold {
     }
 
     Component { id: rulesPage; TournamentRulesPage {} }
-    Component {
-        id: gamePage
-        PlaceholderPage {
-            objectName: "gamePlaceholderPage"
-            onClosed: StackView.view.pop()
-        }
-    }
+    Component { id: gamePage; LiveGameScreen {} }
 
     K4State {
         anchors.fill: parent

@@ -1,0 +1,658 @@
+#include "live_game_session.h"
+
+#include "active_game.h"
+#include "format/tournament_score.h"
+#include "game_presentation.h"
+#include "gameplay_api.h"
+#include "live_game_labels.h"
+
+#include "async/detached.h"
+#include "async/shared_task.h"
+#include "diagnostics/qa_diagnostics.h"
+#include "network/access_token_provider.h"
+#include "time/iso_date_time.h"
+#include "json/readers.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velmarisa {
+
+namespace {
+constexpr qint64 kPollGapMs = 5000;
+constexpr qint64 kOverdueMs = 2000;
+constexpr int kStandingsShown = 50;
+
+QString lifecycleName(int state) {
+    switch (state) {
+    case Qt::ApplicationActive:
+        return QStringLiteral("resumed");
+    case Qt::ApplicationInactive:
+        return QStringLiteral("inactive");
+    case Qt::ApplicationHidden:
+        return QStringLiteral("hidden");
+    default:
+        return QStringLiteral("paused");
+    }
+}
+
+std::optional<QDateTime> dateTimeOf(const QJsonValue& value) {
+    if (!value.isString())
+        return std::nullopt;
+    return parseIsoDateTime(value.toString());
+}
+} // namespace
+
+LiveGameSession::LiveGameSession(QObject* parent) : LiveGameSession(LiveGameSessionSettings{}, parent) {}
+
+LiveGameSession::LiveGameSession(LiveGameSessionSettings settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_clock(m_settings.clock) {}
+
+LiveGameSession::~LiveGameSession() {
+    m_settings.ticker->stop();
+    m_settings.acknowledgementTimer->stop();
+    if (m_manager) {
+        disconnect(m_manager.get(), nullptr, this, nullptr);
+        m_manager->stop();
+    }
+}
+
+void LiveGameSession::setController(QObject* controller) {
+    m_controller = controller;
+    m_tokens = nullptr;
+    Q_EMIT configured();
+}
+
+void LiveGameSession::setTokenSource(AccessTokenProvider* source) {
+    m_controller = nullptr;
+    m_tokens = source;
+}
+
+AccessTokenProvider* LiveGameSession::tokens() const {
+    // A controller that has gone is no source at all.
+    if (m_controller)
+        return dynamic_cast<AccessTokenProvider*>(m_controller.data());
+    return m_tokens;
+}
+
+void LiveGameSession::setConfig(const AppConfig& config) {
+    m_config = config;
+    m_api = std::make_shared<GameplayApi>(config);
+    Q_EMIT configured();
+    if (std::exchange(m_startPending, false))
+        start();
+}
+
+void LiveGameSession::setActiveGame(const QVariantMap& record) {
+    setActiveGameRecord(QJsonObject::fromVariantMap(record));
+}
+
+void LiveGameSession::setActiveGameRecord(const QJsonObject& record) {
+    m_record = record;
+    Q_EMIT configured();
+    Q_EMIT changed();
+}
+
+void LiveGameSession::setTournamentId(const QString& tournamentId) {
+    m_tournamentId = tournamentId;
+    Q_EMIT configured();
+}
+
+void LiveGameSession::setApplicationState(int state) {
+    if (state == m_applicationState)
+        return;
+    m_applicationState = state;
+    Q_EMIT configured();
+    QaDiagnostics::event(QStringLiteral("app.lifecycle"), {{QStringLiteral("state"), lifecycleName(state)}});
+    if (state != Qt::ApplicationActive || !m_started)
+        return;
+    if (m_manager)
+        m_manager->onForeground();
+    detached(refresh());
+}
+
+void LiveGameSession::start() {
+    if (m_started)
+        return;
+    // A view may hand the configuration over after the screen is complete; the start waits for it.
+    if (!m_api) {
+        m_startPending = true;
+        return;
+    }
+    m_started = true;
+    scheduleTick();
+    detached(resolveAndConnect());
+}
+
+QCoro::Task<> LiveGameSession::resolveAndConnect() {
+    QPointer self(this);
+    const QJsonValue sessionId = m_record.value(QLatin1String("sessionId"));
+    if (!(sessionId.isString() && !sessionId.toString().isEmpty()) && !m_tournamentId.isEmpty()) {
+        // Opened with a tournament only: its running game is the one to join.
+        try {
+            AccessTokenProvider* source = tokens();
+            const auto api = m_api;
+            if (!source || !api)
+                throw std::runtime_error("the game screen has no token source or configuration");
+            const QString token = co_await source->validAccessToken();
+            if (!self)
+                co_return;
+            const QJsonObject active = co_await api->active(token);
+            if (!self)
+                co_return;
+            if (!isActiveGameForTournament(active, m_tournamentId))
+                throw std::runtime_error("the tournament has no running game for the player");
+            m_record = active;
+            Q_EMIT configured();
+        } catch (...) {
+            if (!self)
+                co_return;
+            m_stateError = true;
+            Q_EMIT changed();
+            co_return;
+        }
+    }
+    co_await connectRealtime();
+}
+
+QCoro::Task<> LiveGameSession::connectRealtime() {
+    QPointer self(this);
+    co_await refresh();
+    if (!self)
+        co_return;
+    try {
+        AccessTokenProvider* source = tokens();
+        if (!source)
+            throw std::runtime_error("the game screen has no token source");
+        const QJsonValue streamsValue = m_record.value(QLatin1String("streams"));
+        if (!streamsValue.isArray())
+            throw std::runtime_error("the active game names no streams");
+        QStringList streams;
+        for (const QJsonValue& stream : streamsValue.toArray()) {
+            if (stream.isString())
+                streams.append(stream.toString());
+        }
+        m_manager = std::make_unique<RealtimeManager>(
+            QStringLiteral("player:") + m_record.value(QLatin1String("tournamentId")).toString(),
+            std::make_shared<MemoryRealtimeCursorStore>(), *source, m_config.webSocketUrl(),
+            m_settings.realtimeSettings());
+        connect(m_manager.get(), &RealtimeManager::phaseChanged, this, &LiveGameSession::onPhase);
+        connect(m_manager.get(), &RealtimeManager::events, this, &LiveGameSession::onEvent);
+        co_await m_manager->start(streams);
+        if (!self)
+            co_return;
+        Q_EMIT changed();
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_stateError = true;
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<> LiveGameSession::refresh() {
+    if (m_running) {
+        m_refreshAgain = true;
+        const auto running = m_running;
+        co_await running->result();
+        co_return;
+    }
+    auto running = std::make_shared<SharedTask<void>>();
+    m_running = running;
+    QPointer self(this);
+    running->run(drainRefreshes(), [self, running] {
+        if (self && self->m_running == running)
+            self->m_running.reset();
+    });
+    co_await running->result();
+}
+
+QCoro::Task<> LiveGameSession::drainRefreshes() {
+    QPointer self(this);
+    do {
+        m_refreshAgain = false;
+        m_lastRefreshStartMs = m_clock->monotonicMs();
+        co_await readState();
+        if (!self)
+            co_return;
+    } while (m_refreshAgain);
+}
+
+QCoro::Task<> LiveGameSession::readState() {
+    QPointer self(this);
+    AccessTokenProvider* source = tokens();
+    const auto api = m_api;
+    const QString sessionId = m_record.value(QLatin1String("sessionId")).toString();
+    const QString tournamentId = m_record.value(QLatin1String("tournamentId")).toString();
+    const auto loader = m_settings.resultLoader;
+    try {
+        if (!source || !api)
+            throw std::runtime_error("the game screen has no token source or configuration");
+        const QString token = co_await source->validAccessToken();
+        if (!self)
+            co_return;
+        m_lastToken = token;
+        const QJsonObject state = co_await api->state(sessionId, token);
+        if (!self)
+            co_return;
+        const QJsonValue questionValue = state.value(QLatin1String("question"));
+        const QJsonObject question = questionValue.toObject();
+        if (questionValue.isObject())
+            m_lastQuestion = question;
+        const QJsonValue instance = question.value(QLatin1String("questionInstanceId"));
+        if (instance != m_currentInstance) {
+            m_currentInstance = instance;
+            m_selectedOptionKey.clear();
+            setNotice({});
+            m_answerState = AnswerUiState::ready;
+            m_answerAccepted = false;
+        }
+        if (question.value(QLatin1String("ownAnswerStatus")) == QLatin1String("LOCKED")) {
+            m_answerState = AnswerUiState::locked;
+            m_answerAccepted = true;
+        }
+        if (state.value(QLatin1String("status")) == QLatin1String("FINISHED")) {
+            const QString fresh = co_await source->validAccessToken();
+            if (!self)
+                co_return;
+            const QJsonObject result = co_await loadResult(api, loader, tournamentId, fresh);
+            if (!self)
+                co_return;
+            m_result = result;
+        }
+        m_state = state;
+        m_stateError = false;
+        m_progressGrid.setProgress(state.value(QLatin1String("progress")));
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_stateError = true;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<QJsonObject> LiveGameSession::loadResult(std::shared_ptr<GameplayApi> api, ResultLoader loader,
+                                                     QString tournamentId, QString token) {
+    // One await per statement: g++ 12 miscompiles awaits in the branches of a conditional expression.
+    if (loader) {
+        QJsonObject result = co_await loader(token);
+        co_return result;
+    }
+    QJsonObject result = co_await api->result(tournamentId, token);
+    co_return result;
+}
+
+void LiveGameSession::onPhase(RealtimePhase phase) {
+    if (m_lastSeenPhase == phase)
+        return;
+    m_lastSeenPhase = phase;
+    Q_EMIT changed();
+    if (phase == RealtimePhase::live)
+        detached(refresh());
+}
+
+void LiveGameSession::onEvent(const RealtimeEvent& event) {
+    const QJsonValue instance = event.payload.value(QLatin1String("questionInstanceId"));
+    const bool current = !m_currentInstance.isUndefined() && instance == m_currentInstance;
+    if (current && event.type == QLatin1String("game.answer.accepted")) {
+        m_answerState = AnswerUiState::locked;
+        m_answerAccepted = true;
+        setNotice({});
+    } else if (current && event.type == QLatin1String("game.answer.rejected")) {
+        const QString status = event.payload.value(QLatin1String("status")).toString();
+        m_answerState = AnswerUiState::locked;
+        m_answerAccepted = false;
+        if (status == QLatin1String("REJECTED_LATE")) {
+            setNotice(QStringLiteral("Время вышло"));
+        } else if (status == QLatin1String("REJECTED_SEALED")) {
+            setNotice(QStringLiteral("Приём ответов уже завершён"));
+        } else if (status == QLatin1String("REJECTED_ALREADY_FINAL")) {
+            m_answerAccepted = true;
+            setNotice(QStringLiteral("Ответ на этот вопрос уже зафиксирован"));
+        } else {
+            // An invalid answer may be corrected: the choice stays and the options open again.
+            if (status == QLatin1String("REJECTED_INVALID"))
+                m_answerState = AnswerUiState::ready;
+            setNotice(QStringLiteral("Ответ не принят. Проверьте выбор и повторите."));
+        }
+    }
+    Q_EMIT changed();
+    detached(refresh());
+}
+
+void LiveGameSession::scheduleTick() {
+    QPointer self(this);
+    m_settings.ticker->start(m_settings.tickInterval, [self] {
+        if (!self)
+            return;
+        self->scheduleTick();
+        self->tick();
+    });
+}
+
+void LiveGameSession::tick() {
+    Q_EMIT changed();
+    staleCheck();
+}
+
+void LiveGameSession::staleCheck() {
+    if (!m_manager || (m_state && m_state->value(QLatin1String("status")) == QLatin1String("FINISHED")))
+        return;
+    if (m_manager->phase() == RealtimePhase::live && m_state) {
+        const QJsonObject question = currentQuestion();
+        const QJsonValue answerDeadline = question.value(QLatin1String("answerDeadline"));
+        const std::optional<QDateTime> deadline =
+            present(answerDeadline) ? dateTimeOf(answerDeadline) : dateTimeOf(stateValue("resultEndsAt"));
+        if (!deadline || m_manager->serverClock().now() <= deadline->addMSecs(kOverdueMs))
+            return;
+    }
+    if (m_running || (m_lastRefreshStartMs && m_clock->monotonicMs() - *m_lastRefreshStartMs < kPollGapMs))
+        return;
+    detached(refresh());
+}
+
+void LiveGameSession::select(const QString& optionKey) {
+    if (!optionsEnabled() || hasReveal())
+        return;
+    m_selectedOptionKey = optionKey;
+    Q_EMIT changed();
+}
+
+bool LiveGameSession::chooseByKey(const QString& text) {
+    const int index = optionIndexForKey(text);
+    const QList<QJsonObject> options = json::maps(questionInUse().value(QLatin1String("answerOptions")));
+    if (index < 0 || index >= options.size() || hasReveal())
+        return false;
+    select(options.at(index).value(QLatin1String("key")).toString());
+    return true;
+}
+
+void LiveGameSession::submit() {
+    const QJsonObject question = currentQuestion();
+    if (!m_state || question.isEmpty() || m_selectedOptionKey.isEmpty() || !m_manager ||
+        m_manager->phase() != RealtimePhase::live || m_answerState != AnswerUiState::ready)
+        return;
+    m_answerState = AnswerUiState::sending;
+    Q_EMIT changed();
+    const QString requestId =
+        QString::number(m_clock->now().toMSecsSinceEpoch() * 1000) + QStringLiteral("-answer");
+    m_manager->submitAnswer({{QStringLiteral("kind"), QStringLiteral("ANSWER")},
+                             {QStringLiteral("optionKey"), m_selectedOptionKey}},
+                            question.value(QLatin1String("questionInstanceId")).toString(), requestId,
+                            m_record.value(QLatin1String("sessionId")).toString());
+    // A later submission replaces the pending check, so an earlier one cannot cut the new wait short.
+    QPointer self(this);
+    m_settings.acknowledgementTimer->start(m_settings.acknowledgementTimeout, [self] {
+        if (self)
+            detached(self->checkAcknowledgement());
+    });
+}
+
+QCoro::Task<> LiveGameSession::checkAcknowledgement() {
+    if (m_answerState != AnswerUiState::sending)
+        co_return;
+    QPointer self(this);
+    co_await refresh();
+    if (!self || m_answerState != AnswerUiState::sending)
+        co_return;
+    m_answerState = AnswerUiState::ready;
+    setNotice(QStringLiteral("Не получили подтверждение. Отправьте ответ ещё раз."));
+    Q_EMIT changed();
+}
+
+void LiveGameSession::retryNow() {
+    if (m_manager)
+        m_manager->onForeground();
+    detached(refresh());
+}
+
+void LiveGameSession::setNotice(const QString& notice) {
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    Q_EMIT noticeChanged();
+}
+
+// Derived values.
+
+QJsonValue LiveGameSession::stateValue(const char* key) const {
+    return m_state ? m_state->value(QLatin1String(key)) : QJsonValue(QJsonValue::Undefined);
+}
+
+QJsonObject LiveGameSession::currentQuestion() const {
+    return json::map(stateValue("question"));
+}
+
+QJsonObject LiveGameSession::questionInUse() const {
+    const QJsonValue question = stateValue("question");
+    if (question.isObject())
+        return question.toObject();
+    return hasReveal() ? m_lastQuestion : QJsonObject{};
+}
+
+RealtimePhase LiveGameSession::phase() const {
+    return m_manager ? m_manager->phase() : RealtimePhase::connecting;
+}
+
+QString LiveGameSession::title() const {
+    const QJsonValue module = stateValue("moduleId");
+    return GamePresentationRegistry::forModule(
+               module.isString() ? module.toString() : m_record.value(QLatin1String("moduleId")).toString())
+        .title;
+}
+
+bool LiveGameSession::consecutiveCorrectBanner() const {
+    const QJsonValue module = stateValue("moduleId");
+    return GamePresentationRegistry::forModule(
+               module.isString() ? module.toString() : m_record.value(QLatin1String("moduleId")).toString())
+        .consecutiveCorrectBanner;
+}
+
+QString LiveGameSession::scoreText() const {
+    const QJsonValue plain = stateValue("ownScore");
+    const QJsonValue exact = stateValue("ownScoreExact");
+    if (!present(plain) && !present(exact))
+        return {};
+    return QStringLiteral("⚡ ") + formatTournamentScore(plain, exact);
+}
+
+QString LiveGameSession::placeText() const {
+    const QJsonValue place = stateValue("ownPlace");
+    if (!present(place))
+        return {};
+    return QStringLiteral("🏆 ") + json::textForm(place) + QStringLiteral(" место");
+}
+
+std::optional<double> LiveGameSession::progressFractionValue() const {
+    const QJsonValue number = stateValue("questionNumber");
+    const QJsonValue count = stateValue("questionCount");
+    if (!number.isDouble() || !count.isDouble() || count.toDouble() <= 0)
+        return std::nullopt;
+    return std::clamp(number.toDouble() / count.toDouble(), 0.0, 1.0);
+}
+
+QString LiveGameSession::counterText() const {
+    return json::textForm(stateValue("questionNumber")) + QStringLiteral(" из ") +
+           json::textForm(stateValue("questionCount"));
+}
+
+std::optional<int> LiveGameSession::secondsUntil(const QJsonValue& value, int highest) const {
+    const std::optional<QDateTime> deadline = dateTimeOf(value);
+    if (!deadline)
+        return std::nullopt;
+    // Until the manager has seen the service's time, the device's clock stands in for it.
+    const ServerClock deviceClock(*m_clock);
+    const ServerClock& clock = m_manager ? m_manager->serverClock() : deviceClock;
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(clock.remaining(*deadline));
+    return int(std::clamp<qint64>(left.count(), 0, highest));
+}
+
+std::optional<int> LiveGameSession::answerSecondsValue() const {
+    // A deadline that is not a valid date-time counts as none, as in the stale-state check.
+    return secondsUntil(currentQuestion().value(QLatin1String("answerDeadline")), 999);
+}
+
+std::optional<int> LiveGameSession::revealSeconds() const {
+    return secondsUntil(stateValue("resultEndsAt"), 99);
+}
+
+QString LiveGameSession::timerAccessibleLabel() const {
+    return QStringLiteral("Осталось %1 секунд").arg(answerSeconds());
+}
+
+bool LiveGameSession::hasReveal() const {
+    return stateValue("reveal").isObject();
+}
+
+QString LiveGameSession::revealOutcome() const {
+    switch (revealCard(json::map(stateValue("reveal"))).outcome) {
+    case RevealCard::Outcome::correct:
+        return QStringLiteral("correct");
+    case RevealCard::Outcome::wrong:
+        return QStringLiteral("wrong");
+    case RevealCard::Outcome::timeOut:
+        break;
+    }
+    return QStringLiteral("timeOut");
+}
+
+QString LiveGameSession::revealTitle() const {
+    return revealCard(json::map(stateValue("reveal"))).title;
+}
+
+QString LiveGameSession::revealPointsLine() const {
+    return revealCard(json::map(stateValue("reveal"))).pointsLine;
+}
+
+QString LiveGameSession::revealCorrectLine() const {
+    return revealCard(json::map(stateValue("reveal"))).correctAnswerLine;
+}
+
+QString LiveGameSession::revealSelectedLine() const {
+    return revealCard(json::map(stateValue("reveal"))).selectedAnswerLine;
+}
+
+QString LiveGameSession::revealNoAnswerLine() const {
+    return revealCard(json::map(stateValue("reveal"))).noAnswerLine;
+}
+
+QString LiveGameSession::topicLine() const {
+    const QJsonValue topic = stateValue("questionTopic");
+    const QJsonValue value = stateValue("questionValue");
+    if (!present(topic) && !present(value))
+        return {};
+    QStringList parts;
+    if (present(topic))
+        parts.append(json::textForm(topic));
+    if (present(value))
+        parts.append(json::textForm(value) + QStringLiteral(" очков"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString LiveGameSession::speedBonusLine() const {
+    const QJsonValue bonus = stateValue("speedBonusMaximum");
+    if (!bonus.isDouble() || bonus.toDouble() <= 0)
+        return {};
+    return QStringLiteral("Бонус за скорость: до ") + json::textForm(bonus) + QStringLiteral(" очков");
+}
+
+QUrl LiveGameSession::pictureUrl() const {
+    // Pictures are fetched with the player's token, so none before a state read has obtained one.
+    if (m_lastToken.isEmpty())
+        return {};
+    for (const QJsonObject& media : json::maps(currentQuestion().value(QLatin1String("media")))) {
+        if (media.value(QLatin1String("kind")) == QLatin1String("IMAGE")) {
+            const QString url = media.value(QLatin1String("url")).toString();
+            return url.isEmpty() ? QUrl() : m_config.apiBaseUrl().resolved(QUrl(url));
+        }
+    }
+    return {};
+}
+
+QVariantList LiveGameSession::mediaChips() const {
+    QVariantList chips;
+    for (const QJsonObject& media : json::maps(currentQuestion().value(QLatin1String("media")))) {
+        const QString kind = media.value(QLatin1String("kind")).toString();
+        if (kind == QLatin1String("IMAGE"))
+            continue;
+        const QJsonValue fileName = media.value(QLatin1String("fileName"));
+        chips.append(QVariantMap{
+            {QStringLiteral("icon"), kind == QLatin1String("AUDIO")   ? QStringLiteral("audiotrack")
+                                     : kind == QLatin1String("VIDEO") ? QStringLiteral("movie")
+                                                                      : QStringLiteral("table_chart")},
+            {QStringLiteral("label"), fileName.isString() && !fileName.toString().isEmpty()
+                                          ? fileName.toString()
+                                          : QStringLiteral("Материал")}});
+    }
+    return chips;
+}
+
+QString LiveGameSession::questionText() const {
+    const QJsonValue text = questionInUse().value(QLatin1String("questionText"));
+    return text.isString() ? text.toString() : QStringLiteral("Ожидаем следующий вопрос…");
+}
+
+QVariantList LiveGameSession::options() const {
+    QVariantList options;
+    // During a reveal the remembered question's options are not drawn.
+    if (hasReveal())
+        return options;
+    int index = 0;
+    for (const QJsonObject& option : json::maps(currentQuestion().value(QLatin1String("answerOptions")))) {
+        const QString key = option.value(QLatin1String("key")).toString();
+        options.append(QVariantMap{
+            {QStringLiteral("key"), key},
+            {QStringLiteral("text"), option.value(QLatin1String("text")).toString()},
+            {QStringLiteral("letter"), QString(optionLetter(index++))},
+            {QStringLiteral("selected"), !m_selectedOptionKey.isEmpty() && key == m_selectedOptionKey}});
+    }
+    return options;
+}
+
+MainActionInput LiveGameSession::mainActionInput() const {
+    MainActionInput input;
+    input.hasReveal = hasReveal();
+    input.answerState = m_answerState;
+    input.answerAccepted = m_answerAccepted;
+    input.timeUp = timeUp();
+    input.automaticProgression = stateValue("automaticProgression") == QJsonValue(true);
+    input.lastQuestion = stateValue("remainingQuestionCount") == QJsonValue(0);
+    input.revealSeconds = revealSeconds();
+    input.optionSelected = !m_selectedOptionKey.isEmpty();
+    input.live = phase() == RealtimePhase::live;
+    return input;
+}
+
+QString LiveGameSession::mainActionLabel() const {
+    return mainAction(mainActionInput()).label;
+}
+
+bool LiveGameSession::mainActionEnabled() const {
+    return mainAction(mainActionInput()).enabled;
+}
+
+QVariantList LiveGameSession::standings() const {
+    QVariantList rows;
+    for (const QJsonValue& row : stateValue("standings").toArray()) {
+        if (rows.size() == kStandingsShown)
+            break;
+        rows.append(row.toVariant());
+    }
+    return rows;
+}
+
+QVariant LiveGameSession::ownPlace() const {
+    return stateValue("ownPlace").toVariant();
+}
+
+QVariantList LiveGameSession::leagueStandings() const {
+    return stateValue("leagueStandings").toArray().toVariantList();
+}
+
+QVariant LiveGameSession::participantCount() const {
+    return stateValue("participantCount").toVariant();
+}
+
+} // namespace velmarisa

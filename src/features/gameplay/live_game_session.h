@@ -1,0 +1,312 @@
+#pragma once
+
+#include "answer_ui_state.h"
+#include "config/app_config.h"
+#include "game_package_progress.h"
+#include "live_game_labels.h"
+#include "realtime/realtime_manager.h"
+#include "time/clock.h"
+#include "time/one_shot_timer.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlparserstatus.h>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmarisa {
+
+class AccessTokenProvider;
+class GameplayApi;
+template <typename T> class SharedTask;
+
+// What a game screen is built from besides its token source, configuration and active game; the defaults
+// are production's, tests replace them.
+struct LiveGameSessionSettings {
+    const Clock* clock = &SystemClock::instance();
+    // The once-a-second redraw and stale-state check; restarted after every tick.
+    std::unique_ptr<OneShotTimer> ticker = std::make_unique<QtOneShotTimer>();
+    // The wait for an answer's acknowledgement.
+    std::unique_ptr<OneShotTimer> acknowledgementTimer = std::make_unique<QtOneShotTimer>();
+    // Settings of the realtime manager made in the connect step.
+    std::function<RealtimeManagerSettings()> realtimeSettings = [] { return RealtimeManagerSettings{}; };
+    std::chrono::milliseconds tickInterval{1000};
+    std::chrono::milliseconds acknowledgementTimeout{5000};
+    // Guest play reads its result elsewhere: given a valid token, gives the result record.
+    std::function<QCoro::Task<QJsonObject>(QString token)> resultLoader;
+};
+
+using ResultLoader = std::function<QCoro::Task<QJsonObject>(QString token)>;
+
+// The live game screen's state: reads the authoritative session state over HTTP (one read at a time, and
+// always one more after the last request), follows the realtime connection (events and phase changes
+// trigger reads; answers are acknowledged there), polls while the connection is not live, submits answers
+// with a 5-second acknowledgement check, and hands over to the result once the game has finished. Every
+// value the view draws is derived here.
+class LiveGameSession : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    /// The token source: an object that is an AccessTokenProvider (the AuthController or a guest session).
+    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
+    /// The start-up configuration (API base and WebSocket addresses).
+    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
+    /// The active game record; without a session id it is asked for by tournamentId.
+    Q_PROPERTY(QVariantMap activeGame READ activeGame WRITE setActiveGame NOTIFY configured)
+    /// The tournament, for callers that have no active game record.
+    Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY configured)
+    /// The application's lifecycle state (Qt::ApplicationState); coming back to the foreground reconnects.
+    Q_PROPERTY(int applicationState READ applicationState WRITE setApplicationState NOTIFY configured)
+
+    /// The tournament has ended and its result is here: the result view replaces the game.
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
+    /// The result record ("standings").
+    Q_PROPERTY(QVariantMap result READ result NOTIFY changed)
+    /// A session state has been read.
+    Q_PROPERTY(bool hasState READ hasState NOTIFY changed)
+    /// The realtime phase ("connecting" while there is no manager yet).
+    Q_PROPERTY(velmarisa::RealtimePhase phase READ phase NOTIFY changed)
+    /// The connection banner shows (the phase is not live).
+    Q_PROPERTY(bool connectionLost READ connectionLost NOTIFY changed)
+    /// The presentation's title for the game module.
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    /// The consecutive-correct banner of the presentation shows.
+    Q_PROPERTY(bool consecutiveCorrectBanner READ consecutiveCorrectBanner NOTIFY changed)
+    /// "⚡ " and the score, or empty.
+    Q_PROPERTY(QString scoreText READ scoreText NOTIFY changed)
+    /// "🏆 " and the place with " место", or empty.
+    Q_PROPERTY(QString placeText READ placeText NOTIFY changed)
+    /// The question counter and progress bar show.
+    Q_PROPERTY(bool hasProgressFraction READ hasProgressFraction NOTIFY changed)
+    /// questionNumber / questionCount within 0–1.
+    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY changed)
+    /// "N из M".
+    Q_PROPERTY(QString counterText READ counterText NOTIFY changed)
+    /// The question has a deadline: the timer badge shows.
+    Q_PROPERTY(bool hasAnswerSeconds READ hasAnswerSeconds NOTIFY changed)
+    /// Whole seconds left to answer (0–999).
+    Q_PROPERTY(int answerSeconds READ answerSeconds NOTIFY changed)
+    /// The answer seconds are exactly 0.
+    Q_PROPERTY(bool timeUp READ timeUp NOTIFY changed)
+    /// Whole seconds until the reveal ends (0–99), -1 without a readable end.
+    Q_PROPERTY(int revealSeconds READ revealSecondsOrNone NOTIFY changed)
+    /// "Осталось N секунд".
+    Q_PROPERTY(QString timerAccessibleLabel READ timerAccessibleLabel NOTIFY changed)
+    /// The reveal replaces the question.
+    Q_PROPERTY(bool hasReveal READ hasReveal NOTIFY changed)
+    /// The reveal's outcome: "correct", "timeOut" or "wrong".
+    Q_PROPERTY(QString revealOutcome READ revealOutcome NOTIFY changed)
+    /// "Верно!", "Время вышло" or "Неверно".
+    Q_PROPERTY(QString revealTitle READ revealTitle NOTIFY changed)
+    /// "+" and the points earned, with " очков".
+    Q_PROPERTY(QString revealPointsLine READ revealPointsLine NOTIFY changed)
+    /// "Правильный ответ: …", or empty.
+    Q_PROPERTY(QString revealCorrectLine READ revealCorrectLine NOTIFY changed)
+    /// "Ваш ответ: …", or empty.
+    Q_PROPERTY(QString revealSelectedLine READ revealSelectedLine NOTIFY changed)
+    /// "Вы не дали ответ", or empty.
+    Q_PROPERTY(QString revealNoAnswerLine READ revealNoAnswerLine NOTIFY changed)
+    /// The topic and the question's value, or empty.
+    Q_PROPERTY(QString topicLine READ topicLine NOTIFY changed)
+    /// "Бонус за скорость: до N очков", or empty.
+    Q_PROPERTY(QString speedBonusLine READ speedBonusLine NOTIFY changed)
+    /// The last state read failed: "Состояние временно недоступно" shows.
+    Q_PROPERTY(bool stateUnavailable READ stateUnavailable NOTIFY changed)
+    /// The answer feedback under the question, or empty.
+    Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    /// The question's picture (resolved against the API base), empty when none or before the first token.
+    Q_PROPERTY(QUrl pictureUrl READ pictureUrl NOTIFY changed)
+    /// The token of the last state read; pictures are fetched with it.
+    Q_PROPERTY(QString pictureToken READ lastToken NOTIFY changed)
+    /// Other media: maps with icon and label.
+    Q_PROPERTY(QVariantList mediaChips READ mediaChips NOTIFY changed)
+    /// The question text, or "Ожидаем следующий вопрос…".
+    Q_PROPERTY(QString questionText READ questionText NOTIFY changed)
+    /// The options: maps with key, text, letter and selected (none during a reveal).
+    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    /// Options may be chosen now.
+    Q_PROPERTY(bool optionsEnabled READ optionsEnabled NOTIFY changed)
+    /// The AnswerUiState.
+    Q_PROPERTY(velmarisa::AnswerUiState answerState READ answerState NOTIFY changed)
+    /// After a lock: the player's answer was accepted.
+    Q_PROPERTY(bool answerAccepted READ answerAccepted NOTIFY changed)
+    /// The chosen option's key, or empty.
+    Q_PROPERTY(QString selectedOptionKey READ selectedOptionKey NOTIFY changed)
+    /// The main action's label.
+    Q_PROPERTY(QString mainActionLabel READ mainActionLabel NOTIFY changed)
+    /// The main action shows a lock (else a lightning).
+    Q_PROPERTY(bool mainActionLocked READ mainActionLocked NOTIFY changed)
+    /// The main action submits now.
+    Q_PROPERTY(bool mainActionEnabled READ mainActionEnabled NOTIFY changed)
+    /// The first 50 live standings rows.
+    Q_PROPERTY(QVariantList standings READ standings NOTIFY changed)
+    /// The player's place as the state gives it.
+    Q_PROPERTY(QVariant ownPlace READ ownPlace NOTIFY changed)
+    /// Standings per league.
+    Q_PROPERTY(QVariantList leagueStandings READ leagueStandings NOTIFY changed)
+    /// The number of participants as the state gives it.
+    Q_PROPERTY(QVariant participantCount READ participantCount NOTIFY changed)
+    /// The grid of topics and questions.
+    Q_PROPERTY(velmarisa::GamePackageProgress* progressGrid READ progressGrid CONSTANT)
+
+public:
+    explicit LiveGameSession(QObject* parent = nullptr);
+    explicit LiveGameSession(LiveGameSessionSettings settings, QObject* parent = nullptr);
+    // Stops the ticker, the acknowledgement check and the realtime manager.
+    ~LiveGameSession() override;
+
+    [[nodiscard]] QObject* controller() const { return m_controller; }
+    void setController(QObject* controller);
+    // For sources that are not QObjects (tests); must outlive the session.
+    void setTokenSource(AccessTokenProvider* source);
+    [[nodiscard]] const AppConfig& config() const { return m_config; }
+    void setConfig(const AppConfig& config);
+    [[nodiscard]] QVariantMap activeGame() const { return m_record.toVariantMap(); }
+    void setActiveGame(const QVariantMap& record);
+    void setActiveGameRecord(const QJsonObject& record);
+    [[nodiscard]] const QString& tournamentId() const { return m_tournamentId; }
+    void setTournamentId(const QString& tournamentId);
+    [[nodiscard]] int applicationState() const { return m_applicationState; }
+    void setApplicationState(int state);
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Starts the ticker and connects; once only, and not before a configuration is given.
+    Q_INVOKABLE void start();
+    // Chooses an option (it is not sent) while answers may be chosen.
+    Q_INVOKABLE void select(const QString& optionKey);
+    // A typed key: digits 1–9 and the option letters (Cyrillic or Latin) choose; false for other keys.
+    Q_INVOKABLE bool chooseByKey(const QString& text);
+    // The main action: sends the chosen option when the main action is enabled.
+    Q_INVOKABLE void submit();
+    // "Повторить сейчас": reconnect at once and read the state.
+    Q_INVOKABLE void retryNow();
+
+    // The coalesced state read: at most one runs; a request during a read makes exactly one more read.
+    [[nodiscard]] QCoro::Task<> refresh();
+    // The once-a-second step: redraw and, when the state may be stale, read it.
+    void tick();
+
+    [[nodiscard]] bool hasResult() const { return m_result.has_value(); }
+    [[nodiscard]] QVariantMap result() const { return m_result.value_or(QJsonObject{}).toVariantMap(); }
+    [[nodiscard]] const std::optional<QJsonObject>& resultRecord() const { return m_result; }
+    [[nodiscard]] bool hasState() const { return m_state.has_value(); }
+    [[nodiscard]] const std::optional<QJsonObject>& sessionState() const { return m_state; }
+    [[nodiscard]] RealtimePhase phase() const;
+    [[nodiscard]] bool connectionLost() const { return phase() != RealtimePhase::live; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] bool consecutiveCorrectBanner() const;
+    [[nodiscard]] QString scoreText() const;
+    [[nodiscard]] QString placeText() const;
+    [[nodiscard]] std::optional<double> progressFractionValue() const;
+    [[nodiscard]] bool hasProgressFraction() const { return progressFractionValue().has_value(); }
+    [[nodiscard]] double progressFraction() const { return progressFractionValue().value_or(0); }
+    [[nodiscard]] QString counterText() const;
+    [[nodiscard]] std::optional<int> answerSecondsValue() const;
+    [[nodiscard]] bool hasAnswerSeconds() const { return answerSecondsValue().has_value(); }
+    [[nodiscard]] int answerSeconds() const { return answerSecondsValue().value_or(0); }
+    [[nodiscard]] bool timeUp() const { return answerSecondsValue() == 0; }
+    [[nodiscard]] std::optional<int> revealSeconds() const;
+    [[nodiscard]] int revealSecondsOrNone() const { return revealSeconds().value_or(-1); }
+    [[nodiscard]] QString timerAccessibleLabel() const;
+    [[nodiscard]] bool hasReveal() const;
+    [[nodiscard]] QString revealOutcome() const;
+    [[nodiscard]] QString revealTitle() const;
+    [[nodiscard]] QString revealPointsLine() const;
+    [[nodiscard]] QString revealCorrectLine() const;
+    [[nodiscard]] QString revealSelectedLine() const;
+    [[nodiscard]] QString revealNoAnswerLine() const;
+    [[nodiscard]] QString topicLine() const;
+    [[nodiscard]] QString speedBonusLine() const;
+    [[nodiscard]] bool stateUnavailable() const { return m_stateError; }
+    [[nodiscard]] const QString& notice() const { return m_notice; }
+    [[nodiscard]] QUrl pictureUrl() const;
+    [[nodiscard]] const QString& lastToken() const { return m_lastToken; }
+    [[nodiscard]] QVariantList mediaChips() const;
+    [[nodiscard]] QString questionText() const;
+    [[nodiscard]] QVariantList options() const;
+    [[nodiscard]] bool optionsEnabled() const { return m_answerState == AnswerUiState::ready && !timeUp(); }
+    [[nodiscard]] AnswerUiState answerState() const { return m_answerState; }
+    [[nodiscard]] bool answerAccepted() const { return m_answerAccepted; }
+    [[nodiscard]] const QString& selectedOptionKey() const { return m_selectedOptionKey; }
+    [[nodiscard]] QString mainActionLabel() const;
+    [[nodiscard]] bool mainActionLocked() const { return m_answerState == AnswerUiState::locked; }
+    [[nodiscard]] bool mainActionEnabled() const;
+    [[nodiscard]] QVariantList standings() const;
+    [[nodiscard]] QVariant ownPlace() const;
+    [[nodiscard]] QVariantList leagueStandings() const;
+    [[nodiscard]] QVariant participantCount() const;
+    [[nodiscard]] GamePackageProgress* progressGrid() { return &m_progressGrid; }
+
+    [[nodiscard]] RealtimeManager* realtimeManager() const { return m_manager.get(); }
+    // A state read is running.
+    [[nodiscard]] bool refreshing() const { return m_running != nullptr; }
+    // The question in use: the current one, or during a reveal the last one seen.
+    [[nodiscard]] QJsonObject questionInUse() const;
+
+Q_SIGNALS:
+    void configured();
+    // The state, the answer, the connection or the time changed: redraw.
+    void changed();
+    // The notice changed (announced to assistive technologies).
+    void noticeChanged();
+
+private:
+    [[nodiscard]] AccessTokenProvider* tokens() const;
+    QCoro::Task<> resolveAndConnect();
+    QCoro::Task<> connectRealtime();
+    QCoro::Task<> drainRefreshes();
+    QCoro::Task<> readState();
+    QCoro::Task<> checkAcknowledgement();
+    [[nodiscard]] static QCoro::Task<QJsonObject>
+    loadResult(std::shared_ptr<GameplayApi> api, ResultLoader loader, QString tournamentId, QString token);
+    void onPhase(RealtimePhase phase);
+    void onEvent(const RealtimeEvent& event);
+    void staleCheck();
+    void scheduleTick();
+    void setNotice(const QString& notice);
+    [[nodiscard]] std::optional<int> secondsUntil(const QJsonValue& value, int highest) const;
+    [[nodiscard]] QJsonValue stateValue(const char* key) const;
+    [[nodiscard]] QJsonObject currentQuestion() const;
+    [[nodiscard]] MainActionInput mainActionInput() const;
+
+    LiveGameSessionSettings m_settings;
+    const Clock* m_clock;
+    QPointer<QObject> m_controller;
+    AccessTokenProvider* m_tokens = nullptr;
+    AppConfig m_config;
+    std::shared_ptr<GameplayApi> m_api;
+    QJsonObject m_record;
+    QString m_tournamentId;
+    int m_applicationState = Qt::ApplicationActive;
+    bool m_started = false;
+    bool m_startPending = false;
+
+    std::unique_ptr<RealtimeManager> m_manager;
+    std::optional<QJsonObject> m_state;
+    std::optional<QJsonObject> m_result;
+    AnswerUiState m_answerState = AnswerUiState::ready;
+    QJsonValue m_currentInstance = QJsonValue(QJsonValue::Undefined);
+    QString m_selectedOptionKey;
+    QString m_notice;
+    bool m_stateError = false;
+    QString m_lastToken;
+    bool m_answerAccepted = false;
+    QJsonObject m_lastQuestion;
+    std::shared_ptr<SharedTask<void>> m_running;
+    bool m_refreshAgain = false;
+    std::optional<qint64> m_lastRefreshStartMs;
+    std::optional<RealtimePhase> m_lastSeenPhase;
+    GamePackageProgress m_progressGrid;
+};
+
+} // namespace velmarisa

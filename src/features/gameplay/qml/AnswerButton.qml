@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// One answer option: its letter in a circle and its text. Tapping chooses it; the main action sends it.
+AbstractButton {
+    id: button
+
+    property string letter
+    property string optionText
+    property bool selected: false
+    property bool locked: false
+    property bool compact: false
+    readonly property int changeMs: ArenaTheme.animationsEnabled ? 160 : 0
+    readonly property color edge: selected ? ArenaTheme.accent : ArenaTheme.line
+
+    text: optionText
+    implicitHeight: Math.max(compact ? 46 : 58, content.implicitHeight + (compact ? 14 : 20))
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    checkable: false
+    Accessible.role: Accessible.Button
+    Accessible.name: optionText + (selected && locked ? ", ответ принят" : "")
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: if (enabled) button.clicked()
+    Keys.onReturnPressed: if (enabled) button.clicked()
+
+    background: Rectangle {
+        radius: ArenaTheme.buttonRadius
+        color: button.selected ? ArenaTheme.alpha(ArenaTheme.accent, 0.14)
+                               : button.hovered && button.enabled ? Qt.lighter(ArenaTheme.panel, 1.15)
+                                                                   : ArenaTheme.panel
+        border.width: button.selected ? 2 : ArenaTheme.lineWidth
+        border.color: button.activeFocus ? ArenaTheme.accent : button.edge
+        opacity: button.enabled || button.selected ? 1 : 0.6
+        Behavior on color { ColorAnimation { duration: button.changeMs } }
+        Behavior on border.color { ColorAnimation { duration: button.changeMs } }
+    }
+
+    contentItem: RowLayout {
+        id: content
+        spacing: button.compact ? 10 : 14
+        Rectangle {
+            Layout.leftMargin: button.compact ? 8 : 12
+            implicitWidth: button.compact ? 28 : 36
+            implicitHeight: implicitWidth
+            radius: width / 2
+            color: button.selected ? ArenaTheme.accent : "transparent"
+            border.width: 1.5
+            border.color: button.selected ? ArenaTheme.accent : ArenaTheme.mutedText
+            Behavior on color { ColorAnimation { duration: button.changeMs } }
+            Text {
+                anchors.centerIn: parent
+                text: button.letter
+                color: button.selected ? ArenaTheme.textOnAccent : ArenaTheme.text
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: button.compact ? 13 : 15
+                font.weight: Font.ExtraBold
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: button.optionText
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: button.compact ? ArenaTheme.middleBodySize : ArenaTheme.bodySize + 1
+            font.weight: button.selected ? Font.Bold : Font.Medium
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+        }
+        K4Icon {
+            Layout.rightMargin: button.compact ? 10 : 14
+            name: button.locked ? "lock" : "check_circle"
+            size: button.compact ? 18 : 22
+            color: ArenaTheme.accent
+            opacity: button.selected ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: button.changeMs } }
+        }
+    }
+}

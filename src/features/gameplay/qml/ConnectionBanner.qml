@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmarisa
+
+// Shown while the realtime connection is not live: the game goes on, the client is getting back to it.
+Rectangle {
+    id: banner
+
+    signal retry()
+
+    implicitHeight: column.implicitHeight + 28
+    radius: 18
+    color: ArenaTheme.alpha(ArenaTheme.error, 0.08)
+    border.width: 1.5
+    border.color: ArenaTheme.error
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: "Соединение потеряно. Пытаемся вернуть вас в игру. Последний принятый ответ сохранён."
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 8
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            K4Icon {
+                name: "signal_wifi_off"
+                size: 22
+                color: ArenaTheme.error
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "Соединение потеряно"
+                color: ArenaTheme.text
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.bodySize
+                font.weight: Font.ExtraBold
+                elide: Text.ElideRight
+            }
+        }
+        K4Text {
+            Layout.fillWidth: true
+            text: "Пытаемся вернуть вас в игру. Последний принятый ответ сохранён."
+            color: ArenaTheme.mutedText
+            font.pixelSize: ArenaTheme.smallBodySize
+        }
+        TournamentOutlinedButton {
+            objectName: "retryNow"
+            Layout.fillWidth: true
+            label: "Повторить сейчас"
+            iconName: "refresh"
+            onClicked: banner.retry()
+        }
+    }
+}

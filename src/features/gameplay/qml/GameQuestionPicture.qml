@@ -1,0 +1,56 @@
+import QtQuick
+import Velmarisa
+
+// The question's picture, fetched with the player's token, at 32 : 17 with rounded corners.
+Item {
+    id: picture
+
+    required property url source
+    required property string token
+
+    implicitHeight: width * 17 / 32
+
+    GamePictureLoader {
+        id: loader
+        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        url: picture.source
+        token: picture.token
+    }
+    GamePictureItem {
+        id: image
+        objectName: "questionPicture"
+        anchors.fill: parent
+        radius: 18
+        bytes: loader.data
+        visible: loader.status === GamePictureLoader.Ready && valid
+        onBytesChanged: if (loader.status === GamePictureLoader.Ready && !valid) loader.markUndecodable()
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Иллюстрация к вопросу"
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 18
+        visible: !image.visible
+        color: ArenaTheme.panel
+        border.width: ArenaTheme.lineWidth
+        border.color: ArenaTheme.line
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+            K4Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: loader.status === GamePictureLoader.Failed ? "broken_image" : "image"
+                size: 30
+                color: ArenaTheme.mutedText
+            }
+            Text {
+                objectName: "pictureUnavailable"
+                visible: loader.status === GamePictureLoader.Failed
+                text: "Иллюстрация недоступна"
+                color: ArenaTheme.mutedText
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.middleBodySize
+            }
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// Asks before the player leaves the game screen; the game goes on on the service either way.
+Popup {
+    id: dialog
+
+    signal confirmed()
+
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(420, (parent ? parent.width : 420) - 32)
+    padding: 24
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+
+    background: Rectangle {
+        radius: ArenaTheme.dialogRadius
+        color: ArenaTheme.dialog
+        border.width: ArenaTheme.lineWidth
+        border.color: ArenaTheme.line
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 14
+        Text {
+            Layout.fillWidth: true
+            text: "Выйти из экрана игры?"
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: ArenaTheme.titleSize
+            font.weight: Font.ExtraBold
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        K4Text {
+            Layout.fillWidth: true
+            text: "Турнир продолжится на сервере. Уже принятые ответы сохранятся, но следующие вопросы можно пропустить. Вернуться можно через турнир."
+            color: ArenaTheme.mutedText
+            font.pixelSize: ArenaTheme.middleBodySize
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            spacing: 10
+            TournamentOutlinedButton {
+                objectName: "leaveStay"
+                Layout.fillWidth: true
+                implicitWidth: 120
+                label: "Остаться"
+                onClicked: dialog.close()
+            }
+            TournamentOutlinedButton {
+                objectName: "leaveConfirm"
+                Layout.fillWidth: true
+                implicitWidth: 120
+                label: "Выйти"
+                onClicked: {
+                    dialog.close()
+                    dialog.confirmed()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,456 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmarisa
+
+// The live game: the current question with its timer and options, the reveal of each answer, the
+// standings at the right, and the result once the tournament has ended. Draws the LiveGameSession.
+// Give it the token source and the active game record (or only the tournament id). The caller may handle
+// leaveRequested and resultFinished (and then clear closesOnLeave / closesOnFinish); otherwise the screen
+// closes itself.
+Item {
+    id: screen
+    objectName: "liveGameScreen"
+
+    required property QtObject controller
+    property var activeGame: ({})
+    property string tournamentId: ""
+    property bool closesOnLeave: true
+    property bool closesOnFinish: true
+    readonly property alias session: session
+    readonly property bool compact: Window.width < 600 || Window.height < 760
+    readonly property real sideWidth: Math.min(390, Math.min(width, 1340) * 0.34)
+    readonly property bool standingsBeside: width >= 600
+
+    signal leaveRequested()
+    signal resultFinished()
+
+    LiveGameSession {
+        id: session
+        objectName: "liveGameSession"
+        controller: screen.controller
+        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        activeGame: screen.activeGame
+        tournamentId: screen.tournamentId
+        applicationState: Qt.application.state
+    }
+
+    function close() {
+        const navigator = screen.StackView.view
+        if (navigator)
+            navigator.pop()
+    }
+    function startLeaving() {
+        leaveDialog.open()
+    }
+
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+    StackView.onActivated: forceActiveFocus()
+    Keys.onPressed: event => {
+        if (session.hasResult)
+            return
+        if (event.key === Qt.Key_Escape) {
+            screen.startLeaving()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            session.submit()
+            event.accepted = true
+        } else if (event.text.length === 1 && session.chooseByKey(event.text)) {
+            event.accepted = true
+        }
+    }
+
+    LeaveGameDialog {
+        id: leaveDialog
+        objectName: "leaveDialog"
+        parent: Overlay.overlay
+        onConfirmed: {
+            screen.leaveRequested()
+            if (screen.closesOnLeave)
+                screen.close()
+        }
+        onClosed: screen.forceActiveFocus()
+    }
+
+    Loader {
+        id: resultLoader
+        anchors.fill: parent
+        active: session.hasResult
+        sourceComponent: resultComponent
+    }
+    Component {
+        id: resultComponent
+        ResultView {
+            result: session.result
+            onFinished: {
+                screen.resultFinished()
+                if (screen.closesOnFinish)
+                    screen.close()
+            }
+        }
+    }
+
+    Item {
+        id: game
+        objectName: "gameView"
+        visible: !session.hasResult
+        width: Math.min(parent.width, 1340)
+        height: parent.height
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        readonly property int gap: screen.compact ? 10 : 16
+
+        // Header: back, title, score and place.
+        RowLayout {
+            id: header
+            x: game.gap
+            width: parent.width - 2 * game.gap
+            y: screen.compact ? 4 : 10
+            spacing: 8
+            K4RoundIcon {
+                objectName: "gameBack"
+                iconName: "arrow_back"
+                accessibleName: "Выйти из экрана игры"
+                onClicked: screen.startLeaving()
+            }
+            Text {
+                objectName: "gameTitle"
+                Layout.fillWidth: true
+                text: session.title
+                color: ArenaTheme.text
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: screen.compact ? ArenaTheme.sectionSize : ArenaTheme.titleSize
+                font.weight: Font.ExtraBold
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                objectName: "gameScore"
+                visible: text.length > 0
+                text: session.scoreText
+                color: ArenaTheme.accent
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.bodySize
+                font.weight: Font.ExtraBold
+            }
+            Text {
+                objectName: "gamePlace"
+                Layout.leftMargin: 6
+                visible: text.length > 0
+                text: session.placeText
+                color: ArenaTheme.warning
+                font.family: ArenaTheme.fontFamily
+                font.pixelSize: ArenaTheme.bodySize
+                font.weight: Font.ExtraBold
+            }
+        }
+
+        RowLayout {
+            id: body
+            anchors.top: header.bottom
+            anchors.topMargin: screen.compact ? 4 : 8
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: game.gap
+            anchors.rightMargin: game.gap
+            anchors.bottomMargin: game.gap
+            spacing: game.gap
+
+            ColumnLayout {
+                id: main
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: screen.compact ? 8 : 12
+
+                // Question counter with the timer, and the progress bar.
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: session.hasProgressFraction || session.hasAnswerSeconds
+                    Text {
+                        objectName: "questionCounter"
+                        Layout.fillWidth: true
+                        visible: session.hasProgressFraction
+                        text: session.counterText
+                        color: ArenaTheme.mutedText
+                        font.family: ArenaTheme.fontFamily
+                        font.pixelSize: ArenaTheme.middleBodySize
+                        font.weight: Font.Bold
+                    }
+                    Item { Layout.fillWidth: true; visible: !session.hasProgressFraction }
+                    TimerBadge {
+                        objectName: "timerBadge"
+                        visible: session.hasAnswerSeconds
+                        seconds: session.answerSeconds
+                        accessibleLabel: session.timerAccessibleLabel
+                    }
+                }
+                Rectangle {
+                    objectName: "progressBar"
+                    Layout.fillWidth: true
+                    visible: session.hasProgressFraction
+                    implicitHeight: 4
+                    radius: 2
+                    color: ArenaTheme.line
+                    Rectangle {
+                        width: parent.width * session.progressFraction
+                        height: parent.height
+                        radius: 2
+                        color: ArenaTheme.accent
+                    }
+                }
+
+                Flickable {
+                    id: scroller
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    contentWidth: width
+                    contentHeight: Math.max(height, area.implicitHeight)
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                    ColumnLayout {
+                        id: area
+                        width: scroller.width
+                        spacing: screen.compact ? 8 : 12
+
+                        GamePackageProgressGrid {
+                            objectName: "progressGrid"
+                            Layout.fillWidth: true
+                            model: session.progressGrid
+                            Binding { target: session.progressGrid; property: "compact"; value: screen.compact }
+                            Binding {
+                                target: session.progressGrid
+                                property: "windowHeight"
+                                value: screen.Window.height
+                            }
+                        }
+
+                        ConnectionBanner {
+                            objectName: "connectionBanner"
+                            Layout.fillWidth: true
+                            visible: session.connectionLost && !session.hasReveal
+                            onRetry: session.retryNow()
+                        }
+
+                        // The question, while no reveal is shown.
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            visible: !session.hasReveal
+                            spacing: screen.compact ? 8 : 12
+
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                visible: session.topicLine.length > 0
+                                spacing: 2
+                                Text {
+                                    objectName: "topicLine"
+                                    Layout.fillWidth: true
+                                    text: session.topicLine
+                                    color: ArenaTheme.accent
+                                    font.family: ArenaTheme.fontFamily
+                                    font.pixelSize: ArenaTheme.middleBodySize
+                                    font.weight: Font.Bold
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    objectName: "speedBonusLine"
+                                    Layout.fillWidth: true
+                                    visible: text.length > 0
+                                    text: session.speedBonusLine
+                                    color: ArenaTheme.mutedText
+                                    font.family: ArenaTheme.fontFamily
+                                    font.pixelSize: ArenaTheme.smallBodySize
+                                }
+                            }
+                            K4Text {
+                                objectName: "stateUnavailable"
+                                Layout.fillWidth: true
+                                visible: session.stateUnavailable
+                                text: "Состояние временно недоступно"
+                                color: ArenaTheme.warning
+                                font.pixelSize: ArenaTheme.middleBodySize
+                            }
+                            RowLayout {
+                                objectName: "notice"
+                                Layout.fillWidth: true
+                                visible: session.notice.length > 0
+                                spacing: 8
+                                Accessible.role: Accessible.AlertMessage
+                                Accessible.name: session.notice
+                                K4Icon {
+                                    Layout.alignment: Qt.AlignTop
+                                    name: "info"
+                                    size: 20
+                                    color: ArenaTheme.warning
+                                }
+                                K4Text {
+                                    objectName: "noticeText"
+                                    Layout.fillWidth: true
+                                    text: session.notice
+                                    font.pixelSize: ArenaTheme.middleBodySize
+                                    Accessible.ignored: true
+                                }
+                            }
+                            ConsecutiveCorrectBanner {
+                                objectName: "consecutiveCorrectBanner"
+                                Layout.fillWidth: true
+                                visible: session.consecutiveCorrectBanner
+                            }
+                            GameQuestionPicture {
+                                Layout.fillWidth: true
+                                Layout.maximumWidth: 640
+                                Layout.alignment: Qt.AlignHCenter
+                                Layout.preferredHeight: width * 17 / 32
+                                visible: session.pictureUrl.toString().length > 0
+                                source: session.pictureUrl
+                                token: session.pictureToken
+                            }
+                            Flow {
+                                Layout.fillWidth: true
+                                visible: session.mediaChips.length > 0
+                                spacing: 8
+                                Repeater {
+                                    model: session.mediaChips
+                                    Rectangle {
+                                        required property var modelData
+                                        implicitWidth: chip.implicitWidth + 24
+                                        implicitHeight: 32
+                                        radius: 16
+                                        color: ArenaTheme.panel
+                                        border.width: ArenaTheme.lineWidth
+                                        border.color: ArenaTheme.line
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: modelData.label
+                                        Row {
+                                            id: chip
+                                            anchors.centerIn: parent
+                                            spacing: 6
+                                            K4Icon {
+                                                name: modelData.icon
+                                                size: 18
+                                                color: ArenaTheme.accent
+                                            }
+                                            Text {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                text: modelData.label
+                                                color: ArenaTheme.text
+                                                font.family: ArenaTheme.fontFamily
+                                                font.pixelSize: ArenaTheme.smallBodySize
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                            Text {
+                                objectName: "questionText"
+                                Layout.fillWidth: true
+                                text: session.questionText
+                                color: ArenaTheme.text
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: screen.compact ? ArenaTheme.sectionSize : ArenaTheme.headlineSize
+                                font.weight: Font.ExtraBold
+                                wrapMode: Text.WordWrap
+                                textFormat: Text.PlainText
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
+                            }
+                            Repeater {
+                                objectName: "options"
+                                model: session.options
+                                AnswerButton {
+                                    required property var modelData
+                                    objectName: "option" + modelData.letter
+                                    Layout.fillWidth: true
+                                    letter: modelData.letter
+                                    optionText: modelData.text
+                                    selected: modelData.selected
+                                    locked: session.answerState === AnswerUiState.locked
+                                    compact: screen.compact
+                                    enabled: session.optionsEnabled
+                                    onClicked: session.select(modelData.key)
+                                }
+                            }
+                            Text {
+                                objectName: "timeUp"
+                                Layout.fillWidth: true
+                                visible: session.timeUp
+                                text: "Время вышло"
+                                color: ArenaTheme.error
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: ArenaTheme.bodySize
+                                font.weight: Font.ExtraBold
+                                horizontalAlignment: Text.AlignHCenter
+                            }
+                        }
+
+                        RevealCard {
+                            objectName: "revealCard"
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 12
+                            Layout.preferredWidth: Math.min(460, area.width)
+                            visible: session.hasReveal
+                            outcome: session.revealOutcome
+                            title: session.revealTitle
+                            pointsLine: session.revealPointsLine
+                            correctLine: session.revealCorrectLine
+                            selectedLine: session.revealSelectedLine
+                            noAnswerLine: session.revealNoAnswerLine
+                        }
+
+                        // Narrow windows show the standings under the question, scrolled with it.
+                        Loader {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            active: !screen.standingsBeside
+                            visible: active
+                            sourceComponent: GameLiveStandings {
+                                objectName: "standingsPanel"
+                                rows: session.standings
+                                ownPlace: session.ownPlace
+                                compact: screen.compact
+                                leagueBlocks: session.leagueStandings
+                                participantCount: session.participantCount
+                            }
+                        }
+                    }
+                }
+
+                K4Action {
+                    objectName: "mainAction"
+                    Layout.fillWidth: true
+                    label: session.mainActionLabel
+                    iconName: session.mainActionLocked ? "lock" : "flash_on"
+                    energetic: true
+                    enabled: session.mainActionEnabled
+                    onClicked: session.submit()
+                }
+
+            }
+
+            Loader {
+                Layout.preferredWidth: screen.sideWidth
+                Layout.fillHeight: true
+                active: screen.standingsBeside
+                visible: active
+                sourceComponent: standingsComponent
+            }
+        }
+    }
+
+    Component {
+        id: standingsComponent
+        GameLiveStandings {
+            objectName: "standingsPanel"
+            rows: session.standings
+            ownPlace: session.ownPlace
+            compact: screen.compact
+            leagueBlocks: session.leagueStandings
+            participantCount: session.participantCount
+            fill: true
+        }
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmarisa
+
+// The result of the last question: right, wrong or unanswered, the points and the answers.
+K4Card {
+    id: card
+
+    property string outcome: "timeOut"
+    property string title
+    property string pointsLine
+    property string correctLine
+    property string selectedLine
+    property string noAnswerLine
+    readonly property color tone: outcome === "correct" ? ArenaTheme.accent
+                                  : outcome === "wrong" ? ArenaTheme.error : ArenaTheme.warning
+
+    accent: tone
+    padding: 24
+    implicitWidth: 420
+    implicitHeight: column.implicitHeight + 2 * padding
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: [title, pointsLine, correctLine, selectedLine, noAnswerLine]
+                         .filter(line => line.length > 0).join(". ")
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 8
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 64
+            implicitHeight: 64
+            radius: 32
+            color: ArenaTheme.alpha(card.tone, 0.16)
+            K4Icon {
+                anchors.centerIn: parent
+                name: card.outcome === "correct" ? "check" : card.outcome === "wrong" ? "close" : "timer_off"
+                size: 34
+                color: card.tone
+            }
+        }
+        Text {
+            objectName: "revealTitle"
+            Layout.fillWidth: true
+            text: card.title
+            color: card.tone
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: ArenaTheme.headlineSize
+            font.weight: Font.ExtraBold
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Text {
+            objectName: "revealPoints"
+            Layout.fillWidth: true
+            text: card.pointsLine
+            color: ArenaTheme.text
+            font.family: ArenaTheme.fontFamily
+            font.pixelSize: ArenaTheme.sectionSize
+            font.weight: Font.Bold
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Repeater {
+            model: [card.correctLine, card.selectedLine, card.noAnswerLine].filter(line => line.length > 0)
+            K4Text {
+                required property string modelData
+                Layout.fillWidth: true
+                text: modelData
+                color: ArenaTheme.mutedText
+                font.pixelSize: ArenaTheme.middleBodySize
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+    }
+}
