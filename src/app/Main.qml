@@ -39,6 +39,10 @@ Window {
             anchors.fill: parent
             initialItem: firstPage
 
+            // A game screen pushed above the shell was finished from its result; the shell moves on to the
+            // rating section.
+            signal gameResultFinished()
+
             // Pushes a page and tells the observer; `routeName` may be empty.
             function open(component, properties, routeName) {
                 navigationObserver.didPush(routeName || "", component.url ? component.url.toString() : "page")

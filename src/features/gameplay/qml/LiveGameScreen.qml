@@ -85,8 +85,12 @@ Item {
             result: session.result
             onFinished: {
                 screen.resultFinished()
-                if (screen.closesOnFinish)
+                if (screen.closesOnFinish) {
+                    const navigator = screen.StackView.view
+                    if (navigator && navigator.gameResultFinished)
+                        navigator.gameResultFinished()
                     screen.close()
+                }
             }
         }
     }

@@ -25,6 +25,28 @@ Item {
     }
     readonly property bool sectionsShown: gate.stage === ActiveGameGate.Sections
 
+    // A game opened from a tournament screen ended with its result viewed.
+    Connections {
+        target: app.navigator
+        ignoreUnknownSignals: true
+        function onGameResultFinished() { gate.finishResult() }
+    }
+
+    // The running game the player chose to return to, in place of the sections.
+    Loader {
+        objectName: "activeGameScreen"
+        anchors.fill: parent
+        active: gate.stage === ActiveGameGate.Game
+        sourceComponent: LiveGameScreen {
+            controller: app.controller
+            activeGame: gate.activeGame
+            closesOnLeave: false
+            closesOnFinish: false
+            onLeaveRequested: gate.leaveGame()
+            onResultFinished: gate.finishResult()
+        }
+    }
+
     K4DetailScaffold {
         objectName: "activeGameCheck"
         anchors.fill: parent
