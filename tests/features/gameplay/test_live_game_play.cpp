@@ -63,8 +63,9 @@ private Q_SLOTS:
             QVERIFY(session.answerAccepted());
             QCOMPARE(session.mainActionLabel(), QStringLiteral("Ответ принят"));
 
-            // Time runs out on the service: the reveal arrives over the channel.
-            service.clock().advance(tournament.answerSeconds.value());
+            // Time runs out on the service (just past the deadline, so that the reveal is still on when
+            // the client reads it): the reveal arrives over the channel.
+            service.clock().advance(session.answerSeconds() + 1);
             service.games().tick();
             QTRY_VERIFY_WITH_TIMEOUT(session.hasReveal(), 10000);
             revealTitles.append(session.revealTitle());
