@@ -1,5 +1,6 @@
 #include "game_engine.h"
 
+#include "game_module.h"
 #include "realtime_server.h"
 #include "tournament_world.h"
 
@@ -36,6 +37,7 @@ bool GameEngine::start(const QString& tournamentId) {
         return false;
     Game game;
     game.tournamentId = tournamentId;
+    game.moduleId = gameModuleOf(*tournament);
     // Each game draws from its own seed, so a tournament replays the same way in tests.
     game.random.seed(qHash(tournamentId, 0));
     const int count =
@@ -325,6 +327,7 @@ QJsonObject GameEngine::stateFor(Game& game, const Player& player) {
     const int count = int(game.questions.size());
     QJsonObject state{{"sessionId", player.sessionId},
                       {"tournamentId", game.tournamentId},
+                      {"moduleId", game.moduleId},
                       {"status", game.phase == Phase::finished ? "FINISHED" : "RUNNING"},
                       {"questionNumber", game.index + 1},
                       {"questionCount", count},

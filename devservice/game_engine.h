@@ -88,6 +88,7 @@ private:
     enum class Phase { question, reveal, finished };
     struct Game {
         QString tournamentId;
+        QString moduleId;
         QList<DemoQuestion> questions;
         int answerSeconds = kDefaultAnswerSeconds;
         int index = 0;

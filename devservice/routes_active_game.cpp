@@ -1,23 +1,11 @@
 // The player's unfinished game, asked by the lobby, the detail screen and the shell's active-game gate.
 #include "dev_service.h"
+#include "game_module.h"
 #include "tournament_wire.h"
 
 #include <QJsonArray>
 
 namespace devservice {
-
-namespace {
-// The game module that plays a tournament's mode.
-QString moduleFor(const Tournament& tournament) {
-    if (tournament.gameMode.startsWith(QLatin1String("quick")))
-        return QStringLiteral("quick_choice");
-    if (tournament.gameMode.startsWith(QLatin1String("erudit")))
-        return QStringLiteral("erudit_marathon");
-    if (tournament.gameMode == QLatin1String("team"))
-        return QStringLiteral("team_classic");
-    return QStringLiteral("erudit_classic");
-}
-} // namespace
 
 QJsonObject DevService::activeGame(const QString& accountId) {
     m_tournaments.refresh(m_clock.now());
@@ -30,7 +18,7 @@ QJsonObject DevService::activeGame(const QString& accountId) {
             {"sessionId", game->sessionId},
             {"streams", QJsonArray{QStringLiteral("game:") + game->sessionId,
                                    QStringLiteral("tournament:") + game->tournament->id}},
-            {"moduleId", moduleFor(*game->tournament)}};
+            {"moduleId", gameModuleOf(*game->tournament)}};
 }
 
 void DevService::addActiveGameRoutes() {

@@ -306,6 +306,32 @@ private Q_SLOTS:
         QCOMPARE(m_http->get(QStringLiteral("/v1/player/realtime/active")).status, 401);
     }
 
+    void demoGamesPlayBothModules() {
+        // Every game the demo player is enrolled in names its module; between them they show both.
+        // The game already running when the world is seeded is a marathon.
+        QCOMPARE(m_http->get(QStringLiteral("/v1/player/realtime/active"), m_token).text("moduleId"),
+                 QStringLiteral("erudit-marathon"));
+        const QString accountId = m_service->accounts().byEmail(demo::kPlayerEmail)->id;
+        QSet<QString> modules;
+        for (const QJsonObject& tournament : everything(m_token)) {
+            if (tournament.value("registrationStatus").toString() != QLatin1String("REGISTERED"))
+                continue;
+            const QString id = tournament.value("tournamentId").toString();
+            m_service->openTournamentGame(id);
+            const QString session = m_service->tournaments().byId(id)->gameSessions.value(accountId);
+            const HttpAnswer state = m_http->get("/v1/player/game-runtime/sessions/" + session, m_token);
+            QCOMPARE(state.status, 200);
+            QCOMPARE(state.text("tournamentId"), id);
+            const QString module = state.text("moduleId");
+            const QString mode = tournament.value("gameModeLabel").toString().toLower().replace('_', '-');
+            if (mode == QLatin1String("erudit-marathon") || mode == QLatin1String("quick-choice"))
+                QCOMPARE(module, mode);
+            modules.insert(module);
+        }
+        QVERIFY(modules.contains("erudit-marathon"));
+        QVERIFY(modules.contains("quick-choice"));
+    }
+
     void worldStaysFresh() {
         const qsizetype seeded = m_service->tournaments().size();
         QCOMPARE(m_http->post("/__dev/clock/advance", {{"seconds", 3 * 24 * 3600}}).status, 200);

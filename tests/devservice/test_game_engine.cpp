@@ -111,6 +111,48 @@ private Q_SLOTS:
             409);
     }
 
+    void theGameNamesItsModule_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("module");
+        QTest::newRow("marathon") << "erudit-marathon"
+                                  << "erudit-marathon";
+        QTest::newRow("marathon, underscored") << "erudit_marathon"
+                                               << "erudit-marathon";
+        QTest::newRow("quick choice") << "quick-choice"
+                                      << "quick-choice";
+        QTest::newRow("quick choice, underscored") << "QUICK_CHOICE"
+                                                   << "quick-choice";
+        QTest::newRow("plain") << ""
+                               << "erudit-classic";
+    }
+    void theGameNamesItsModule() {
+        QFETCH(QString, mode);
+        QFETCH(QString, module);
+        Tournament tournament;
+        tournament.title = QStringLiteral("Второй турнир");
+        tournament.gameMode = mode;
+        tournament.startAt = m_service->clock().now().addSecs(600);
+        tournament.registrationOpensAt = tournament.startAt.addDays(-1);
+        tournament.registrationClosesAt = tournament.startAt.addSecs(-60);
+        tournament.playerIds = {m_accountId};
+        const QString id = m_service->tournaments().add(tournament).id;
+        // Started after the fixture's game, so it is the active one.
+        advance(1);
+        QVERIFY(m_service->openTournamentGame(id));
+        const QJsonObject active = m_service->activeGame(m_accountId);
+        QCOMPARE(active.value("tournamentId").toString(), id);
+        QCOMPARE(active.value("moduleId").toString(), module);
+        m_sessionId = active.value("sessionId").toString();
+        QCOMPARE(state().value("moduleId").toString(), module);
+        // The module stays on the state through the reveal and after the end.
+        advance(GameEngine::kDefaultAnswerSeconds + 1);
+        QVERIFY(state().contains("reveal"));
+        QCOMPARE(state().value("moduleId").toString(), module);
+        advance(200);
+        QCOMPARE(state().value("status").toString(), QStringLiteral("FINISHED"));
+        QCOMPARE(state().value("moduleId").toString(), module);
+    }
+
     void answersAreJudged_data() {
         QTest::addColumn<qint64>("wait");
         QTest::addColumn<int>("questionNumber");

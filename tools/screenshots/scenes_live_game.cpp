@@ -13,6 +13,7 @@ constexpr int kAnswerSeconds = 30;
 void arrangeGame(devservice::DevService& service, int questionCount) {
     addTournament(service, kGame, [questionCount](devservice::Tournament& t, const QDateTime& now) {
         t.title = QStringLiteral("Вечерний кубок эрудитов");
+        t.gameMode = QStringLiteral("erudit-marathon");
         t.startAt = now.addSecs(600);
         t.registrationOpensAt = now.addDays(-1);
         t.registrationClosesAt = now.addSecs(500);
