@@ -1,4 +1,5 @@
-// The game screen's authoritative state and the final result of a tournament's game.
+// The game screen's authoritative state, its question pictures and the final result of a tournament's game.
+#include "demo_pictures.h"
 #include "dev_service.h"
 
 namespace devservice {
@@ -13,6 +14,17 @@ void DevService::addGameRuntimeRoutes() {
         if (!state)
             return Reply::error(404, QStringLiteral("GAME_SESSION_NOT_FOUND"));
         return Reply::json(200, *state);
+    });
+
+    // Pictures are for signed-in players only, like the state that names them.
+    m_router.add("GET", QStringLiteral("/v1/player/game-runtime/media/{}"), [this](const Call& call) {
+        Reply refusal;
+        if (!authenticate(call, refusal))
+            return refusal;
+        const auto picture = demoPicture(call.captures[0]);
+        if (!picture)
+            return Reply::error(404, QStringLiteral("MEDIA_NOT_FOUND"));
+        return Reply{200, {{"content-type", "image/png"}}, *picture};
     });
 
     m_router.add("GET", QStringLiteral("/v1/player/game-runtime/tournaments/{}/result"),

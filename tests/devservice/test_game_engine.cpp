@@ -9,6 +9,7 @@
 #include "realtime/realtime_manager.h"
 #include "scripted_token_provider.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -151,6 +152,81 @@ private Q_SLOTS:
         advance(200);
         QCOMPARE(state().value("status").toString(), QStringLiteral("FINISHED"));
         QCOMPARE(state().value("moduleId").toString(), module);
+    }
+
+    void questionPicturesAreServedToPlayers_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("status");
+        for (const DemoQuestion& question : demoQuestions()) {
+            for (const DemoMedia& media : question.media) {
+                if (media.kind != QLatin1String("IMAGE"))
+                    continue;
+                QTest::addRow("%s", qPrintable(media.fileName)) << media.fileName << true << 200;
+                QTest::addRow("%s without a token", qPrintable(media.fileName))
+                    << media.fileName << false << 401;
+            }
+        }
+        QTest::newRow("unknown") << "nothing.png" << true << 404;
+        QTest::newRow("a path outside") << "..%2Fdemo_questions.h" << true << 404;
+    }
+    void questionPicturesAreServedToPlayers() {
+        QFETCH(QString, fileName);
+        QFETCH(bool, withToken);
+        QFETCH(int, status);
+        const HttpAnswer answer =
+            m_http->get("/v1/player/game-runtime/media/" + fileName, withToken ? m_token : QString());
+        QCOMPARE(answer.status, status);
+        if (status != 200) {
+            QVERIFY(!answer.code().isEmpty());
+            return;
+        }
+        QCOMPARE(answer.header("content-type"), QByteArray("image/png"));
+        const QImage picture = QImage::fromData(answer.body, "PNG");
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.width() * 17, picture.height() * 32);
+        // A drawn picture, not a blank.
+        QSet<QRgb> colours;
+        for (int x = 0; x < picture.width(); x += 16)
+            colours.insert(picture.pixel(x, picture.height() / 2));
+        QVERIFY(colours.size() > 3);
+    }
+
+    void theStateNamesPicturesThatLoad() {
+        // Up to the first question with a picture; its url, resolved against the service, loads.
+        Tournament tournament;
+        tournament.startAt = m_service->clock().now().addSecs(600);
+        tournament.registrationOpensAt = tournament.startAt.addDays(-1);
+        tournament.registrationClosesAt = tournament.startAt.addSecs(-60);
+        tournament.questionCount = int(demoQuestions().size());
+        tournament.playerIds = {m_accountId};
+        const QString id = m_service->tournaments().add(tournament).id;
+        // Started after the fixture's game, so it is the active one.
+        advance(1);
+        QVERIFY(m_service->openTournamentGame(id));
+        m_sessionId = m_service->activeGame(m_accountId).value("sessionId").toString();
+        int pictures = 0;
+        int expected = 0;
+        for (const DemoQuestion& asked : demoQuestions())
+            expected += int(std::count_if(asked.media.cbegin(), asked.media.cend(),
+                                          [](const DemoMedia& media) { return media.kind == "IMAGE"; }));
+        QVERIFY(expected > 0);
+        for (int number = 1; number <= demoQuestions().size(); ++number) {
+            const QJsonObject question = state().value("question").toObject();
+            QCOMPARE(question.value("questionInstanceId").toString(),
+                     QStringLiteral("qi_%1_%2").arg(id).arg(number));
+            for (const QJsonValue& value : question.value("media").toArray()) {
+                const QJsonObject media = value.toObject();
+                if (media.value("kind").toString() != QLatin1String("IMAGE"))
+                    continue;
+                const HttpAnswer answer = m_http->get(media.value("url").toString(), m_token);
+                QCOMPARE(answer.status, 200);
+                QVERIFY(!QImage::fromData(answer.body).isNull());
+                ++pictures;
+            }
+            advance(GameEngine::kDefaultAnswerSeconds + GameEngine::kRevealSeconds);
+        }
+        QCOMPARE(pictures, expected);
     }
 
     void answersAreJudged_data() {
