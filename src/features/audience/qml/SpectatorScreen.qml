@@ -224,48 +224,52 @@ K4DetailScaffold {
                 text: "Лидеры эфира"
                 Accessible.name: text
             }
-            Repeater {
-                objectName: "leaders"
-                model: session.hasLeaderboard ? session.leaders : []
-                K4Card {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    padding: 12
-                    implicitHeight: leaderRow.implicitHeight + 2 * padding
-                    Accessible.name: modelData.rank + ", " + modelData.name + ", " + modelData.score
-
-                    RowLayout {
-                        id: leaderRow
+            Column {
+                Layout.fillWidth: true
+                spacing: 10
+                Repeater {
+                    objectName: "leaders"
+                    model: session.hasLeaderboard ? session.leaders : []
+                    K4Card {
+                        required property var modelData
                         width: parent.width
-                        spacing: 12
-                        Text {
-                            Layout.preferredWidth: 30
-                            text: modelData.rank
-                            color: modelData.position === 1 ? ArenaTheme.warning : ArenaTheme.mutedText
-                            font.family: ArenaTheme.fontFamily
-                            font.pixelSize: ArenaTheme.labelSize
-                            font.weight: Font.ExtraBold
-                        }
-                        K4PlayerAvatar {
-                            seed: modelData.seed
-                            size: 38
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: modelData.name
-                            color: ArenaTheme.text
-                            font.family: ArenaTheme.fontFamily
-                            font.pixelSize: ArenaTheme.bodySize
-                            font.weight: Font.DemiBold
-                            elide: Text.ElideRight
-                        }
-                        Text {
-                            objectName: "leaderScore"
-                            text: modelData.score
-                            color: ArenaTheme.text
-                            font.family: ArenaTheme.fontFamily
-                            font.pixelSize: ArenaTheme.bodySize
-                            font.weight: Font.ExtraBold
+                        padding: 12
+                        implicitHeight: leaderRow.implicitHeight + 2 * padding
+                        Accessible.name: modelData.rank + ", " + modelData.name + ", " + modelData.score
+
+                        RowLayout {
+                            id: leaderRow
+                            width: parent.width
+                            spacing: 12
+                            Text {
+                                Layout.preferredWidth: 30
+                                text: modelData.rank
+                                color: modelData.position === 1 ? ArenaTheme.warning : ArenaTheme.mutedText
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: ArenaTheme.labelSize
+                                font.weight: Font.ExtraBold
+                            }
+                            K4PlayerAvatar {
+                                seed: modelData.seed
+                                size: 38
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: modelData.name
+                                color: ArenaTheme.text
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: ArenaTheme.bodySize
+                                font.weight: Font.DemiBold
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                objectName: "leaderScore"
+                                text: modelData.score
+                                color: ArenaTheme.text
+                                font.family: ArenaTheme.fontFamily
+                                font.pixelSize: ArenaTheme.bodySize
+                                font.weight: Font.ExtraBold
+                            }
                         }
                     }
                 }

@@ -362,20 +362,24 @@ Item {
                                 Accessible.role: Accessible.Heading
                                 Accessible.name: text
                             }
-                            Repeater {
-                                objectName: "options"
-                                model: session.options
-                                AnswerButton {
-                                    required property var modelData
-                                    objectName: "option" + modelData.letter
-                                    Layout.fillWidth: true
-                                    letter: modelData.letter
-                                    optionText: modelData.text
-                                    selected: modelData.selected
-                                    locked: session.answerState === AnswerUiState.locked
-                                    compact: screen.compact
-                                    enabled: session.optionsEnabled
-                                    onClicked: session.select(modelData.key)
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: screen.compact ? 6 : 10
+                                Repeater {
+                                    objectName: "options"
+                                    model: session.options
+                                    AnswerButton {
+                                        required property var modelData
+                                        objectName: "option" + modelData.letter
+                                        width: parent.width
+                                        letter: modelData.letter
+                                        optionText: modelData.text
+                                        selected: modelData.selected
+                                        locked: session.answerState === AnswerUiState.locked
+                                        compact: screen.compact
+                                        enabled: session.optionsEnabled
+                                        onClicked: session.select(modelData.key)
+                                    }
                                 }
                             }
                             Text {

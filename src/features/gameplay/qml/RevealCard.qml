@@ -60,15 +60,19 @@ K4Card {
             font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
         }
-        Repeater {
-            model: [card.correctLine, card.selectedLine, card.noAnswerLine].filter(line => line.length > 0)
-            K4Text {
-                required property string modelData
-                Layout.fillWidth: true
-                text: modelData
-                color: ArenaTheme.mutedText
-                font.pixelSize: ArenaTheme.middleBodySize
-                horizontalAlignment: Text.AlignHCenter
+        Column {
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                model: [card.correctLine, card.selectedLine, card.noAnswerLine].filter(line => line.length > 0)
+                K4Text {
+                    required property string modelData
+                    width: parent.width
+                    text: modelData
+                    color: ArenaTheme.mutedText
+                    font.pixelSize: ArenaTheme.middleBodySize
+                    horizontalAlignment: Text.AlignHCenter
+                }
             }
         }
     }

@@ -37,6 +37,8 @@ Item {
         objectName: "activeGameScreen"
         anchors.fill: parent
         active: gate.stage === ActiveGameGate.Game
+        // The keyboard goes to the game at once: its keys choose, send and leave.
+        onLoaded: item.forceActiveFocus()
         sourceComponent: LiveGameScreen {
             controller: app.controller
             activeGame: gate.activeGame

@@ -36,8 +36,8 @@ K4DetailScaffold {
         config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
         tournamentId: page.tournamentId
         applicationActive: Qt.application.state === Qt.ApplicationActive
-        onLobbyRequested: page.replaceBy(lobbyPage, { controller: page.controller, tournamentId: page.tournamentId })
-        onGameRequested: activeGame => page.replaceBy(gamePage, { controller: page.controller,
+        onLobbyRequested: page.replaceBy(Qt.resolvedUrl("TournamentLobbyPage.qml"), { controller: page.controller, tournamentId: page.tournamentId })
+        onGameRequested: activeGame => page.replaceBy(Qt.resolvedUrl("../../gameplay/qml/LiveGameScreen.qml"), { controller: page.controller,
                                                                  activeGame: activeGame })
         onResultRequested: page.openPage(placeholderPage, { title: "Результаты турнира" }, "tournamentResult")
         onProfileEditingRequested: page.openPage(placeholderPage, { title: "Профиль", reloadOnClose: true },
@@ -51,12 +51,12 @@ K4DetailScaffold {
         const navigator = page.StackView.view
         return navigator.open ? navigator.open(component, properties, routeName) : navigator.push(component, properties)
     }
-    function replaceBy(component, properties) {
-        page.StackView.view.replace(page, component, properties)
+    // Made from its address, the next page lives in the navigator's context: a page made from a Component of
+    // this page would stop handling its signals once this page is destroyed.
+    function replaceBy(url, properties) {
+        page.StackView.view.replace(page, url, properties)
     }
 
-    Component { id: lobbyPage; TournamentLobbyPage {} }
-    Component { id: gamePage; LiveGameScreen {} }
     Component { id: rulesPage; TournamentRulesPage {} }
     Component { id: spectatorPage; SpectatorScreen {} }
     Component {
@@ -217,7 +217,10 @@ K4DetailScaffold {
                 width: parent.width
                 spacing: page.gap
 
-                GridLayout {
+                // Positioners, not layouts: a refresh replaces the facts, and Qt 6.4 layouts can keep using
+                // delegates that the Repeater has already deleted.
+                Grid {
+                    id: upperFacts
                     Layout.fillWidth: true
                     columns: 2
                     columnSpacing: page.gap
@@ -225,8 +228,7 @@ K4DetailScaffold {
                     Repeater {
                         model: detail.facts.slice(0, 6)
                         K4DetailMetric {
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
+                            width: (upperFacts.width - upperFacts.columnSpacing) / 2
                             iconName: modelData.icon
                             label: modelData.caption
                             value: modelData.value
@@ -238,15 +240,15 @@ K4DetailScaffold {
                     implicitHeight: ArenaTheme.lineWidth
                     color: ArenaTheme.line
                 }
-                GridLayout {
+                Grid {
+                    id: lowerFacts
                     Layout.fillWidth: true
                     columns: 2
                     columnSpacing: page.gap
                     Repeater {
                         model: detail.facts.slice(6)
                         K4DetailMetric {
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
+                            width: (lowerFacts.width - lowerFacts.columnSpacing) / 2
                             iconName: modelData.icon
                             label: modelData.caption
                             value: modelData.value

@@ -30,8 +30,10 @@ K4DetailScaffold {
         controller: page.controller
         config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
         tournamentId: page.tournamentId
-        onGameFound: activeGame => page.StackView.view.replace(page, gamePage, { controller: page.controller,
-                                                                                activeGame: activeGame })
+        // Made from its address, the game lives in the navigator's context (see the detail page).
+        onGameFound: activeGame => page.StackView.view.replace(
+                         page, Qt.resolvedUrl("../../gameplay/qml/LiveGameScreen.qml"),
+                         { controller: page.controller, activeGame: activeGame })
         onLeft: page.StackView.view.pop()
     }
 
@@ -41,7 +43,6 @@ K4DetailScaffold {
     }
 
     Component { id: rulesPage; TournamentRulesPage {} }
-    Component { id: gamePage; LiveGameScreen {} }
 
     K4State {
         anchors.fill: parent
