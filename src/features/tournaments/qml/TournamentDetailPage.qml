@@ -58,7 +58,7 @@ K4DetailScaffold {
     }
 
     Component { id: rulesPage; TournamentRulesPage {} }
-    Component { id: spectatorPage; SpectatorScreen {} }
+    Component { id: spectatorPage; BroadcastScreen {} }
     Component {
         id: placeholderPage
         PlaceholderPage {

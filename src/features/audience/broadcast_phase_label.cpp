@@ -1,10 +1,10 @@
-#include "spectator_phase_label.h"
+#include "broadcast_phase_label.h"
 
 #include <QHash>
 
 namespace velmarisa {
 
-QString spectatorPhaseLabel(const QJsonValue& phase) {
+QString broadcastPhaseLabel(const QJsonValue& phase) {
     static const QHash<QString, QString> labels{
         {QStringLiteral("WAITING"), QStringLiteral("ожидание")},
         {QStringLiteral("QUESTION"), QStringLiteral("идёт вопрос")},

@@ -26,7 +26,7 @@ class TournamentApi;
 // realtime manager of its own, and replaces the whole view with every event's payload. A failure to get the
 // stream is retried every 3 seconds for as long as the screen is open; losses after that are the manager's
 // to repair. Read-only: nothing is ever sent but the subscription.
-class SpectatorSession : public QObject, public QQmlParserStatus {
+class BroadcastSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     /// The token source: an object that is an AccessTokenProvider (the AuthController).
@@ -64,9 +64,9 @@ public:
     // Makes the settings of each new realtime manager; production's defaults unless a test replaces them.
     using RealtimeSettingsFactory = std::function<RealtimeManagerSettings()>;
 
-    explicit SpectatorSession(QObject* parent = nullptr);
+    explicit BroadcastSession(QObject* parent = nullptr);
     // Cancels the retry and the event subscription and stops the manager.
-    ~SpectatorSession() override;
+    ~BroadcastSession() override;
 
     [[nodiscard]] QObject* controller() const { return m_controller; }
     void setController(QObject* controller);

@@ -6,7 +6,7 @@
 #include "dev_http.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
-#include "features/audience/spectator_session.h"
+#include "features/audience/broadcast_session.h"
 #include "features/tournaments/tournament_api.h"
 #include "manual_timer.h"
 #include "scripted_realtime_server.h"
@@ -46,21 +46,21 @@ QStringList field(const QVariantList& rows, const char* key) {
 
 } // namespace
 
-class TestSpectatorSession : public QObject {
+class TestBroadcastSession : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StubService> m_stub;
     std::unique_ptr<ScriptedRealtimeServer> m_realtime;
     ScriptedTokenProvider m_tokens;
     ManualTimer* m_retry = nullptr; // owned by the session
-    std::unique_ptr<SpectatorSession> m_session;
+    std::unique_ptr<BroadcastSession> m_session;
 
     void watchAnswers(const QJsonObject& body, int status = 200) {
         m_stub->on(kWatchPath, StubService::Reply::json(status, body));
     }
     // A started session whose watch answers with the stream; waits for its socket.
     void open() {
-        m_session = std::make_unique<SpectatorSession>();
+        m_session = std::make_unique<BroadcastSession>();
         auto retry = std::make_unique<ManualTimer>();
         m_retry = retry.get();
         m_session->setRetryTimer(std::move(retry));
@@ -180,7 +180,7 @@ private Q_SLOTS:
                   {"leaderboard", leaderboard(4)},
                   {"result", QJsonObject{}}});
         QCOMPARE(m_session->leaders().size(), 4);
-        QSignalSpy changed(m_session.get(), &SpectatorSession::changed);
+        QSignalSpy changed(m_session.get(), &BroadcastSession::changed);
         pushView(view);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(m_session->viewObject(), view);
@@ -236,7 +236,7 @@ private Q_SLOTS:
     void titleAndIndicatorFollowTheConnection() {
         openLive();
         QVERIFY(m_session->synchronized());
-        QSignalSpy changed(m_session.get(), &SpectatorSession::changed);
+        QSignalSpy changed(m_session.get(), &BroadcastSession::changed);
         m_realtime->drop();
         QCOMPARE(m_session->manager()->phase(), RealtimePhase::reconnecting);
         QVERIFY(!changed.isEmpty());
@@ -277,7 +277,7 @@ private Q_SLOTS:
 
         // Again and again, without a limit.
         for (int attempt = 2; attempt <= 3; ++attempt) {
-            QSignalSpy changed(m_session.get(), &SpectatorSession::changed);
+            QSignalSpy changed(m_session.get(), &BroadcastSession::changed);
             QVERIFY(m_retry->fire());
             QTRY_VERIFY_WITH_TIMEOUT(m_retry->isActive(), 5000);
             QCOMPARE(changed.size(), 1); // the screen redraws after each failed attempt
@@ -309,7 +309,7 @@ private Q_SLOTS:
 
 // The spectator screen's model against the local service: watch, the stream of a running game, and the
 // view moving with the game to its end.
-class TestSpectatorLive : public QObject {
+class TestBroadcastLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -334,7 +334,7 @@ private Q_SLOTS:
                            {"Бот Дина", {}},    {"Бот Ефим", {}}, {"Бот Жанна", {}}};
         const QString id = service.tournaments().add(tournament).id;
 
-        SpectatorSession session;
+        BroadcastSession session;
         session.setTokenSource(&tokens);
         session.setConfig(localConfig(service.port()));
         session.setTournamentId(id);
@@ -370,14 +370,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     {
-        TestSpectatorSession test;
+        TestBroadcastSession test;
         failures += QTest::qExec(&test, argc, argv);
     }
     {
-        TestSpectatorLive test;
+        TestBroadcastLive test;
         failures += QTest::qExec(&test, argc, argv);
     }
     return failures;
 }
 
-#include "test_spectator_session.moc"
+#include "test_broadcast_session.moc"

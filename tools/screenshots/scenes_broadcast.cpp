@@ -11,7 +11,7 @@ void openSpectator(VelmarisaAppState& state, QQuickWindow& window) {
     signInDemo(state, window);
     auto* navigator = window.findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
     auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
-    component->setData("import Velmarisa\nSpectatorScreen {}\n",
+    component->setData("import Velmarisa\nBroadcastScreen {}\n",
                        QUrl(QStringLiteral("qrc:/screenshots/Spectator.qml")));
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(state.controller())},
@@ -32,7 +32,7 @@ void openSpectator(VelmarisaAppState& state, QQuickWindow& window) {
 
 QList<Scene> scenes() {
     return {
-        {"spectator-running-game",
+        {"broadcast-running-game",
          QSize(1366, 900),
          {},
          [](devservice::DevService& s) {

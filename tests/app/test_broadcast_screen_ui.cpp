@@ -33,7 +33,7 @@ QString textOf(QQuickItem* root, const QString& name) {
 }
 } // namespace
 
-class TestSpectatorScreenUi : public QObject {
+class TestBroadcastScreenUi : public QObject {
     Q_OBJECT
 
     devservice::DevService m_service;
@@ -114,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSpectatorScreenUi)
-#include "test_spectator_screen_ui.moc"
+QTEST_MAIN(TestBroadcastScreenUi)
+#include "test_broadcast_screen_ui.moc"

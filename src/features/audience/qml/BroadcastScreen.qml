@@ -23,7 +23,7 @@ K4DetailScaffold {
         }
     }
 
-    SpectatorSession {
+    BroadcastSession {
         id: session
         objectName: "spectatorSession"
         controller: page.controller

@@ -1,6 +1,6 @@
-#include "spectator_session.h"
+#include "broadcast_session.h"
 
-#include "spectator_phase_label.h"
+#include "broadcast_phase_label.h"
 
 #include "async/detached.h"
 #include "diagnostics/qa_error_handlers.h"
@@ -24,47 +24,47 @@ QJsonValue either(const QJsonObject& row, QLatin1String first, QLatin1String sec
 
 } // namespace
 
-SpectatorSession::SpectatorSession(QObject* parent)
+BroadcastSession::BroadcastSession(QObject* parent)
     : QObject(parent), m_retryTimer(std::make_unique<QtOneShotTimer>()), m_view(waitingView) {}
 
-SpectatorSession::~SpectatorSession() {
+BroadcastSession::~BroadcastSession() {
     m_retryTimer->stop();
     retireManager();
 }
 
-void SpectatorSession::setController(QObject* controller) {
+void BroadcastSession::setController(QObject* controller) {
     m_controller = controller;
     Q_EMIT configured();
 }
 
-void SpectatorSession::setConfig(const AppConfig& config) {
+void BroadcastSession::setConfig(const AppConfig& config) {
     m_config = config;
     m_api = std::make_shared<TournamentApi>(config);
     Q_EMIT configured();
 }
 
-void SpectatorSession::setTournamentId(const QString& tournamentId) {
+void BroadcastSession::setTournamentId(const QString& tournamentId) {
     m_tournamentId = tournamentId;
     Q_EMIT configured();
 }
 
-void SpectatorSession::setRetryTimer(std::unique_ptr<OneShotTimer> timer) {
+void BroadcastSession::setRetryTimer(std::unique_ptr<OneShotTimer> timer) {
     m_retryTimer->stop();
     m_retryTimer = std::move(timer);
 }
 
-AccessTokenProvider* SpectatorSession::tokens() const {
+AccessTokenProvider* BroadcastSession::tokens() const {
     return m_tokenSource ? m_tokenSource : dynamic_cast<AccessTokenProvider*>(m_controller.data());
 }
 
-void SpectatorSession::start() {
+void BroadcastSession::start() {
     if (m_started)
         return;
     m_started = true;
     detached(connectStream());
 }
 
-QCoro::Task<> SpectatorSession::connectStream() {
+QCoro::Task<> BroadcastSession::connectStream() {
     QPointer self(this);
     AccessTokenProvider* source = tokens();
     const auto api = m_api;
@@ -92,7 +92,7 @@ QCoro::Task<> SpectatorSession::connectStream() {
     }
 }
 
-RealtimeManager* SpectatorSession::follow(AccessTokenProvider& source, const QString& tournamentId) {
+RealtimeManager* BroadcastSession::follow(AccessTokenProvider& source, const QString& tournamentId) {
     RealtimeManagerSettings settings = m_realtimeSettings ? m_realtimeSettings() : RealtimeManagerSettings{};
     auto manager = std::make_unique<RealtimeManager>(QStringLiteral("spectator:") + tournamentId,
                                                      std::make_shared<MemoryRealtimeCursorStore>(), source,
@@ -107,12 +107,12 @@ RealtimeManager* SpectatorSession::follow(AccessTokenProvider& source, const QSt
         }));
     // The title and the indicator follow the connection, also between events.
     m_subscription.append(
-        connect(m_manager.get(), &RealtimeManager::phaseChanged, this, &SpectatorSession::changed));
+        connect(m_manager.get(), &RealtimeManager::phaseChanged, this, &BroadcastSession::changed));
     Q_EMIT changed();
     return m_manager.get();
 }
 
-void SpectatorSession::failed(std::exception_ptr error) {
+void BroadcastSession::failed(std::exception_ptr error) {
     m_connectionError = errorTypeName(error);
     if (m_connectionError.isEmpty())
         m_connectionError = QStringLiteral("Error");
@@ -121,7 +121,7 @@ void SpectatorSession::failed(std::exception_ptr error) {
     m_retryTimer->start(retryDelay, [this] { detached(connectStream()); });
 }
 
-void SpectatorSession::retireManager() {
+void BroadcastSession::retireManager() {
     for (const QMetaObject::Connection& connection : std::as_const(m_subscription))
         disconnect(connection);
     m_subscription.clear();
@@ -129,38 +129,38 @@ void SpectatorSession::retireManager() {
         previous->stop();
 }
 
-QString SpectatorSession::phaseLabel() const {
-    return spectatorPhaseLabel(m_view.value(QLatin1String("phase"))).toUpper();
+QString BroadcastSession::phaseLabel() const {
+    return broadcastPhaseLabel(m_view.value(QLatin1String("phase"))).toUpper();
 }
 
-QString SpectatorSession::title() const {
+QString BroadcastSession::title() const {
     const bool recovering =
         !m_connectionError.isEmpty() || (m_manager && m_manager->phase() == RealtimePhase::reconnecting);
     return recovering ? QStringLiteral("Восстанавливаем эфир") : QStringLiteral("Трансляция турнира");
 }
 
-bool SpectatorSession::synchronized() const {
+bool BroadcastSession::synchronized() const {
     return m_manager && m_manager->phase() == RealtimePhase::live;
 }
 
-QString SpectatorSession::connectionText() const {
+QString BroadcastSession::connectionText() const {
     return synchronized() ? QStringLiteral("Синхронизировано") : QStringLiteral("Подключение…");
 }
 
-bool SpectatorSession::hasQuestion() const {
+bool BroadcastSession::hasQuestion() const {
     return m_view.value(QLatin1String("question")).isObject();
 }
 
-QString SpectatorSession::questionText() const {
+QString BroadcastSession::questionText() const {
     const QJsonValue text = m_view.value(QLatin1String("question")).toObject().value(QLatin1String("text"));
     return text.isString() ? text.toString() : QStringLiteral("Вопрос скрыт");
 }
 
-bool SpectatorSession::hasLeaderboard() const {
+bool BroadcastSession::hasLeaderboard() const {
     return m_view.value(QLatin1String("leaderboard")).isArray();
 }
 
-QVariantList SpectatorSession::leaders() const {
+QVariantList BroadcastSession::leaders() const {
     QVariantList rows;
     const QJsonArray leaderboard = m_view.value(QLatin1String("leaderboard")).toArray();
     for (qsizetype i = 0; i < std::min<qsizetype>(leaderboard.size(), leaderCount); ++i) {
@@ -181,7 +181,7 @@ QVariantList SpectatorSession::leaders() const {
     return rows;
 }
 
-bool SpectatorSession::resultAvailable() const {
+bool BroadcastSession::resultAvailable() const {
     const QJsonValue result = m_view.value(QLatin1String("result"));
     return !result.isUndefined() && !result.isNull();
 }

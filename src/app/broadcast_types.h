@@ -2,16 +2,16 @@
 
 // Exposes the spectator screen's model to the views.
 
-#include "features/audience/spectator_session.h"
+#include "features/audience/broadcast_session.h"
 
 #include <QtQml/qqml.h>
 
 namespace velmarisa::foreign {
 
-struct SpectatorSessionType {
+struct BroadcastSessionType {
     Q_GADGET
-    QML_FOREIGN(velmarisa::SpectatorSession)
-    QML_NAMED_ELEMENT(SpectatorSession)
+    QML_FOREIGN(velmarisa::BroadcastSession)
+    QML_NAMED_ELEMENT(BroadcastSession)
 };
 
 } // namespace velmarisa::foreign
