@@ -1,6 +1,5 @@
 #include "account_store.h"
 
-#include "demo_accounts.h"
 #include "secrets.h"
 
 namespace devservice {
@@ -53,28 +52,6 @@ Account* AccountStore::byGoogleSubject(const QString& subject) {
             return &account;
     }
     return nullptr;
-}
-
-void AccountStore::seedDemo(const QDateTime& now) {
-    const QString password = QString::fromLatin1(demo::kPassword);
-    const auto seed = [&](const char* email, const char* name) -> Account& {
-        Account& account = add(QString::fromLatin1(email), password, now.addDays(-200));
-        account.emailVerified = true;
-        account.displayName = QString::fromUtf8(name);
-        return account;
-    };
-    seed(demo::kPlayerEmail, "Алина Соколова");
-    seed(demo::kHighContrastEmail, "Марк Орлов").settings[QStringLiteral("highContrast")] = true;
-    seed(demo::kSuspendedEmail, "Денис Лебедев").status = AccountStatus::suspended;
-    seed(demo::kDisabledEmail, "Ольга Зайцева").status = AccountStatus::disabled;
-    seed(demo::kShortSessionEmail, "Игорь Волков").sessionLifetimeSeconds = demo::kShortSessionSeconds;
-
-    Account& google = add(QString::fromLatin1(demo::kGoogleEmail), {}, now.addDays(-90));
-    google.emailVerified = true;
-    google.displayName = QStringLiteral("Вера Николаева");
-    google.providers = {QStringLiteral("google")};
-
-    requireParentalConsent(QString::fromLatin1(demo::kChildEmail));
 }
 
 } // namespace devservice

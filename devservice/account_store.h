@@ -53,8 +53,6 @@ public:
         return m_parentalConsent.contains(normalisedEmail(email));
     }
 
-    void seedDemo(const QDateTime& now);
-
 private:
     std::map<QString, Account> m_accounts; // node-based: references stay valid while accounts are added
     QSet<QString> m_parentalConsent;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Sign-in data of the seeded demo world, named by the README and used by the demo and the tests.
+// The demo accounts by the names the tests, the tools and the README use. The accounts themselves, with
+// their names, profiles and devices, are seeded from data/accounts.json; these must match it.
 namespace devservice::demo {
 
 // Every demo account that has a password uses this one.

@@ -35,6 +35,12 @@ struct Call {
 
 using Handler = std::function<Reply(const Call&)>;
 
+// The handler that runs one endpoint method of a route family.
+template <class Family>
+[[nodiscard]] Handler handlerOf(Family* family, Reply (Family::*endpoint)(const Call&)) {
+    return [family, endpoint](const Call& call) { return (family->*endpoint)(call); };
+}
+
 // Method + path table. Path patterns use "{}" for one segment, e.g. "/v1/player/tournaments/{}".
 class Router {
 public:

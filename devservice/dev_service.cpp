@@ -1,5 +1,17 @@
 #include "dev_service.h"
 
+#include "account_controls.h"
+#include "account_security_routes.h"
+#include "active_game_routes.h"
+#include "demo_seed.h"
+#include "game_runtime_routes.h"
+#include "product_routes.h"
+#include "provider_routes.h"
+#include "realtime_controls.h"
+#include "service_controls.h"
+#include "tournament_controls.h"
+#include "tournament_routes.h"
+
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHttpServerResponder>
@@ -11,6 +23,22 @@
 
 namespace devservice {
 
+// Every endpoint family, each registered on the router as it is made.
+struct RouteFamilies {
+    CompatibilityRoutes compatibility;
+    ServiceControls serviceControls;
+    AuthRoutes auth;
+    AccountSecurityRoutes accountSecurity;
+    AccountControls accountControls;
+    ProviderRoutes providers;
+    ProductRoutes product;
+    TournamentRoutes tournaments;
+    ActiveGameRoutes activeGame;
+    GameRuntimeRoutes gameRuntime;
+    TournamentControls tournamentControls;
+    RealtimeControls realtimeControls;
+};
+
 namespace {
 void writeReply(QHttpServerResponder& responder, const Reply& reply) {
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
@@ -19,35 +47,45 @@ void writeReply(QHttpServerResponder& responder, const Reply& reply) {
     responder.writeHeader("content-length", QByteArray::number(reply.body.size()));
     responder.writeBody(reply.body);
 }
-
-// Requests kept for inspection; older ones are dropped so a long demo does not grow without bound.
-constexpr qsizetype kRecordedRequestLimit = 2000;
 } // namespace
 
-std::optional<QByteArray> RecordedRequest::header(QByteArrayView name) const {
-    for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
+DevService::DevService(QObject* parent)
+    : QObject(parent), m_realtimeAccess(m_accounts, m_sessions, m_tournaments, m_clock),
+      m_realtime(
+          m_server, [this] { return m_clock.now(); },
+          [this](const QString& token) { return m_realtimeAccess.authenticate(token); }),
+      m_games(m_realtime, m_tournaments, demoWorld().questions, [this] { return m_clock.now(); }),
+      m_gate(m_accounts, m_sessions, m_clock) {
+    m_families.reset(new RouteFamilies{
+        .compatibility{m_router, m_compatibilityMode},
+        .serviceControls{m_router, m_compatibilityMode, m_overrides},
+        .auth{m_router, m_gate, m_accounts, m_sessions, m_codes, m_mailbox, m_clock, m_authStats},
+        .accountSecurity{m_router, m_gate, m_accounts, m_sessions, m_codes, m_mailbox, m_clock},
+        .accountControls{m_router, m_accounts, m_sessions, m_mailbox, m_providers, m_clock, m_authStats},
+        .providers{m_router, m_gate, m_providers, m_accounts, m_sessions, m_clock},
+        .product{m_router, m_gate, m_profiles, m_avatarPhotos},
+        .tournaments{m_router, m_gate, m_tournaments, m_accounts, m_profiles, m_clock},
+        .activeGame{m_router, m_gate, m_tournaments, m_games, m_clock},
+        .gameRuntime{m_router, m_gate, m_games, m_tournaments},
+        .tournamentControls{m_router, m_tournaments, m_games, m_clock},
+        .realtimeControls{m_router, m_realtime},
+    });
+    seedDemoWorld(demoWorld(), m_clock.now(),
+                  {m_accounts, m_sessions, m_profiles, m_providers, m_tournaments});
 
-DevService::DevService(QObject* parent) : QObject(parent) {
-    addCompatibilityRoutes();
-    addControlRoutes();
-    addAuthRoutes();
-    addAuthControlRoutes();
-    addProviderRoutes();
-    addProductRoutes();
-    addTournamentRoutes();
-    addActiveGameRoutes();
-    addGameRuntimeRoutes();
-    addTournamentControlRoutes();
-    addRealtimeControlRoutes();
-    seedDemoWorld();
-    m_profiles.seedDemo(m_accounts);
-    m_tournaments.seedDemo(m_clock.now(), m_accounts);
-    startRealtime();
+    m_games.setNameSource([this](const QString& accountId) {
+        const Account* account = m_accounts.byId(accountId);
+        return account ? account->displayName : QString();
+    });
+    m_realtime.setSnapshotSource([this](const QString& streamId) { return m_games.snapshot(streamId); });
+    m_realtime.setAnswerHandler(
+        [this](const QString& accountId, const QString& requestId, const QJsonObject& payload) {
+            return m_games.submit(accountId, requestId, payload) ? QString()
+                                                                 : QStringLiteral("GAME_SESSION_NOT_FOUND");
+        });
+    m_realtime.setStreamAccess([this](const QString& accountId, const QString& streamId) {
+        return m_realtimeAccess.mayRead(accountId, streamId);
+    });
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         handle(request, std::move(responder));
     });
@@ -57,6 +95,9 @@ DevService::~DevService() = default;
 
 quint16 DevService::listen(quint16 port) {
     m_port = m_server.listen(QHostAddress::LocalHost, port);
+    // Each listen() adds a server; the signal only tells, the HTTP server still takes the connection.
+    for (QTcpServer* server : m_server.servers())
+        connect(server, &QTcpServer::newConnection, this, &DevService::countConnection, Qt::UniqueConnection);
     return m_port;
 }
 
@@ -68,114 +109,44 @@ void DevService::close() {
         socket->abort();
 }
 
-void DevService::startRealtime() {
-    m_realtime = std::make_unique<RealtimeServer>(
-        m_server, [this] { return m_clock.now(); },
-        [this](const QString& token) -> RealtimeServer::Authentication {
-            const SessionStore::Bearer bearer = m_sessions.authenticate(token, m_clock.now());
-            if (!bearer.session || bearer.accessExpired || bearer.sessionExpired)
-                return {{}, QStringLiteral("SESSION_EXPIRED")};
-            const Account* account = m_accounts.byId(bearer.session->accountId);
-            if (!account || signInRefusal(*account))
-                return {{}, QStringLiteral("INVALID_SESSION")};
-            return {account->id, {}};
-        });
-    m_games = std::make_unique<GameEngine>(*m_realtime, m_tournaments, [this] { return m_clock.now(); });
-    m_games->setNameSource([this](const QString& accountId) {
-        const Account* account = m_accounts.byId(accountId);
-        return account ? account->displayName : QString();
-    });
-    m_realtime->setSnapshotSource([this](const QString& streamId) { return m_games->snapshot(streamId); });
-    m_realtime->setAnswerHandler(
-        [this](const QString& accountId, const QString& requestId, const QJsonObject& payload) {
-            return m_games->submit(accountId, requestId, payload) ? QString()
-                                                                  : QStringLiteral("GAME_SESSION_NOT_FOUND");
-        });
-    m_realtime->setStreamAccess(
-        [this](const QString& accountId, const QString& streamId) { return mayRead(accountId, streamId); });
-}
-
-bool DevService::mayRead(const QString& accountId, const QString& streamId) {
-    if (streamId.startsWith(QLatin1String("tournament:"))) {
-        const Tournament* tournament = m_tournaments.byId(streamId.mid(11));
-        return tournament && (tournament->playerIds.contains(accountId) || tournament->spectatorsAllowed);
-    }
-    if (streamId.startsWith(QLatin1String("spectator:"))) {
-        const Tournament* tournament = m_tournaments.byId(streamId.mid(10));
-        return tournament && tournament->spectatorsAllowed;
-    }
-    if (streamId.startsWith(QLatin1String("game:"))) {
-        for (Tournament* tournament : m_tournaments.ordered(m_clock.now())) {
-            if (tournament->gameSessions.value(accountId) == streamId.mid(5))
-                return true;
-        }
-    }
-    return false;
-}
-
 QString DevService::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+int DevService::expireAccessTokens(const QString& email) {
+    return m_families->accountControls.expireAccessTokens(email);
+}
+
+bool DevService::setAccountStatus(const QString& email, AccountStatus status) {
+    return m_families->accountControls.setAccountStatus(email, status);
+}
+
+bool DevService::openTournamentGame(const QString& tournamentId) {
+    return m_families->tournamentControls.openTournamentGame(tournamentId);
+}
+
+QJsonObject DevService::activeGame(const QString& accountId) {
+    return m_families->activeGame.activeGame(accountId);
 }
 
 void DevService::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    RecordedRequest record{methodName(request),
-                           request.url().path(QUrl::FullyEncoded),
-                           request.url().query(QUrl::FullyEncoded),
-                           {},
-                           request.body()};
-    for (const auto& header : request.headers())
-        record.headers.append({header.first, header.second});
-    m_requests.append(record);
-    if (m_requests.size() > kRecordedRequestLimit)
-        m_requests.removeFirst();
-
-    const std::optional<Override> override = takeOverride(record.method, record.path);
-    const Reply reply = override && override->reply ? *override->reply : m_router.dispatch(request);
+    const RecordedRequest record = m_requestLog.record(request);
+    const ReplyOverrides::Pending pending = m_overrides.take(record.method, record.path);
+    const Reply reply = pending.reply ? *pending.reply : m_router.dispatch(request);
 
     if (m_logRequests) {
         std::printf("%s %s -> %d (%lld ms)\n", record.method.constData(), qPrintable(record.path),
                     reply.status, static_cast<long long>(stopwatch.elapsed()));
         std::fflush(stdout);
     }
-    if (override && override->delayMs > 0) {
+    if (pending.delayMs > 0) {
         auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-        QTimer::singleShot(override->delayMs, this, [held, reply] { writeReply(*held, reply); });
+        QTimer::singleShot(pending.delayMs, this, [held, reply] { writeReply(*held, reply); });
         return;
     }
     writeReply(responder, reply);
-}
-
-void DevService::respondNext(const QByteArray& method, const QString& path, Reply reply, int times) {
-    m_overrides.append({method, path, std::move(reply), 0, times});
-}
-
-void DevService::delayNext(const QByteArray& method, const QString& path, int milliseconds) {
-    m_overrides.append({method, path, std::nullopt, milliseconds, 1});
-}
-
-std::optional<DevService::Override> DevService::takeOverride(const QByteArray& method, const QString& path) {
-    // A reply override and a delay may both wait for the same request; one use of each is taken.
-    std::optional<Override> taken;
-    for (const bool wantsReply : {true, false}) {
-        for (qsizetype i = 0; i < m_overrides.size(); ++i) {
-            Override& candidate = m_overrides[i];
-            if (candidate.method != method || candidate.path != path ||
-                candidate.reply.has_value() != wantsReply)
-                continue;
-            if (!taken)
-                taken = Override{method, path, std::nullopt, 0, 1};
-            if (wantsReply)
-                taken->reply = candidate.reply;
-            else
-                taken->delayMs = candidate.delayMs;
-            if (--candidate.remaining <= 0)
-                m_overrides.removeAt(i);
-            break;
-        }
-    }
-    return taken;
 }
 
 } // namespace devservice

@@ -23,9 +23,9 @@ QString newSessionId() {
 }
 } // namespace
 
-GameEngine::GameEngine(RealtimeServer& realtime, TournamentWorld& world, std::function<QDateTime()> now,
-                       QObject* parent)
-    : QObject(parent), m_realtime(realtime), m_world(world), m_now(std::move(now)) {
+GameEngine::GameEngine(RealtimeServer& realtime, TournamentWorld& world, const QList<DemoQuestion>& questions,
+                       std::function<QDateTime()> now, QObject* parent)
+    : QObject(parent), m_realtime(realtime), m_world(world), m_questions(questions), m_now(std::move(now)) {
     m_ticker.setInterval(kTickMilliseconds);
     connect(&m_ticker, &QTimer::timeout, this, &GameEngine::tick);
     m_ticker.start();
@@ -41,8 +41,8 @@ bool GameEngine::start(const QString& tournamentId) {
     // Each game draws from its own seed, so a tournament replays the same way in tests.
     game.random.seed(qHash(tournamentId, 0));
     const int count =
-        std::clamp(tournament->questionCount.value_or(kDefaultQuestionCount), 1, int(demoQuestions().size()));
-    game.questions = demoQuestions().mid(0, count);
+        std::clamp(tournament->questionCount.value_or(kDefaultQuestionCount), 1, int(m_questions.size()));
+    game.questions = m_questions.mid(0, count);
     game.answerSeconds = std::max(5, tournament->answerSeconds.value_or(kDefaultAnswerSeconds));
     for (const QString& accountId : tournament->playerIds) {
         QString& session = tournament->gameSessions[accountId];

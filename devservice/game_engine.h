@@ -36,8 +36,9 @@ public:
     static constexpr int kDefaultQuestionCount = 6;
     static constexpr int kSpeedBonusMaximum = 2;
 
-    GameEngine(RealtimeServer& realtime, TournamentWorld& world, std::function<QDateTime()> now,
-               QObject* parent = nullptr);
+    // The games ask `questions` in order; the pack must outlive the engine.
+    GameEngine(RealtimeServer& realtime, TournamentWorld& world, const QList<DemoQuestion>& questions,
+               std::function<QDateTime()> now, QObject* parent = nullptr);
 
     // The public name of a signed-in player.
     void setNameSource(std::function<QString(const QString& accountId)> source) {
@@ -117,6 +118,7 @@ private:
 
     RealtimeServer& m_realtime;
     TournamentWorld& m_world;
+    const QList<DemoQuestion>& m_questions;
     std::function<QDateTime()> m_now;
     std::function<QString(const QString&)> m_nameOf;
     std::map<QString, Game> m_games; // by tournament id

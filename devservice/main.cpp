@@ -1,4 +1,5 @@
 // velmarisa-devservice: the local stand-in of the player service, on the loopback address only.
+#include "demo_world.h"
 #include "dev_service.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    QString brokenData;
+    if (!devservice::builtInDemoWorld(&brokenData)) {
+        std::fprintf(stderr, "The demo data is broken: %s\n", qPrintable(brokenData));
+        return 1;
+    }
     devservice::DevService service;
     service.setRequestLogging(true);
     const quint16 bound = service.listen(static_cast<quint16>(requested));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "account_store.h"
-
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -34,8 +32,6 @@ public:
     [[nodiscard]] PlayerProfile profileOf(const QString& accountId) const {
         return m_profiles.value(accountId);
     }
-
-    void seedDemo(AccountStore& accounts);
 
 private:
     QHash<QString, PlayerProfile> m_profiles;

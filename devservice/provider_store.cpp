@@ -1,6 +1,5 @@
 #include "provider_store.h"
 
-#include "demo_accounts.h"
 #include "secrets.h"
 
 #include <QCryptographicHash>
@@ -20,8 +19,7 @@ QString pkceChallenge(const QString& verifier) {
     return base64Url(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256));
 }
 
-ProviderStore::ProviderStore()
-    : m_signingKey(randomToken(32).toLatin1()), m_googleEmail(QString::fromLatin1(demo::kGoogleEmail)) {}
+ProviderStore::ProviderStore() : m_signingKey(randomToken(32).toLatin1()) {}
 
 ProviderChallenge& ProviderStore::openChallenge(const QString& provider, const QString& requestId,
                                                 const QString& installId, const QDateTime& now) {

@@ -1,199 +1,20 @@
 #include "tournament_world.h"
 
-#include "demo_accounts.h"
+#include "demo_tournaments.h"
 #include "secrets.h"
 
 #include <QTimeZone>
 #include <QVersionNumber>
 
 #include <algorithm>
-#include <array>
 
 namespace devservice {
 
 namespace {
-
 constexpr int kMinute = 60;
 constexpr int kDay = 24 * 60;
-
-// Flags of a seeded tournament.
-enum SeedFlag : unsigned {
-    none = 0,
-    cancelled = 1u << 0,
-    spectators = 1u << 1,
-    subscription = 1u << 2,
-    identity = 1u << 3,
-    authoredByDemo = 1u << 4,
-    needsNewerClient = 1u << 5,
-    demoEnrolled = 1u << 6,
-    withoutRules = 1u << 7,
-};
-
-struct Seed {
-    const char* title;
-    const char* mode;    // "" : no gameModeLabel
-    const char* format;  // "" : no format
-    const char* leagues; // "-" : no allowedLeagueCodes; "" : open; else codes separated by ","
-    int questions;       // 0 : no questionCount
-    int capacity;        // 0 : unlimited
-    int bots;
-    int startMinutes; // from the moment of seeding
-    int durationMinutes;
-    int registrationLeadMinutes; // registration opens this long before the start
-    const char* trophy;
-    const char* organizer;   // "" : none (the client shows its own name)
-    const char* description; // "" : none
-    int answerSeconds;       // 0 : none
-    int questionSeconds;     // 0 : none ("questionDurationSeconds")
-    unsigned flags;
-};
-
-// The demo catalogue: every status, game mode, league restriction, capacity and eligibility reason.
-const std::array<Seed, 36> kSeeds{{
-    {"Кубок Велмарисы: весенний этап", "individual", "Индивидуальный", "", 30, 200, 36, 45, 25, 7 * kDay,
-     "trophy-03", "Велмариса", "Главный открытый турнир сезона: тридцать вопросов обо всём на свете.", 20, 0,
-     spectators},
-    {"Вечерний эрудит", "erudit-marathon", "", "-", 20, 0, 12, -5, 30, 2 * kDay, "trophy-01", "",
-     "Спокойная вечерняя игра для всех, кто любит думать.", 0, 0, demoEnrolled | spectators},
-    {"Быстрый выбор: спринт", "quick-choice", "Индивидуальный", "", 15, 40, 22, 8, 12, kDay, "trophy-05",
-     "Клуб «Знатоки Казани»", "Пятнадцать вопросов, на каждый — десять секунд.", 10, 0, demoEnrolled},
-    {"Командный кубок городов", "team", "Командный", "", 40, 24, 24, 180, 45, 5 * kDay, "trophy-07",
-     "Лига интеллектуальных игр", "Города выставляют сборные; мест больше нет.", 30, 0, none},
-    {"Школьная олимпиада «Умники»", "individual", "Индивидуальный", "school,youth", 25, 150, 40, kDay + 120,
-     30, 10 * kDay, "trophy-02", "Школа № 57", "Олимпиада для школьников и юношей.", 20, 0, none},
-    {"Молодёжный марафон эрудитов", "erudit-marathon", "Индивидуальный", "young_adult,student", 60, 300, 55,
-     2 * kDay, 90, 14 * kDay, "trophy-04", "Студсовет КФУ", "Полтора часа вопросов для молодёжной лиги.", 30,
-     0, spectators},
-    {"Лига мастеров: финал", "individual", "Индивидуальный", "masters", 50, 64, 30, 6 * kDay, 60, 20 * kDay,
-     "trophy-09", "Лига интеллектуальных игр", "Финал сезона для лиги мастеров.", 25, 0, spectators},
-    {"Премьер-лига «А»: третий тур", "individual", "Индивидуальный", "premier_a,premier_b", 40, 120, 48,
-     4 * kDay, 40, 12 * kDay, "trophy-06", "Лига интеллектуальных игр", "Третий тур премьер-лиги.", 20, 0,
-     none},
-    {"Суперлига: отборочный тур", "team", "Командный", "super,legends", 45, 80, 16, 8 * kDay, 50, 15 * kDay,
-     "trophy-08", "Велмариса", "Отбор в суперлигу: по приглашениям лиг.", 25, 0, none},
-    {"Детская викторина «Почемучка»", "individual", "Индивидуальный", "children", 10, 60, 18, 3 * kDay, 15,
-     7 * kDay, "trophy-02", "Школа № 57", "Весёлые вопросы для самых юных знатоков.", 30, 0, none},
-    {"Исторический квиз «Тысячелетие»", "individual", "Индивидуальный", "", 30, 100, 41, -kDay, 40, 5 * kDay,
-     "trophy-06", "Клуб «Знатоки Казани»", "Десять веков истории в тридцати вопросах.", 20, 0, demoEnrolled},
-    {"Географический марафон «Вокруг света»", "erudit-marathon", "", "", 60, 0, 57, -3 * kDay, 80, 7 * kDay,
-     "trophy-04", "", "Страны, столицы, реки и горы.", 25, 0, none},
-    {"Литературная гостиная", "individual", "Индивидуальный", "-", 25, 50, 33, -6 * kDay, 30, 7 * kDay,
-     "trophy-03", "Библиотека имени Лобачевского", "", 20, 0, withoutRules},
-    {"Научный бой", "team", "Командный", "", 30, 40, 19, -21, 20, 3 * kDay, "trophy-05", "Студсовет КФУ",
-     "Физика, химия и биология — командами.", 20, 0, demoEnrolled},
-    {"Кино и музыка: квиз", "quick_choice", "Индивидуальный", "", 24, 0, 64, -10, 40, 4 * kDay, "trophy-07",
-     "Велмариса", "Угадайте фильм по кадру и песню по строчке.", 15, 0, spectators},
-    {"Спортивная викторина", "individual", "Индивидуальный", "", 30, 120, 0, 10 * kDay, 30, 3 * kDay,
-     "trophy-08", "", "Регистрация откроется за три дня до начала.", 20, 0, none},
-    {"Зимний кубок", "individual", "Индивидуальный", "", 30, 100, 14, 2 * kDay, 30, 10 * kDay, "trophy-10",
-     "Велмариса", "Турнир отменён организатором.", 20, 0, cancelled},
-    {"Премиум-кубок «Золотая сова»", "individual", "Индивидуальный", "", 40, 100, 27, kDay, 40, 6 * kDay,
-     "trophy-09", "Велмариса", "Турнир для подписчиков Велмарисы.", 20, 0, subscription},
-    {"Авторский турнир Алины", "individual", "Индивидуальный", "", 20, 30, 8, 4 * kDay, 20, 6 * kDay,
-     "trophy-01", "Алина Соколова", "Вопросы придумала сама Алина.", 20, 0, authoredByDemo},
-    {"Экспериментальный формат 2.0", "blitz-DUEL", "", "", 16, 32, 11, 2 * kDay + 240, 16, 4 * kDay,
-     "trophy-11", "Велмариса", "Новый формат дуэлей; нужна свежая версия приложения.", 10, 0,
-     needsNewerClient},
-    {"Кубок Казани", "individual", "Индивидуальный", "", 35, 150, 62, 2 * kDay, 35, 9 * kDay, "trophy-06",
-     "Клуб «Знатоки Казани»", "Городской турнир: имя и город участников видны в таблице.", 20, 0, identity},
-    {"Весенний кубок Волги", "individual", "Индивидуальный", "", 30, 120, 45, 180, 30, 6 * kDay, "trophy-04",
-     "Лига интеллектуальных игр", "Турнир городов Поволжья.", 20, 0, demoEnrolled | spectators},
-    {"Открытый чемпионат по эрудиции", "individual", "Индивидуальный", "", 80, 1000, 120, 25 * kDay, 120,
-     40 * kDay, "trophy-10", "Велмариса", "Восемьдесят вопросов, два часа, тысяча мест.", 30, 0, spectators},
-    {"Осенний кубок знатоков", "team", "Командный", "", 40, 60, 10, 40 * kDay, 45, 60 * kDay, "trophy-07",
-     "Клуб «Знатоки Казани»", "Регистрация открыта заранее.", 25, 0, none},
-    {"Ночной блиц", "quick_choice", "", "", 12, 0, 9, 7 * kDay + 23 * 60, 10, 8 * kDay, "trophy-05", "",
-     "Двенадцать быстрых вопросов перед сном.", 8, 0, none},
-    {"Турнир выходного дня", "team", "Командный", "", 36, 90, 31, 5 * kDay, 40, 7 * kDay, "trophy-02",
-     "Лига интеллектуальных игр", "Субботняя игра для команд.", 25, 0, none},
-    {"Кубок первокурсника", "individual", "Индивидуальный", "student", 30, 200, 77, 9 * kDay, 30, 14 * kDay,
-     "trophy-03", "Студсовет КФУ", "Для студентов первого курса.", 20, 0, none},
-    {"Утренняя разминка", "", "", "", 0, 0, 5, 120, 10, kDay, "trophy-1", "", "", 0, 0, withoutRules},
-    {"Математический квиз «Пи»", "team", "Командный", "", 31, 40, 28, -2 * kDay, 31, 5 * kDay, "trophy-08",
-     "Школа № 57", "Тридцать одна задача на смекалку.", 30, 0, none},
-    {"Битва знатоков: весенний сезон", "individual", "Индивидуальный", "", 30, 100, 58, 12, 30, 3 * kDay,
-     "trophy-09", "Велмариса", "Последние минуты перед стартом.", 20, 0, spectators},
-    {"Квиз о космосе «Орбита»", "erudit_marathon", "Индивидуальный", "-", 45, 0, 23, kDay, 60, 5 * kDay,
-     "trophy-10", "Планетарий", "От Гагарина до «Джеймса Уэбба».", 0, 25, none},
-    {"Премьер-лига «Б»: второй тур", "individual", "Индивидуальный", "premier_b", 40, 120, 80, -4 * kDay, 40,
-     10 * kDay, "trophy-06", "Лига интеллектуальных игр", "Второй тур премьер-лиги «Б».", 20, 0, none},
-    {"Молодёжная лига: кубок осени", "individual", "Индивидуальный", "young_adult", 30, 100, 21, -kDay, 30,
-     10 * kDay, "trophy-04", "Студсовет КФУ", "Турнир отменён из-за технических работ.", 20, 0, cancelled},
-    {"Ретро-квиз «Восьмидесятые»", "individual", "Индивидуальный", "", 30, 50, 49, 2 * kDay + 60, 30,
-     7 * kDay, "trophy-07", "Клуб «Знатоки Казани»", "Осталось одно место!", 20, 0, none},
-    {"Кубок Велмарисы: зимний этап", "individual", "Индивидуальный", "", 30, 200, 150, -20 * kDay, 25,
-     14 * kDay, "trophy-10", "Велмариса", "Зимний этап главного кубка.", 20, 0, none},
-    {"Викторина «Родной язык»", "individual", "Индивидуальный", "", 25, 80, 17, 3 * kDay, 25, 7 * kDay,
-     "trophy-01", "Библиотека имени Лобачевского", "Орфография, пословицы и значения слов.", 0, 25, none},
-}};
-
-// Names of the demo world's bots.
-const std::array<const char*, 48> kBotNames{
-    "Анна Белова",       "Дмитрий Кузнецов", "Екатерина Смирнова", "Максим Попов",
-    "Ольга Васильева",   "Сергей Новиков",   "Мария Фёдорова",     "Александр Морозов",
-    "Татьяна Волкова",   "Никита Алексеев",  "Юлия Лебедева",      "Артём Семёнов",
-    "Ксения Егорова",    "Павел Козлов",     "Дарья Степанова",    "Илья Николаев",
-    "Полина Орлова",     "Кирилл Андреев",   "Виктория Макарова",  "Роман Захаров",
-    "Елена Зайцева",     "Андрей Соловьёв",  "Софья Борисова",     "Григорий Яковлев",
-    "Алёна Григорьева",  "Тимур Романов",    "Валерия Воробьёва",  "Егор Сергеев",
-    "Наталья Кузьмина",  "Михаил Фролов",    "Ирина Александрова", "Глеб Дмитриев",
-    "Вероника Королёва", "Лев Гусев",        "Анастасия Киселёва", "Фёдор Ильин",
-    "Марина Максимова",  "Денис Поляков",    "Евгения Сорокина",   "Степан Виноградов",
-    "Людмила Ковалёва",  "Антон Белов",      "Кристина Медведева", "Олег Антонов",
-    "Василиса Тарасова", "Ярослав Жуков",    "Светлана Баранова",  "Богдан Филиппов",
-};
-
-// The ready-made avatars of the client's catalogue.
-const std::array<const char*, 15> kAvatarKeys{
-    "avatar-neon-bird",     "avatar-young-scholar",   "avatar-robo-helper", "avatar-bright-girl",
-    "avatar-professor",     "avatar-young-scientist", "avatar-lab-dog",     "avatar-space-explorer",
-    "avatar-cosmic-friend", "avatar-detective",       "avatar-gamer",       "avatar-classic-genius",
-    "avatar-happy-earth",   "avatar-wizard-cat",      "avatar-wise-books",
-};
-
-// Scheduled games that keep the catalogue full: title and game mode, taken in turn.
-const std::array<std::pair<const char*, const char*>, 5> kScheduled{{
-    {"Быстрый эрудит", "quick-choice"},
-    {"Блиц-викторина", "individual"},
-    {"Командная пятиминутка", "team"},
-    {"Эрудит-лото", "erudit-marathon"},
-    {"Знаток дня", ""},
-}};
-
-QList<Participant> botsFor(int count, int offset) {
-    QList<Participant> bots;
-    for (int i = 0; i < count; ++i) {
-        const int n = offset + i;
-        // Every seventh bot has no avatar, as players who never chose one.
-        const QString avatar =
-            n % 7 == 6 ? QString() : QString::fromLatin1(kAvatarKeys[n % kAvatarKeys.size()]);
-        bots.append({QString::fromUtf8(kBotNames[n % kBotNames.size()]), avatar});
-    }
-    return bots;
-}
-
-QString rulesFor(const Tournament& tournament) {
-    const QString questions =
-        tournament.questionCount ? QString::number(*tournament.questionCount) : QStringLiteral("несколько");
-    const int seconds = tournament.answerSeconds.value_or(tournament.questionDurationSeconds.value_or(20));
-    QString rules =
-        QStringLiteral("Турнир «%1» состоит из %2 вопросов. На каждый ответ даётся %3 секунд.\n\n")
-            .arg(tournament.title, questions)
-            .arg(seconds);
-    if (tournament.gameMode.startsWith(QLatin1String("team")))
-        rules += QStringLiteral("Команда отвечает одним ответом; капитан отправляет его за всех.\n");
-    else if (tournament.gameMode.startsWith(QLatin1String("quick")))
-        rules +=
-            QStringLiteral("Выберите один вариант из четырёх: чем быстрее верный ответ, тем больше очков.\n");
-    else if (tournament.gameMode.startsWith(QLatin1String("erudit")))
-        rules += QStringLiteral("Марафон идёт без перерывов; очки за верные ответы подряд удваиваются.\n");
-    else
-        rules += QStringLiteral("Каждый верный ответ приносит одно очко; при равенстве выше тот, кто отвечал "
-                                "быстрее.\n");
-    rules += QStringLiteral("Подсказки, поисковые системы и помощь зала запрещены.");
-    return rules;
-}
-
+// Each seeded tournament's bots start this many names further down the list than the one before.
+constexpr int kSeedBotStep = 7;
 } // namespace
 
 const QStringList& TournamentWorld::statuses() {
@@ -216,49 +37,55 @@ Tournament& TournamentWorld::add(Tournament tournament) {
     return m_tournaments.emplace(id, std::move(tournament)).first->second;
 }
 
-void TournamentWorld::seedDemo(const QDateTime& now, AccountStore& accounts) {
-    const Account* demoPlayer = accounts.byEmail(QString::fromLatin1(demo::kPlayerEmail));
+QList<Participant> TournamentWorld::botsFor(int count, int offset) const {
+    const QStringList& names = m_demo->botNames;
+    const QStringList& avatars = m_demo->avatarKeys;
+    QList<Participant> bots;
+    for (int i = 0; i < count; ++i) {
+        const int n = offset + i;
+        // Every seventh bot has no avatar, as players who never chose one.
+        const QString avatar = n % 7 == 6 ? QString() : avatars[n % avatars.size()];
+        bots.append({names[n % names.size()], avatar});
+    }
+    return bots;
+}
+
+QString TournamentWorld::rulesFor(const Tournament& tournament) const {
+    const RulesWording& wording = m_demo->rules;
+    const QString questions =
+        tournament.questionCount ? QString::number(*tournament.questionCount) : wording.unknownQuestionCount;
+    const int seconds = tournament.answerSeconds.value_or(tournament.questionDurationSeconds.value_or(20));
+    QString mode = wording.otherModes;
+    for (const auto& [prefix, paragraph] : wording.modes) {
+        if (tournament.gameMode.startsWith(prefix)) {
+            mode = paragraph;
+            break;
+        }
+    }
+    return wording.opening.arg(tournament.title, questions).arg(seconds) + QStringLiteral("\n\n") + mode +
+           u'\n' + wording.closing;
+}
+
+void TournamentWorld::seedDemo(const DemoTournaments& demo, const QDateTime& now, AccountStore& accounts) {
+    m_demo = &demo;
     // Whole minutes, so that the demo's times read well.
     const QDateTime anchor =
         QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() / 60 * 60, QTimeZone::utc());
     int botOffset = 0;
-    for (const Seed& seed : kSeeds) {
-        Tournament tournament;
-        tournament.title = QString::fromUtf8(seed.title);
-        tournament.gameMode = QString::fromUtf8(seed.mode);
-        tournament.format = QString::fromUtf8(seed.format);
-        const QString leagues = QString::fromLatin1(seed.leagues);
-        if (leagues != QLatin1String("-"))
-            tournament.allowedLeagueCodes = leagues.split(u',', Qt::SkipEmptyParts);
-        if (seed.questions > 0)
-            tournament.questionCount = seed.questions;
-        if (seed.capacity > 0)
-            tournament.capacity = seed.capacity;
-        tournament.startAt = anchor.addSecs(qint64(seed.startMinutes) * kMinute);
-        tournament.durationMinutes = seed.durationMinutes;
-        tournament.registrationOpensAt =
-            tournament.startAt.addSecs(-qint64(seed.registrationLeadMinutes) * kMinute);
+    for (const DemoTournament& seed : demo.seeded) {
+        Tournament tournament = seed.shape;
+        tournament.startAt = anchor.addSecs(seed.startsInSeconds);
+        tournament.registrationOpensAt = tournament.startAt.addSecs(-seed.registrationLeadSeconds);
         tournament.registrationClosesAt = tournament.startAt.addSecs(-kRegistrationCloseLeadSeconds);
-        tournament.trophyKey = QString::fromLatin1(seed.trophy);
-        tournament.organizer = QString::fromUtf8(seed.organizer);
-        tournament.description = QString::fromUtf8(seed.description);
-        if (seed.answerSeconds > 0)
-            tournament.answerSeconds = seed.answerSeconds;
-        if (seed.questionSeconds > 0)
-            tournament.questionDurationSeconds = seed.questionSeconds;
-        tournament.cancelled = seed.flags & cancelled;
-        tournament.spectatorsAllowed = seed.flags & spectators;
-        tournament.subscriptionRequired = seed.flags & subscription;
-        tournament.identityConfirmationRequired = seed.flags & identity;
-        if (seed.flags & needsNewerClient)
-            tournament.minimumAppVersion = QStringLiteral("1.2.0");
-        tournament.bots = botsFor(seed.bots, botOffset);
-        botOffset += 7;
-        if (demoPlayer && (seed.flags & authoredByDemo))
-            tournament.authorAccountId = demoPlayer->id;
-        if (demoPlayer && (seed.flags & demoEnrolled))
-            tournament.playerIds.append(demoPlayer->id);
-        if (!(seed.flags & withoutRules))
+        tournament.bots = botsFor(seed.botCount, botOffset);
+        botOffset += kSeedBotStep;
+        if (const Account* author = accounts.byEmail(seed.authorEmail))
+            tournament.authorAccountId = author->id;
+        for (const QString& email : seed.playerEmails) {
+            if (const Account* player = accounts.byEmail(email))
+                tournament.playerIds.append(player->id);
+        }
+        if (seed.withRules)
             tournament.rules = rulesFor(tournament);
         add(std::move(tournament));
     }
@@ -267,12 +94,11 @@ void TournamentWorld::seedDemo(const QDateTime& now, AccountStore& accounts) {
 }
 
 void TournamentWorld::addScheduled(const QDateTime& start) {
-    const auto& [title, mode] = kScheduled[m_scheduledCount % kScheduled.size()];
+    const ScheduledSeries& series = m_demo->schedule[m_scheduledCount % m_demo->schedule.size()];
     Tournament tournament;
-    tournament.title = QStringLiteral("%1 №%2").arg(QString::fromUtf8(title)).arg(m_scheduledCount + 1);
-    tournament.gameMode = QString::fromLatin1(mode);
-    tournament.format = tournament.gameMode == QLatin1String("team") ? QStringLiteral("Командный")
-                                                                     : QStringLiteral("Индивидуальный");
+    tournament.title = QStringLiteral("%1 №%2").arg(series.title).arg(m_scheduledCount + 1);
+    tournament.gameMode = series.gameMode;
+    tournament.format = series.format;
     tournament.allowedLeagueCodes = QStringList();
     tournament.questionCount = 10 + (m_scheduledCount % 3) * 5;
     tournament.capacity = 40;
@@ -282,9 +108,8 @@ void TournamentWorld::addScheduled(const QDateTime& start) {
     tournament.registrationClosesAt = start.addSecs(-kRegistrationCloseLeadSeconds);
     tournament.trophyKey =
         QStringLiteral("trophy-%1").arg(m_scheduledCount % 10 + 1, 2, 10, QLatin1Char('0'));
-    tournament.organizer = QStringLiteral("Велмариса");
-    tournament.description =
-        QStringLiteral("Короткая игра по расписанию: новая начинается каждые шесть минут.");
+    tournament.organizer = m_demo->scheduleOrganizer;
+    tournament.description = m_demo->scheduleDescription;
     tournament.answerSeconds = 15;
     tournament.spectatorsAllowed = true;
     tournament.bots = botsFor(3 + (m_scheduledCount * 5) % 23, m_scheduledCount * 3);

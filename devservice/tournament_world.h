@@ -15,6 +15,8 @@
 
 namespace devservice {
 
+struct DemoTournaments;
+
 // Someone seated in a tournament who is not a signed-in player of this service: the demo world's bots.
 struct Participant {
     QString displayName;
@@ -74,7 +76,9 @@ public:
     // Every status a tournament can have, in its life's order; CANCELLED may come at any time.
     static const QStringList& statuses();
 
-    void seedDemo(const QDateTime& now, AccountStore& accounts);
+    // The demo catalogue as at `now`, and the schedule that keeps adding to it; `demo` must outlive the
+    // world.
+    void seedDemo(const DemoTournaments& demo, const QDateTime& now, AccountStore& accounts);
     // Adds scheduled tournaments up to the horizon and forgets old scheduled ones nobody played.
     void refresh(const QDateTime& now);
 
@@ -122,12 +126,15 @@ public:
 private:
     [[nodiscard]] QString nextId();
     void addScheduled(const QDateTime& start);
+    [[nodiscard]] QList<Participant> botsFor(int count, int offset) const;
+    [[nodiscard]] QString rulesFor(const Tournament& tournament) const;
 
     std::map<QString, Tournament> m_tournaments; // node-based: pointers stay valid while others are added
     int m_nextNumber = 1001;
     int m_scheduledCount = 0;
     QDateTime m_nextScheduledStart;
     bool m_cursorLoop = false;
+    const DemoTournaments* m_demo = nullptr;
 };
 
 } // namespace devservice

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "account_store.h"
+#include "dev_clock.h"
+#include "dev_router.h"
+#include "session_store.h"
+
+#include <optional>
+
+namespace devservice {
+
+// The signed-in player behind a bearer token.
+struct Caller {
+    Account* account = nullptr;
+    Session* session = nullptr;
+};
+
+// What every player request passes before its endpoint looks at it: the headers a client always sends and,
+// on authenticated endpoints, the bearer token and the standing of its account.
+class ClientGate {
+public:
+    ClientGate(AccountStore& accounts, SessionStore& sessions, const DevClock& clock)
+        : m_accounts(accounts), m_sessions(sessions), m_clock(clock) {}
+
+    // The refusal of wrong client headers; `bearer` tells whether the endpoint is authenticated.
+    [[nodiscard]] std::optional<Reply> checkHeaders(const Call& call, bool bearer) const;
+    // The caller of an authenticated request (its client headers checked first), or the refusal to send
+    // instead. An expired access token is accepted only where ending a session must still work.
+    std::optional<Caller> authenticate(const Call& call, Reply& refusal, bool acceptExpired = false);
+    // The same, refusing in the error shape of the player endpoints beyond sign-in.
+    std::optional<Caller> authenticateAsProblem(const Call& call, Reply& refusal);
+    // The refusal of a sign-in for an account that is not active.
+    [[nodiscard]] static std::optional<Reply> signInRefusal(const Account& account);
+
+private:
+    AccountStore& m_accounts;
+    SessionStore& m_sessions;
+    const DevClock& m_clock;
+};
+
+} // namespace devservice

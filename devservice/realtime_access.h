@@ -1,0 +1,30 @@
+#pragma once
+
+#include "account_store.h"
+#include "dev_clock.h"
+#include "realtime_server.h"
+#include "session_store.h"
+#include "tournament_world.h"
+
+namespace devservice {
+
+// Who may use the realtime channel: the account behind a socket's access token, and the streams it may read.
+class RealtimeAccess {
+public:
+    RealtimeAccess(AccountStore& accounts, SessionStore& sessions, TournamentWorld& tournaments,
+                   const DevClock& clock)
+        : m_accounts(accounts), m_sessions(sessions), m_tournaments(tournaments), m_clock(clock) {}
+
+    [[nodiscard]] RealtimeServer::Authentication authenticate(const QString& accessToken);
+    // Its own game's stream, a tournament it is seated in, or the tournament and spectator streams of a
+    // tournament open to spectators.
+    [[nodiscard]] bool mayRead(const QString& accountId, const QString& streamId);
+
+private:
+    AccountStore& m_accounts;
+    SessionStore& m_sessions;
+    TournamentWorld& m_tournaments;
+    const DevClock& m_clock;
+};
+
+} // namespace devservice
