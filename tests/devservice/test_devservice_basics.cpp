@@ -100,6 +100,41 @@ private Q_SLOTS:
             QCOMPARE(answer.body.value("code").toString(), code);
     }
 
+    // Which of the managers sends each of the sequential requests, and the connections that makes.
+    void keptAliveConnectionsAreCounted_data() {
+        QTest::addColumn<QList<int>>("senders");
+        QTest::addColumn<int>("connections");
+        QTest::newRow("one manager reuses its connection") << QList<int>{0, 0, 0} << 1;
+        QTest::newRow("two managers connect twice") << QList<int>{0, 1} << 2;
+    }
+    void keptAliveConnectionsAreCounted() {
+        QFETCH(QList<int>, senders);
+        QFETCH(int, connections);
+        devservice::DevService service;
+        QVERIFY(service.listen(0) != 0);
+        QCOMPARE(service.acceptedConnectionCount(), 0);
+        QNetworkAccessManager managers[2];
+        for (const int sender : senders) {
+            const Answer answer =
+                request(managers[sender], "GET", QUrl(service.baseUrl() + QStringLiteral("/__dev/health")));
+            QCOMPARE(answer.status, 200);
+        }
+        QCOMPARE(service.acceptedConnectionCount(), connections);
+    }
+
+    void connectionsAreCountedAfterListeningAgain() {
+        devservice::DevService service;
+        const quint16 port = service.listen(0);
+        QVERIFY(port != 0);
+        QNetworkAccessManager network;
+        const QUrl health(service.baseUrl() + QStringLiteral("/__dev/health"));
+        QCOMPARE(request(network, "GET", health).status, 200);
+        service.close();
+        QCOMPARE(service.listen(port), port);
+        QCOMPARE(request(network, "GET", health).status, 200);
+        QCOMPARE(service.acceptedConnectionCount(), 2);
+    }
+
     void outdatedClientIsToldToUpgrade() {
         const Answer answer = request(
             m_network, "GET", url("/compatibility?appVersion=1.0.9&protocolVersion=1.0.0&platform=windows"),
