@@ -9,16 +9,6 @@ namespace {
 QJsonObject controlBody(const Call& call) {
     return QJsonDocument::fromJson(call.request.body()).object();
 }
-
-std::optional<AccountStatus> statusNamed(const QString& name) {
-    if (name == QLatin1String("active"))
-        return AccountStatus::active;
-    if (name == QLatin1String("suspended"))
-        return AccountStatus::suspended;
-    if (name == QLatin1String("disabled"))
-        return AccountStatus::disabled;
-    return std::nullopt;
-}
 } // namespace
 
 AccountControls::AccountControls(Router& router, AccountStore& accounts, SessionStore& sessions,
@@ -111,7 +101,7 @@ Reply AccountControls::setTokenLifetime(const Call& call) {
 // {"identifier": e-mail, "status": "active" | "suspended" | "disabled"}
 Reply AccountControls::changeAccountStatus(const Call& call) {
     const QJsonObject body = controlBody(call);
-    const auto status = statusNamed(body.value(QStringLiteral("status")).toString());
+    const auto status = accountStatusNamed(body.value(QStringLiteral("status")).toString());
     if (!status)
         return Reply::error(400, QStringLiteral("INVALID_REQUEST"),
                             QStringLiteral("status must be active, suspended or disabled"));

@@ -8,6 +8,16 @@ QString normalisedEmail(const QString& email) {
     return email.toLower();
 }
 
+std::optional<AccountStatus> accountStatusNamed(const QString& name) {
+    if (name == QLatin1String("active"))
+        return AccountStatus::active;
+    if (name == QLatin1String("suspended"))
+        return AccountStatus::suspended;
+    if (name == QLatin1String("disabled"))
+        return AccountStatus::disabled;
+    return std::nullopt;
+}
+
 Account& AccountStore::add(const QString& email, const QString& password, const QDateTime& now) {
     Account account;
     account.id = QStringLiteral("acc_") + randomToken(12);

@@ -34,6 +34,8 @@ struct Account {
 };
 
 [[nodiscard]] QString normalisedEmail(const QString& email);
+// The status called "active", "suspended" or "disabled"; none for another name.
+[[nodiscard]] std::optional<AccountStatus> accountStatusNamed(const QString& name);
 
 class AccountStore {
 public:

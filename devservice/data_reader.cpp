@@ -154,29 +154,25 @@ void DataReader::eachObject(const QString& key, bool required, const std::functi
         return;
     }
     const QJsonArray items = value.toArray();
-    for (qsizetype i = 0; i < items.size() && ok(); ++i) {
-        const QString place = name(key) + QStringLiteral("[%1]").arg(i);
-        if (!items[i].isObject()) {
-            m_error = place + QStringLiteral(" must be an object");
-            return;
-        }
-        DataReader item(items[i].toObject(), place, m_error);
-        read(item);
-        item.finish();
-    }
+    for (qsizetype i = 0; i < items.size() && ok(); ++i)
+        readNested(items[i], name(key) + QStringLiteral("[%1]").arg(i), read);
 }
 
 void DataReader::child(const QString& key, bool required, const std::function<void(DataReader&)>& read) {
     const QJsonValue value = take(key, required);
-    if (value.isUndefined())
-        return;
+    if (!value.isUndefined())
+        readNested(value, name(key), read);
+}
+
+void DataReader::readNested(const QJsonValue& value, const QString& place,
+                            const std::function<void(DataReader&)>& read) {
     if (!value.isObject()) {
-        fail(key, QStringLiteral("must be an object"));
+        m_error = place + QStringLiteral(" must be an object");
         return;
     }
-    DataReader child(value.toObject(), name(key), m_error);
-    read(child);
-    child.finish();
+    DataReader nested(value.toObject(), place, m_error);
+    read(nested);
+    nested.finish();
 }
 
 void DataReader::finish() {

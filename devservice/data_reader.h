@@ -51,6 +51,9 @@ private:
     // The value, once the key is marked read; undefined when absent or after an earlier problem.
     QJsonValue take(const QString& key, bool required);
     [[nodiscard]] QString name(const QString& key) const;
+    // Reads an object found at `place` with its own reader, which refuses keys it did not read.
+    void readNested(const QJsonValue& value, const QString& place,
+                    const std::function<void(DataReader&)>& read);
 
     QJsonObject m_object;
     QString m_place;

@@ -11,16 +11,6 @@ namespace devservice {
 
 namespace {
 
-std::optional<AccountStatus> statusNamed(const QString& name) {
-    if (name == QLatin1String("active"))
-        return AccountStatus::active;
-    if (name == QLatin1String("suspended"))
-        return AccountStatus::suspended;
-    if (name == QLatin1String("disabled"))
-        return AccountStatus::disabled;
-    return std::nullopt;
-}
-
 PlayerProfile readProfile(DataReader& data) {
     PlayerProfile profile;
     profile.firstName = data.text(QStringLiteral("firstName"));
@@ -44,7 +34,7 @@ DemoAccount readAccount(DataReader& data) {
     account.createdAgoSeconds = data.duration(QStringLiteral("createdAgo"));
     const QString status = data.optionalText(QStringLiteral("status"));
     if (!status.isEmpty()) {
-        const auto named = statusNamed(status);
+        const auto named = accountStatusNamed(status);
         if (!named)
             data.fail(QStringLiteral("status"), QStringLiteral("must be active, suspended or disabled"));
         account.status = named.value_or(AccountStatus::active);

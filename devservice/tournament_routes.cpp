@@ -74,25 +74,53 @@ std::optional<Viewer> TournamentRoutes::viewer(const Call& call, Reply& refusal)
                   QString::fromLatin1(call.header("x-player-version").value_or(QByteArray()).trimmed())};
 }
 
-std::optional<Viewer> TournamentRoutes::commander(const Call& call, bool enrolment, Reply& refusal) {
+Tournament* TournamentRoutes::pathTournament(const Call& call, Reply& refusal) {
+    Tournament* tournament = m_tournaments.byId(call.captures[0]);
+    if (!tournament)
+        refusal = notFound(call.captures[0]);
+    return tournament;
+}
+
+std::optional<TournamentRoutes::Target> TournamentRoutes::readTarget(const Call& call, Reply& refusal) {
+    auto found = viewer(call, refusal);
+    if (!found)
+        return std::nullopt;
+    if (auto wrong = unknownQuery(call, {})) {
+        refusal = *wrong;
+        return std::nullopt;
+    }
+    Tournament* tournament = pathTournament(call, refusal);
+    if (!tournament)
+        return std::nullopt;
+    return Target{*found, *tournament};
+}
+
+std::optional<TournamentRoutes::Target> TournamentRoutes::commandTarget(const Call& call, bool enrolment,
+                                                                        Reply& refusal) {
     auto found = viewer(call, refusal);
     if (!found)
         return std::nullopt;
     RequestBody body(call);
     body.allowOnly({});
     const std::optional<QByteArray> requestId = call.header("x-request-id");
-    if (!body.ok())
+    if (!body.ok()) {
         refusal = asProblem(body.failure());
-    else if (enrolment &&
-             !(requestId && kTimestampRequestId.match(QString::fromLatin1(*requestId)).hasMatch()))
+        return std::nullopt;
+    }
+    if (enrolment && !(requestId && kTimestampRequestId.match(QString::fromLatin1(*requestId)).hasMatch())) {
         refusal = problem(400, QStringLiteral("REQUEST_ID_REQUIRED"), QStringLiteral("Неверный запрос"),
                           QStringLiteral("x-request-id must be the time in microseconds"));
-    else if (!enrolment && requestId)
+        return std::nullopt;
+    }
+    if (!enrolment && requestId) {
         refusal = problem(400, QStringLiteral("UNEXPECTED_REQUEST_ID"), QStringLiteral("Неверный запрос"),
                           QStringLiteral("only the enrolment carries x-request-id"));
-    else
-        return found;
-    return std::nullopt;
+        return std::nullopt;
+    }
+    Tournament* tournament = pathTournament(call, refusal);
+    if (!tournament)
+        return std::nullopt;
+    return Target{*found, *tournament};
 }
 
 // ?status=...&cursor=...: one page. Without a bearer token this is the public catalogue, without the
@@ -152,29 +180,21 @@ Reply TournamentRoutes::catalogue(const Call& call) {
 
 Reply TournamentRoutes::detail(const Call& call) {
     Reply refusal;
-    const auto found = viewer(call, refusal);
-    if (!found)
+    const auto target = readTarget(call, refusal);
+    if (!target)
         return refusal;
-    if (auto wrong = unknownQuery(call, {}))
-        return *wrong;
-    const Tournament* tournament = m_tournaments.byId(call.captures[0]);
-    if (!tournament)
-        return notFound(call.captures[0]);
-    return Reply::json(200, tournamentRecord(m_tournaments, *tournament, m_clock.now(), &*found));
+    return Reply::json(200,
+                       tournamentRecord(m_tournaments, target->tournament, m_clock.now(), &target->viewer));
 }
 
 // Enrolled players only: who is seated and when the game starts.
 Reply TournamentRoutes::lobby(const Call& call) {
     Reply refusal;
-    const auto found = viewer(call, refusal);
-    if (!found)
+    const auto target = readTarget(call, refusal);
+    if (!target)
         return refusal;
-    if (auto wrong = unknownQuery(call, {}))
-        return *wrong;
-    const Tournament* tournament = m_tournaments.byId(call.captures[0]);
-    if (!tournament)
-        return notFound(call.captures[0]);
-    if (!tournament->playerIds.contains(found->accountId))
+    const Tournament* tournament = &target->tournament;
+    if (!tournament->playerIds.contains(target->viewer.accountId))
         return problem(403, QStringLiteral("NOT_REGISTERED"), QStringLiteral("Вы не участвуете"),
                        QStringLiteral("the lobby is open to enrolled players"));
     QJsonArray participants;
@@ -205,15 +225,10 @@ Reply TournamentRoutes::lobby(const Call& call) {
 
 Reply TournamentRoutes::spectatorAccess(const Call& call) {
     Reply refusal;
-    const auto found = viewer(call, refusal);
-    if (!found)
+    const auto target = readTarget(call, refusal);
+    if (!target)
         return refusal;
-    if (auto wrong = unknownQuery(call, {}))
-        return *wrong;
-    const Tournament* tournament = m_tournaments.byId(call.captures[0]);
-    if (!tournament)
-        return notFound(call.captures[0]);
-    return Reply::json(200, spectatorAccessOf(*tournament));
+    return Reply::json(200, spectatorAccessOf(target->tournament));
 }
 
 // ?tournamentId=...: the tournament's materials, the rules among them.
@@ -267,24 +282,23 @@ Reply TournamentRoutes::leagues(const Call& call) {
 
 Reply TournamentRoutes::enroll(const Call& call) {
     Reply refusal;
-    const auto found = commander(call, true, refusal);
-    if (!found)
+    const auto target = commandTarget(call, true, refusal);
+    if (!target)
         return refusal;
-    Tournament* tournament = m_tournaments.byId(call.captures[0]);
-    if (!tournament)
-        return notFound(call.captures[0]);
+    Tournament* tournament = &target->tournament;
+    const Viewer& player = target->viewer;
     const QDateTime now = m_clock.now();
     const QString requestKey =
-        found->accountId + u'/' + QString::fromLatin1(call.header("x-request-id").value_or(QByteArray()));
+        player.accountId + u'/' + QString::fromLatin1(call.header("x-request-id").value_or(QByteArray()));
     // The same enrolment sent again (a lost answer) succeeds again instead of reporting the first one.
     if (!tournament->enrolmentRequests.contains(requestKey)) {
-        const QStringList reasons = m_tournaments.reasonCodes(*tournament, found->accountId, found->profile,
-                                                              found->clientVersion, now);
+        const QStringList reasons = m_tournaments.reasonCodes(*tournament, player.accountId, player.profile,
+                                                              player.clientVersion, now);
         if (!reasons.isEmpty()) {
             const auto [status, title] = enrolmentRefusal(reasons.first());
             return problem(status, reasons.first(), title);
         }
-        tournament->playerIds.append(found->accountId);
+        tournament->playerIds.append(player.accountId);
         tournament->enrolmentRequests.insert(requestKey, tournament->registeredCount());
     }
     return Reply::json(200, {{"tournamentId", tournament->id},
@@ -294,19 +308,17 @@ Reply TournamentRoutes::enroll(const Call& call) {
 
 Reply TournamentRoutes::leave(const Call& call) {
     Reply refusal;
-    const auto found = commander(call, false, refusal);
-    if (!found)
+    const auto target = commandTarget(call, false, refusal);
+    if (!target)
         return refusal;
-    Tournament* tournament = m_tournaments.byId(call.captures[0]);
-    if (!tournament)
-        return notFound(call.captures[0]);
-    if (!tournament->playerIds.contains(found->accountId))
+    Tournament* tournament = &target->tournament;
+    if (!tournament->playerIds.contains(target->viewer.accountId))
         return problem(409, QStringLiteral("NOT_REGISTERED"), QStringLiteral("Вы не участвуете"));
     const QString status = m_tournaments.statusAt(*tournament, m_clock.now());
     if (status == QLatin1String("RUNNING") || status == QLatin1String("FINALIZING") ||
         status == QLatin1String("FINISHED"))
         return problem(409, QStringLiteral("TOURNAMENT_STARTED"), QStringLiteral("Игра уже началась"));
-    tournament->playerIds.removeAll(found->accountId);
+    tournament->playerIds.removeAll(target->viewer.accountId);
     return Reply::json(200, {{"tournamentId", tournament->id},
                              {"registrationStatus", "NOT_REGISTERED"},
                              {"registeredCount", tournament->registeredCount()}});
@@ -314,16 +326,13 @@ Reply TournamentRoutes::leave(const Call& call) {
 
 Reply TournamentRoutes::watch(const Call& call) {
     Reply refusal;
-    const auto found = commander(call, false, refusal);
-    if (!found)
+    const auto target = commandTarget(call, false, refusal);
+    if (!target)
         return refusal;
-    const Tournament* tournament = m_tournaments.byId(call.captures[0]);
-    if (!tournament)
-        return notFound(call.captures[0]);
-    if (!spectatorAccessOf(*tournament).value(QStringLiteral("enabled")).toBool())
+    if (!spectatorAccessOf(target->tournament).value(QStringLiteral("enabled")).toBool())
         return problem(409, QStringLiteral("SPECTATING_UNAVAILABLE"),
                        QStringLiteral("Смотреть турнир сейчас нельзя"));
-    return Reply::json(200, {{"streamId", QStringLiteral("spectator:") + tournament->id}});
+    return Reply::json(200, {{"streamId", QStringLiteral("spectator:") + target->tournament.id}});
 }
 
 QJsonObject TournamentRoutes::spectatorAccessOf(const Tournament& tournament) const {

@@ -30,9 +30,18 @@ private:
 
     // The signed-in player of a tournament request, or the refusal.
     std::optional<Viewer> viewer(const Call& call, Reply& refusal);
-    // The viewer of a command, whose body is the literal "{}"; only the enrolment carries a time-stamp
-    // "x-request-id".
-    std::optional<Viewer> commander(const Call& call, bool enrolment, Reply& refusal);
+    // Who asks about which tournament of the path.
+    struct Target {
+        Viewer viewer;
+        Tournament& tournament;
+    };
+    // A read of the tournament the path names, which takes no query; or the refusal.
+    std::optional<Target> readTarget(const Call& call, Reply& refusal);
+    // A command on the tournament the path names, whose body is the literal "{}"; only the enrolment
+    // carries a time-stamp "x-request-id". None with the refusal otherwise.
+    std::optional<Target> commandTarget(const Call& call, bool enrolment, Reply& refusal);
+    // The tournament the path names, or none with the refusal.
+    Tournament* pathTournament(const Call& call, Reply& refusal);
     [[nodiscard]] QJsonObject spectatorAccessOf(const Tournament& tournament) const;
 
     ClientGate& m_gate;
