@@ -29,6 +29,7 @@ public:
     bool flag(const QString& key);
     // An array of non-empty strings; absent: none.
     std::optional<QStringList> optionalTexts(const QString& key);
+    // Present and an array of non-empty strings.
     QStringList texts(const QString& key);
     // A span such as "200d", "2h", "-5m" or "2d 4h", in seconds.
     qint64 duration(const QString& key);
