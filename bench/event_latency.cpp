@@ -7,6 +7,7 @@
 #include "dev_sign_in.h"
 #include "scripted_token_provider.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include "features/gameplay/live_game_session.h"
 
@@ -103,9 +104,9 @@ int main(int argc, char** argv) {
         service.openTournamentGame(id);
         lastSession = service.tournaments().byId(id)->gameSessions.value(accountId);
 
+        const auto context = testSession(service.port(), tokens);
         LiveGameSession session;
-        session.setTokenSource(&tokens);
-        session.setConfig(localConfig(service.port()));
+        session.setSession(context.get());
         session.setTournamentId(id);
         session.start();
         if (!waitUntil([&] { return session.phase() == RealtimePhase::live && session.hasState(); })) {

@@ -1,4 +1,5 @@
 // The host program: initialises the toolkit, runs the client's start-up sequence and owns the window.
+#include "config/build_settings.h"
 #include "startup.h"
 
 #include <QCommandLineParser>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
 
     velmarisa::StartedClient client;
     try {
-        client = velmarisa::startVelmarisa(engine);
+        client = velmarisa::startVelmarisa(engine, velmarisa::compiledBuildSettings());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

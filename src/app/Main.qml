@@ -8,7 +8,6 @@ import Velmarisa
 Window {
     id: root
 
-    required property AppDependencies dependencies
     required property VelmarisaAppState appState
 
     title: "Велмариса"
@@ -21,7 +20,6 @@ Window {
 
     Binding { target: ArenaTheme; property: "highContrast"; value: root.appState.preferences.useHighContrast }
     Binding { target: ArenaTheme; property: "animationsEnabled"; value: root.appState.preferences.animationsEnabled }
-    Binding { target: DependenciesScope; property: "dependencies"; value: root.dependencies }
 
     QaNavigationObserver { id: navigationObserver }
 
@@ -94,6 +92,7 @@ Window {
         id: signInPage
         SignInGate {
             controller: root.appState.controller
+            session: root.appState.session
             navigator: rootNavigator
         }
     }

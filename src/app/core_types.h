@@ -3,20 +3,20 @@
 // Exposes the QML-facing types of the core library to the Velmarisa module.
 
 #include "config/app_config.h"
-#include "config/app_dependencies.h"
 #include "diagnostics/qa_navigation_observer.h"
 #include "features/auth/auth_controller.h"
 #include "features/shell/active_game_gate.h"
 #include "features/shell/product_shell.h"
+#include "session/session_context.h"
 
 #include <QtQml/qqml.h>
 
 namespace velmarisa::foreign {
 
-struct AppDependenciesType {
+struct SessionContextType {
     Q_GADGET
-    QML_FOREIGN(velmarisa::AppDependencies)
-    QML_NAMED_ELEMENT(AppDependencies)
+    QML_FOREIGN(velmarisa::SessionContext)
+    QML_NAMED_ELEMENT(SessionContext)
     QML_UNCREATABLE("Created by the start-up sequence")
 };
 
@@ -50,6 +50,5 @@ struct ActiveGameGateType {
     QML_FOREIGN(velmarisa::ActiveGameGate)
     QML_NAMED_ELEMENT(ActiveGameGate)
 };
-
 
 } // namespace velmarisa::foreign

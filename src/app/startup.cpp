@@ -3,9 +3,9 @@
 #include "app_fonts.h"
 
 #include "config/app_config.h"
-#include "config/app_dependencies.h"
 #include "diagnostics/qa_diagnostics.h"
 #include "diagnostics/qa_error_handlers.h"
+#include "features/auth/google_desktop_settings.h"
 #include "storage/keychain_storage.h"
 #include "velmarisa_app_state.h"
 
@@ -35,18 +35,17 @@ void loadRussianTranslations() {
 
 } // namespace
 
-StartedClient startVelmarisa(QQmlApplicationEngine& engine) {
-    const AppConfig config = AppConfig::fromEnvironment();
+StartedClient startVelmarisa(QQmlApplicationEngine& engine, const BuildSettings& build) {
+    const AppConfig config = AppConfig::fromBuild(build);
     QaDiagnostics::configure(config);
     installQaErrorHandlers(&engine);
 
-    auto* dependencies = new AppDependencies(config, &engine);
-    auto* appState = new VelmarisaAppState(config, std::make_shared<KeychainStorage>(), &engine);
+    auto* appState = new VelmarisaAppState(config, std::make_shared<KeychainStorage>(),
+                                           GoogleDesktopSettings::fromBuild(build), &engine);
     loadApplicationFonts();
     loadRussianTranslations();
 
-    engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},
-                                 {QStringLiteral("appState"), QVariant::fromValue(appState)}});
+    engine.setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue(appState)}});
     engine.loadData("import Velmarisa\nMain {}\n");
     QQuickWindow* window = engine.rootObjects().isEmpty()
                                ? nullptr

@@ -1,18 +1,19 @@
 #include "velmarisa_app_state.h"
 
 #include "async/detached.h"
-#include "features/auth/google_desktop_settings.h"
 
 #include <QPointer>
 #include <QTimer>
 
 namespace velmarisa {
 
-VelmarisaAppState::VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage, QObject* parent)
-    : QObject(parent), m_config(config),
-      m_controller(std::make_unique<AuthController>(AuthApi(config), SecureSessionStore(std::move(storage)),
-                                                    GoogleDesktopSettings::fromBuild())),
-      m_compatibility(config) {
+VelmarisaAppState::VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage,
+                                     GoogleDesktopSettings google, QObject* parent)
+    : QObject(parent), m_config(config), m_http(std::make_shared<LoggingHttpClient>()),
+      m_controller(std::make_unique<AuthController>(AuthApi(config, m_http), SecureSessionStore(storage),
+                                                    std::move(google))),
+      m_session(std::make_unique<SessionContext>(config, m_http, *m_controller, std::move(storage))),
+      m_compatibility(config, m_http), m_product(config, m_http) {
     connect(m_controller.get(), &AuthController::changed, this, &VelmarisaAppState::onControllerChanged);
 }
 
@@ -64,13 +65,11 @@ void VelmarisaAppState::onControllerChanged() {
 
 QCoro::Task<> VelmarisaAppState::restorePreferences(int generation) {
     QPointer self(this);
-    if (!m_product)
-        m_product = std::make_unique<ProductRepository>(m_config);
     try {
         const QString token = co_await m_controller->validAccessToken();
         if (!self || generation != m_generation)
             co_return;
-        const QJsonObject profile = co_await m_product->profile(token);
+        const QJsonObject profile = co_await m_product.profile(token);
         if (!self || generation != m_generation)
             co_return;
         const QJsonValue settings = profile.value(QLatin1String("settings"));

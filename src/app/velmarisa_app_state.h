@@ -1,10 +1,11 @@
 #pragma once
 
 #include "arena_preferences.h"
-#include "features/auth/auth_controller.h"
 #include "config/app_config.h"
-#include "network/compatibility_api.h"
+#include "features/auth/auth_controller.h"
 #include "features/product/product_repository.h"
+#include "network/compatibility_api.h"
+#include "session/session_context.h"
 #include "storage/secure_storage.h"
 
 #include <QObject>
@@ -14,9 +15,9 @@
 
 namespace velmarisa {
 
-// The root component's state for the whole run: preferences, the one AuthController, the compatibility gate,
-// and the reaction to session changes (preferences restored after sign-in, reset and stacked screens closed
-// when the session ends).
+// The root component's state for the whole run: the one HTTP client, the one AuthController and the session
+// context every screen receives, preferences, the compatibility gate, and the reaction to session changes
+// (preferences restored after sign-in, reset and stacked screens closed when the session ends).
 class VelmarisaAppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +26,8 @@ class VelmarisaAppState : public QObject {
     Q_PROPERTY(velmarisa::ArenaPreferences* preferences READ preferences CONSTANT)
     /// The one session controller.
     Q_PROPERTY(velmarisa::AuthController* controller READ controller CONSTANT)
+    /// What every screen model is given: configuration, HTTP client, tokens, storage, clock, realtime.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session CONSTANT)
     /// What the root page shows: launch, failed check, upgrade notice, or the sign-in flow.
     Q_PROPERTY(Gate gate READ gate NOTIFY gateChanged)
     /// The oldest client version the service still accepts ("—" when it named none).
@@ -35,11 +38,13 @@ public:
     enum class Gate { Checking, CheckFailed, UpgradeRequired, Compatible };
     Q_ENUM(Gate)
 
-    VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage, QObject* parent = nullptr);
+    VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage,
+                      GoogleDesktopSettings google = {}, QObject* parent = nullptr);
     ~VelmarisaAppState() override;
 
     [[nodiscard]] ArenaPreferences* preferences() { return &m_preferences; }
     [[nodiscard]] AuthController* controller() { return m_controller.get(); }
+    [[nodiscard]] SessionContext* session() { return m_session.get(); }
     [[nodiscard]] Gate gate() const { return m_gate; }
     [[nodiscard]] const QString& minimumSupportedVersion() const { return m_minimumSupportedVersion; }
     [[nodiscard]] int generation() const { return m_generation; }
@@ -59,10 +64,12 @@ private:
     QCoro::Task<> runCompatibilityCheck(int attempt);
 
     AppConfig m_config;
+    std::shared_ptr<LoggingHttpClient> m_http;
     ArenaPreferences m_preferences;
     std::unique_ptr<AuthController> m_controller;
+    std::unique_ptr<SessionContext> m_session;
     CompatibilityApi m_compatibility;
-    std::unique_ptr<ProductRepository> m_product;
+    ProductRepository m_product;
     Gate m_gate = Gate::Checking;
     QString m_minimumSupportedVersion;
     int m_checkAttempt = 0;

@@ -93,7 +93,7 @@ private Q_SLOTS:
     void init() {
         m_service = std::make_unique<devservice::DevService>();
         QVERIFY(m_service->listen() != 0);
-        m_controller = std::make_unique<AuthController>(AuthApi(localConfig(m_service->port())),
+        m_controller = std::make_unique<AuthController>(AuthApi(localConfig(m_service->port()), testHttp()),
                                                         SecureSessionStore(std::make_shared<MemoryStorage>()),
                                                         GoogleDesktopSettings{});
         m_flow = std::make_unique<AuthFlow>(m_controller.get());

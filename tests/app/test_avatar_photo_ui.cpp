@@ -1,5 +1,4 @@
 // An uploaded avatar photo comes from the service without a token; the catalogue picture stands in for it.
-#include "config/app_dependencies.h"
 #include "dev_service.h"
 #include "test_config.h"
 
@@ -33,19 +32,16 @@ class TestAvatarPhotoUi : public QObject {
     devservice::DevService m_service;
     QQmlEngine m_engine;
     QQuickWindow m_window;
-    std::unique_ptr<AppDependencies> m_dependencies;
 
-    std::unique_ptr<QQuickItem> avatar(const QString& key, bool withScope) {
+    std::unique_ptr<QQuickItem> avatar(const QString& key, bool withService) {
         QQmlComponent component(&m_engine);
         component.setData(
             "import QtQuick\nimport Velmarisa\nItem {\n"
-            "  required property var scope\n"
-            "  Binding { target: DependenciesScope; property: \"dependencies\"; value: scope }\n"
-            "  ProfileAvatarImage { objectName: \"avatar\"; size: 64; avatarKey: \"" +
+            "  required property url service\n"
+            "  ProfileAvatarImage { objectName: \"avatar\"; size: 64; apiBaseUrl: service; avatarKey: \"" +
                 key.toUtf8() + "\" }\n}\n",
             QUrl("qrc:/test/Avatar.qml"));
-        QVariantMap properties{{"scope", withScope ? QVariant::fromValue(m_dependencies.get())
-                                                   : QVariant::fromValue<QObject*>(nullptr)}};
+        QVariantMap properties{{"service", withService ? QUrl(m_service.baseUrl()) : QUrl()}};
         auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
         if (!item)
             qWarning() << component.errorString();
@@ -63,7 +59,6 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_service.listen(0) != 0);
         m_service.addAvatarPhoto(kPhotoId, webpPhoto());
-        m_dependencies = std::make_unique<AppDependencies>(localConfig(m_service.port()));
         m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
         m_window.resize(200, 200);
         m_window.show();
@@ -82,17 +77,17 @@ private Q_SLOTS:
         QVERIFY(!sent.header("authorization"));
     }
 
-    void missingPhotoOrNoScopeKeepsTheCataloguePicture_data() {
+    void missingPhotoOrNoServiceKeepsTheCataloguePicture_data() {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("withScope");
+        QTest::addColumn<bool>("withService");
         QTest::newRow("not on the service") << "upload:00000000-0000-0000-0000-000000000000" << true;
-        QTest::newRow("no dependency scope") << "upload:" + kPhotoId << false;
+        QTest::newRow("no service address") << "upload:" + kPhotoId << false;
         QTest::newRow("short upload key") << "upload:123e4567" << true;
     }
-    void missingPhotoOrNoScopeKeepsTheCataloguePicture() {
+    void missingPhotoOrNoServiceKeepsTheCataloguePicture() {
         QFETCH(QString, key);
-        QFETCH(bool, withScope);
-        auto root = avatar(key, withScope);
+        QFETCH(bool, withService);
+        auto root = avatar(key, withService);
         QVERIFY(root);
         QQuickItem* photo = photoOf(root.get());
         QVERIFY(photo);

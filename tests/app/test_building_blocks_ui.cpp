@@ -2,19 +2,30 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include "qml_snippet.h"
+#include "scripted_token_provider.h"
+#include "test_session.h"
+
+using namespace velmarisa;
 
 class TestBuildingBlocksUi : public QObject {
     Q_OBJECT
 
     QQmlEngine m_engine;
     QQuickWindow m_window;
+    // A signed-out session: every request of the shell fails before it reaches a service.
+    ScriptedTokenProvider m_tokens;
+    std::unique_ptr<SessionContext> m_session;
 
     // Creates the QML snippet inside the window's content item.
     QQuickItem* create(const QByteArray& body) { return createSnippet(m_engine, m_window, body); }
+    QQuickItem* createShellItem(const QByteArray& body) {
+        return createSnippet(m_engine, m_window, body, {{"session", QVariant::fromValue(m_session.get())}});
+    }
 
     // The first item of that name in the visual tree (Repeater delegates are not QObject children).
     static QQuickItem* find(QQuickItem* root, const QString& name) {
@@ -27,10 +38,10 @@ class TestBuildingBlocksUi : public QObject {
         return nullptr;
     }
 
-    // The shell past its active-game check, on the home section. Without a token source the check fails;
-    // leaving a game is the one way to the sections that asks nothing of the service.
+    // The shell past its active-game check, on the home section. Signed out, the check fails; leaving a game
+    // is the one way to the sections that asks nothing of the service.
     std::unique_ptr<QQuickItem> createShell(const QByteArray& body) {
-        std::unique_ptr<QQuickItem> shell(create(body));
+        std::unique_ptr<QQuickItem> shell(createShellItem(body));
         if (!shell)
             return shell;
         QObject* gate = shell->findChild<QObject*>(QStringLiteral("activeGameGate"));
@@ -42,10 +53,19 @@ class TestBuildingBlocksUi : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        m_tokens.failure = std::make_exception_ptr(std::runtime_error("signed out"));
+        m_session = testSession(1, m_tokens);
         m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
         m_window.resize(1366, 820);
         m_window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    // Every control is customised on top of the Basic style, on every platform.
+    void controlsUseTheBasicStyle() {
+        std::unique_ptr<QQuickItem> field(create("import QtQuick.Controls\nTextField { }"));
+        QVERIFY(field);
+        QCOMPARE(QQuickStyle::name(), QStringLiteral("Basic"));
     }
 
     void cardBorderFollowsItsAccent() {
@@ -91,7 +111,7 @@ private Q_SLOTS:
     }
 
     void failedGameCheckHidesTheSections() {
-        std::unique_ptr<QQuickItem> shell(create("ProductV4App { width: 1200; height: 800 }"));
+        std::unique_ptr<QQuickItem> shell(createShellItem("ProductV4App { width: 1200; height: 800 }"));
         QVERIFY(shell);
         QQuickItem* check = find(shell.get(), "activeGameCheck");
         QVERIFY(check);

@@ -7,7 +7,6 @@
 #include "dev_sign_in.h"
 #include "test_config.h"
 
-#include "config/app_dependencies.h"
 #include "features/auth/auth_flow.h"
 #include "features/gameplay/live_game_session.h"
 #include "features/shell/active_game_gate.h"
@@ -77,10 +76,8 @@ class TestGameEndToEnd : public QObject {
         const AppConfig config = localConfig(m_service.port());
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral(VELMARISA_QML_DIR));
-        auto* dependencies = new AppDependencies(config, m_engine.get());
-        m_state = new VelmarisaAppState(config, m_storage, m_engine.get());
-        m_engine->setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},
-                                        {QStringLiteral("appState"), QVariant::fromValue(m_state)}});
+        m_state = new VelmarisaAppState(config, m_storage, {}, m_engine.get());
+        m_engine->setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue(m_state)}});
         m_engine->loadData("import Velmarisa\nMain {}\n");
         m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
         QVERIFY(m_window);
@@ -128,7 +125,7 @@ class TestGameEndToEnd : public QObject {
         QCOMPARE(game->selectedOptionKey(), game->options().value(0).toMap().value("key").toString());
         QTRY_VERIFY_WITH_TIMEOUT(game->mainActionEnabled(), kWait); // connected and live
         QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(game->answerState() == AnswerUiState::locked && game->answerAccepted(),
+        QTRY_VERIFY_WITH_TIMEOUT(game->answerState() == AnswerUiState::Locked && game->answerAccepted(),
                                  kWait);
         m_service.clock().advance(game->answerSeconds() + 1);
         m_service.games().tick();
@@ -145,7 +142,7 @@ private Q_SLOTS:
         launch();
         AuthFlow* flow = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((flow = m_window->findChild<AuthFlow*>(QStringLiteral("authFlow"))) &&
-                                     flow->page() == AuthFlow::Page::form,
+                                     flow->page() == AuthFlow::Page::Form,
                                  kWait);
         flow->setEmail(QString::fromLatin1(devservice::demo::kPlayerEmail));
         flow->setPassword(QString::fromLatin1(devservice::demo::kPassword));
@@ -161,7 +158,7 @@ private Q_SLOTS:
         page.setData("import Velmarisa\nTournamentDetailPage {}\n",
                      QUrl(QStringLiteral("qrc:/e2e/Detail.qml")));
         QVERIFY2(page.isReady(), qPrintable(page.errorString()));
-        const QVariantMap properties{{"controller", QVariant::fromValue<QObject*>(m_state->controller())},
+        const QVariantMap properties{{"session", QVariant::fromValue(m_state->session())},
                                      {"tournamentId", id}};
         QVERIFY(QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(&page)),
                                           Q_ARG(QVariant, properties),

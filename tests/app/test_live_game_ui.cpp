@@ -1,11 +1,12 @@
 // The game screen on screen: number keys and letters (Cyrillic or Latin) choose an option, Enter sends it,
 // Escape asks before leaving.
-#include "config/app_dependencies.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "features/gameplay/live_game_session.h"
 #include "network/access_token_provider.h"
+#include "scripted_token_provider.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,12 +17,6 @@
 using namespace velmarisa;
 
 namespace {
-class FixedTokens final : public QObject, public AccessTokenProvider {
-public:
-    QString token;
-    QCoro::Task<QString> validAccessToken() override { co_return QString(token); }
-};
-
 // An item of the visual tree by name (delegates are not QObject children of the view).
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (item->objectName() == name)
@@ -47,7 +42,7 @@ private Q_SLOTS:
         devservice::DevService service;
         QVERIFY(service.listen(0) != 0);
         DevHttp http(service.baseUrl());
-        FixedTokens tokens;
+        ScriptedTokenProvider tokens;
         tokens.token = devAccessToken(http);
         const QString accountId =
             service.accounts().byEmail(QString::fromLatin1(devservice::demo::kPlayerEmail))->id;
@@ -61,7 +56,7 @@ private Q_SLOTS:
         tournament.playerIds = {accountId};
         const QString id = service.tournaments().add(tournament).id;
         QVERIFY(service.openTournamentGame(id));
-        AppDependencies dependencies(localConfig(service.port()));
+        const auto context = testSession(service.port(), tokens);
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
@@ -70,19 +65,15 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QQmlComponent component(&engine);
-        component.setData(
-            "import QtQuick\nimport Velmarisa\nItem {\n"
-            "  required property var scope\n"
-            "  required property var tokens\n"
-            "  required property var record\n"
-            "  anchors.fill: parent\n"
-            "  Binding { target: DependenciesScope; property: \"dependencies\"; value: scope }\n"
-            "  LiveGameScreen { anchors.fill: parent; controller: tokens; activeGame: record }\n"
-            "}\n",
-            QUrl("qrc:/test/Game.qml"));
+        component.setData("import QtQuick\nimport Velmarisa\nItem {\n"
+                          "  required property SessionContext context\n"
+                          "  required property var record\n"
+                          "  anchors.fill: parent\n"
+                          "  LiveGameScreen { anchors.fill: parent; session: context; activeGame: record }\n"
+                          "}\n",
+                          QUrl("qrc:/test/Game.qml"));
         std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"scope", QVariant::fromValue(&dependencies)},
-             {"tokens", QVariant::fromValue<QObject*>(&tokens)},
+            {{"context", QVariant::fromValue(context.get())},
              {"record", service.activeGame(accountId).toVariantMap()}})));
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setParentItem(window.contentItem());

@@ -4,6 +4,7 @@
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "features/auth/auth_controller.h"
+#include "session/session_context.h"
 #include "storage/memory_storage.h"
 #include "test_config.h"
 
@@ -20,6 +21,7 @@ class TestTournamentCatalogueUi : public QObject {
 
     devservice::DevService m_service;
     std::unique_ptr<AuthController> m_controller;
+    std::unique_ptr<SessionContext> m_session;
     QQmlEngine m_engine;
     QQuickWindow m_window;
 
@@ -43,12 +45,14 @@ class TestTournamentCatalogueUi : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_service.listen(0) != 0);
-        m_controller = std::make_unique<AuthController>(AuthApi(localConfig(m_service.port())),
+        m_controller = std::make_unique<AuthController>(AuthApi(localConfig(m_service.port()), testHttp()),
                                                         SecureSessionStore(std::make_shared<MemoryStorage>()),
                                                         GoogleDesktopSettings{});
         testing::awaitTask(m_controller->login(QString::fromLatin1(devservice::demo::kPlayerEmail),
                                                QString::fromLatin1(devservice::demo::kPassword)));
         QCOMPARE(m_controller->status(), AuthStatus::signedIn);
+        m_session = std::make_unique<SessionContext>(localConfig(m_service.port()), testHttp(), *m_controller,
+                                                     std::make_shared<MemoryStorage>());
         m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
         m_window.resize(900, 3000);
         m_window.show();
@@ -58,11 +62,11 @@ private Q_SLOTS:
     void searchNarrowsTheCards() {
         QQmlComponent component(&m_engine);
         component.setData("import QtQuick\nimport Velmarisa\nK4Tournaments {\n"
-                          "  required property var session\n  controller: session\n  shown: true\n"
+                          "  shown: true\n"
                           "  anchors.fill: parent\n}\n",
                           QUrl("qrc:/test/Catalogue.qml"));
-        std::unique_ptr<QQuickItem> section(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"session", QVariant::fromValue<QObject*>(m_controller.get())}})));
+        std::unique_ptr<QQuickItem> section(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"session", QVariant::fromValue(m_session.get())}})));
         QVERIFY2(section, qPrintable(component.errorString()));
         section->setParentItem(m_window.contentItem());
         section->setSize(m_window.size());

@@ -1,9 +1,11 @@
 // The detail page on screen: a player enrols with one click and lands in the lobby, which shows them.
-#include "config/app_dependencies.h"
+#include "detail_page_host.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "network/access_token_provider.h"
+#include "scripted_token_provider.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,12 +16,6 @@
 using namespace velmarisa;
 
 namespace {
-class FixedTokens final : public QObject, public AccessTokenProvider {
-public:
-    QString token;
-    QCoro::Task<QString> validAccessToken() override { co_return QString(token); }
-};
-
 QQuickItem* findByName(QQuickItem* root, const QString& name) {
     return root->findChild<QQuickItem*>(name);
 }
@@ -34,10 +30,10 @@ class TestTournamentDetailUi : public QObject {
     Q_OBJECT
 
     devservice::DevService m_service;
-    FixedTokens m_tokens;
+    ScriptedTokenProvider m_tokens;
     QQmlEngine m_engine;
     QQuickWindow m_window;
-    std::unique_ptr<AppDependencies> m_dependencies;
+    std::unique_ptr<SessionContext> m_session;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -45,7 +41,7 @@ private Q_SLOTS:
         DevHttp http(m_service.baseUrl());
         m_tokens.token = devAccessToken(http);
         QVERIFY(!m_tokens.token.isEmpty());
-        m_dependencies = std::make_unique<AppDependencies>(localConfig(m_service.port()));
+        m_session = testSession(m_service.port(), m_tokens);
         m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
         m_window.resize(1100, 820);
         m_window.show();
@@ -63,27 +59,9 @@ private Q_SLOTS:
         tournament.registrationClosesAt = now.addSecs(1700);
         m_service.tournaments().add(tournament);
 
-        QQmlComponent component(&m_engine);
-        component.setData(
-            "import QtQuick\nimport QtQuick.Controls\nimport Velmarisa\nItem {\n"
-            "  required property var scope\n"
-            "  anchors.fill: parent\n"
-            "  Binding { target: DependenciesScope; property: \"dependencies\"; value: scope }\n"
-            "  StackView { id: stack; objectName: \"stack\"; anchors.fill: parent }\n"
-            "  Component { id: detailPage; TournamentDetailPage {} }\n"
-            "  function openDetail(tokens, id) {\n"
-            "    stack.push(detailPage, { controller: tokens, tournamentId: id })\n"
-            "  }\n"
-            "}\n",
-            QUrl("qrc:/test/Detail.qml"));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{"scope", QVariant::fromValue(m_dependencies.get())}})));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParentItem(m_window.contentItem());
-        QVERIFY(QMetaObject::invokeMethod(root.get(), "openDetail",
-                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(&m_tokens)),
-                                          Q_ARG(QVariant, tournament.id)));
+        const std::unique_ptr<QQuickItem> root =
+            openDetailPage(m_engine, m_window, m_session.get(), tournament.id);
+        QVERIFY(root);
 
         QQuickItem* action = nullptr;
         QTRY_VERIFY((action = findByName(root.get(), "detailAction")) && action->isVisible() &&

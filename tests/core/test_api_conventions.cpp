@@ -1,12 +1,12 @@
-// The request pattern, QaHttpClient and the compatibility check against the local service.
+// The request pattern, LoggingHttpClient and the compatibility check against the local service.
 #include "await_task.h"
 #include "dev_service.h"
 #include "diagnostics/qa_diagnostics.h"
-#include "diagnostics/qa_http_client.h"
 #include "diagnostics_capture.h"
 #include "network/api_client.h"
 #include "network/api_failures.h"
 #include "network/compatibility_api.h"
+#include "network/logging_http_client.h"
 #include "network/unexpected_errors.h"
 #include "test_config.h"
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
         auto restore =
             qScopeGuard([&] { m_service.setCompatibilityMode(devservice::CompatibilityMode::normal); });
 
-        CompatibilityApi api(config());
+        CompatibilityApi api(config(), testHttp());
         try {
             const CompatibilityResult result = awaitTask(api.check());
             QCOMPARE(result.status == CompatibilityStatus::compatible ? Outcome::compatible
@@ -110,7 +110,7 @@ private Q_SLOTS:
         DiagnosticsCapture capture;
         m_service.respondNext("GET", "/v1/anything",
                               Reply::error(422, "PROFILE_INCOMPLETE", "Заполните профиль"));
-        QaHttpClient client;
+        LoggingHttpClient client;
         const HttpResponse response =
             awaitTask(client.send({"GET", QUrl(m_service.baseUrl() + "/v1/anything"), {}, std::nullopt}));
         QCOMPARE(response.status(), 422);
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         DiagnosticsCapture capture;
         m_service.respondNext("POST", "/v1/commands", Reply{status, {{"content-type", "text/html"}}, body});
-        QaHttpClient client;
+        LoggingHttpClient client;
         const HttpResponse response = awaitTask(
             client.send({"POST", QUrl(m_service.baseUrl() + "/v1/commands"), {}, QByteArray("{}")}));
         QCOMPARE(response.status(), status);
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
     void successIsLoggedWithoutErrorCode() {
         DiagnosticsCapture capture;
-        CompatibilityApi api(config());
+        CompatibilityApi api(config(), testHttp());
         awaitTask(api.check());
         QCOMPARE(capture.events("rest.request").size(), 1);
         const auto responses = capture.events("rest.response");
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void productionSendsTheVersionButLogsNothing() {
         QaDiagnostics::configure(config(AppEnvironment::production));
         DiagnosticsCapture capture;
-        CompatibilityApi api(config(AppEnvironment::production));
+        CompatibilityApi api(config(AppEnvironment::production), testHttp());
         awaitTask(api.check());
         QVERIFY(capture.lines().isEmpty());
         QCOMPARE(m_service.requests().last().header("x-player-version").value_or(""), QByteArray("1.1.7"));
@@ -175,7 +175,7 @@ private Q_SLOTS:
 
     void anExistingVersionHeaderIsKept() {
         m_service.respondNext("GET", "/v1/version", Reply::json(200, {}));
-        QaHttpClient client;
+        LoggingHttpClient client;
         awaitTask(client.send({"GET",
                                QUrl(m_service.baseUrl() + "/v1/version"),
                                {{"X-Player-Version", "2.0.0"}},
@@ -198,7 +198,7 @@ private Q_SLOTS:
         closed.close();
 
         DiagnosticsCapture capture;
-        CompatibilityApi api(localConfig(port));
+        CompatibilityApi api(localConfig(port), testHttp());
         bool thrown = false;
         try {
             awaitTask(api.check());
@@ -220,7 +220,7 @@ private Q_SLOTS:
         DiagnosticsCapture capture;
         m_service.respondNext("POST", "/v1/slow", Reply::json(200, {{"done", true}}));
         m_service.delayNext("POST", "/v1/slow", 400);
-        ApiClient client(config());
+        ApiClient client(config(), testHttp());
         ApiRequest request{"POST", client.resolvedUrl("/v1/slow"), {}, ApiClient::emptyBody(),
                            {},     std::chrono::milliseconds(50)};
         QVERIFY_THROWS_EXCEPTION(TimeoutError, awaitTask(client.send(std::move(request))));
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
     void requestHeadersAndBodies() {
         m_service.respondNext("POST", "/v1/player/tournaments/t%2F1%20x/enroll", Reply::json(200, {}));
-        ApiClient client(config());
+        ApiClient client(config(), testHttp());
         ApiRequest request{
             "POST",
             client.appendedUrl("/v1/player/tournaments/" + ApiClient::segment("t/1 x") + "/enroll"),
@@ -267,7 +267,8 @@ private Q_SLOTS:
         QFETCH(QueryParameters, query);
         QFETCH(QString, expected);
         ApiClient client(AppConfig(QUrl("https://api.example.org"), QUrl("wss://api.example.org/v1/realtime"),
-                                   AppEnvironment::production));
+                                   AppEnvironment::production),
+                         testHttp());
         const QString base = QStringLiteral("https://api.example.org");
         QCOMPARE(client.appendedUrl(path, query).toString(QUrl::FullyEncoded), base + expected);
         QCOMPARE(client.resolvedUrl(path, query).toString(QUrl::FullyEncoded), base + expected);

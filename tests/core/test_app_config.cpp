@@ -89,11 +89,18 @@ private Q_SLOTS:
         }
     }
 
-    // The settings compiled into this test build must themselves be valid.
-    void fromEnvironmentUsesTheBuildSettings() {
-        const AppConfig config = AppConfig::fromEnvironment();
-        QVERIFY(config.apiBaseUrl().isValid());
-        QVERIFY(config.webSocketUrl().scheme().startsWith("ws"));
+    // The settings compiled into the development build must themselves be valid.
+    void fromBuildUsesTheCompiledSettings() {
+        const AppConfig config = AppConfig::fromBuild(compiledBuildSettings());
+        QCOMPARE(config.apiBaseUrl(), QUrl(compiledBuildSettings().apiBaseUrl));
+        QCOMPARE(config.webSocketUrl(), QUrl(compiledBuildSettings().webSocketUrl));
+    }
+
+    void fromBuildRefusesAnInvalidBuild() {
+        BuildSettings settings = compiledBuildSettings();
+        settings.appEnv = QStringLiteral("production");
+        settings.apiBaseUrl = QStringLiteral("http://api.example.org");
+        QVERIFY_THROWS_EXCEPTION(ConfigurationError, AppConfig::fromBuild(settings));
     }
 };
 

@@ -6,12 +6,13 @@
 #include <QQuickWindow>
 #include <QtDebug>
 
-// Creates a QML snippet that imports QtQuick and Velmarisa inside the window's content item; null (with
-// the engine's errors printed) when it cannot be created.
-inline QQuickItem* createSnippet(QQmlEngine& engine, QQuickWindow& window, const QByteArray& body) {
+// Creates a QML snippet that imports QtQuick and Velmarisa inside the window's content item, with these
+// initial (required) properties; null (with the engine's errors printed) when it cannot be created.
+inline QQuickItem* createSnippet(QQmlEngine& engine, QQuickWindow& window, const QByteArray& body,
+                                 const QVariantMap& properties = {}) {
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Velmarisa\n" + body, QUrl("qrc:/test/Snippet.qml"));
-    auto* item = qobject_cast<QQuickItem*>(component.create());
+    auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
     if (!item) {
         qWarning() << component.errorString();
         return nullptr;

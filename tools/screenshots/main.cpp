@@ -35,17 +35,15 @@ bool render(const Scene& scene, const QString& directory) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
-    auto* dependencies = new AppDependencies(config, &engine);
     std::shared_ptr<SecureStorage> storage = std::make_shared<MemoryStorage>();
     if (scene.name == QLatin1String("sign-in-offline"))
         storage = std::make_shared<UnavailableStorage>();
-    auto* state = new VelmarisaAppState(config, storage, &engine);
-    engine.setInitialProperties({{QStringLiteral("dependencies"), QVariant::fromValue(dependencies)},
-                                 {QStringLiteral("appState"), QVariant::fromValue(state)}});
+    auto* state = new VelmarisaAppState(config, storage, {}, &engine);
+    engine.setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue(state)}});
     if (scene.component.isEmpty())
         engine.loadData("import Velmarisa\nMain {}\n");
     else
-        engine.loadData("import QtQuick\nimport Velmarisa\nWindow { required property var dependencies; "
+        engine.loadData("import QtQuick\nimport Velmarisa\nWindow { "
                         "required property var appState; visible: true; color: \"#02091B\"\n" +
                         scene.component + "\n}\n");
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));

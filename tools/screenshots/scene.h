@@ -4,7 +4,6 @@
 #include "app_fonts.h"
 #include "async/detached.h"
 #include "config/app_config.h"
-#include "config/app_dependencies.h"
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "features/auth/auth_flow.h"

@@ -70,7 +70,7 @@ void submit(QQuickWindow& window, const QString& email, const QString& password)
 void signInDemo(VelmarisaAppState&, QQuickWindow& window) {
     submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail),
            QString::fromLatin1(devservice::demo::kPassword));
-    waitFor([&] { return flowShows(window, AuthFlow::Page::signedIn); });
+    waitFor([&] { return flowShows(window, AuthFlow::Page::SignedIn); });
 }
 
 // Signs the demo account in and shows the tournaments section once its first load has ended.
@@ -139,7 +139,7 @@ void openTournamentPage(QQuickWindow& window, VelmarisaAppState& state, const QB
     component->setData("import Velmarisa\n" + page + " {}\n",
                        QUrl(QStringLiteral("qrc:/screenshots/Page.qml")));
     QVariantMap all = properties;
-    all.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(state.controller()));
+    all.insert(QStringLiteral("session"), QVariant::fromValue(state.session()));
     QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
                               Q_ARG(QVariant, all), Q_ARG(QVariant, QString::fromLatin1(page)));
     // The pointer rests away from the page, so that no tooltip of the title bar shows.
@@ -161,7 +161,7 @@ Scene detailScene(const QString& name, QSize size, const QString& id,
                   std::function<void(devservice::Tournament&, const QDateTime&)> shape,
                   std::function<void(devservice::DevService&)> after) {
     const auto signInForm = [](VelmarisaAppState& s, QQuickWindow& window) {
-        return gateIs(s, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::form);
+        return gateIs(s, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::Form);
     };
     return {name,
             size,
@@ -186,7 +186,7 @@ void enrolDemo(devservice::DevService& service, const QString& id) {
 }
 
 bool signInFormShown(VelmarisaAppState& state, QQuickWindow& window) {
-    return gateIs(state, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::form);
+    return gateIs(state, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::Form);
 }
 
 } // namespace velmarisa::screenshots

@@ -8,7 +8,7 @@ QList<Scene> scenes() {
     const QSize wide(1366, 820);
     const QSize narrow(820, 820);
     const auto signInForm = [](VelmarisaAppState& s, QQuickWindow& window) {
-        return gateIs(s, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::form);
+        return gateIs(s, VelmarisaAppState::Gate::Compatible) && flowShows(window, AuthFlow::Page::Form);
     };
     const auto always = [](VelmarisaAppState&, QQuickWindow&) { return true; };
     return {
@@ -72,7 +72,7 @@ QList<Scene> scenes() {
              signInFlow(window)->toggleRegistration();
              submit(window, QStringLiteral("new.player@velmarisa.example"),
                     QString::fromLatin1(devservice::demo::kPassword));
-             waitFor([&] { return flowShows(window, AuthFlow::Page::verification); });
+             waitFor([&] { return flowShows(window, AuthFlow::Page::Verification); });
          }},
         {"sign-in-code-rejected",
          wide,
@@ -83,7 +83,7 @@ QList<Scene> scenes() {
              AuthFlow* flow = signInFlow(window);
              flow->toggleRecovery();
              submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail), {});
-             waitFor([&] { return flowShows(window, AuthFlow::Page::reset); });
+             waitFor([&] { return flowShows(window, AuthFlow::Page::Reset); });
              flow->setCode(QStringLiteral("000000"));
              flow->setNewPassword(QStringLiteral("Orvel-Flies-2027"));
              flow->savePassword();
@@ -97,7 +97,7 @@ QList<Scene> scenes() {
          [](VelmarisaAppState&, QQuickWindow& window) {
              submit(window, QString::fromLatin1(devservice::demo::kSuspendedEmail),
                     QString::fromLatin1(devservice::demo::kPassword));
-             waitFor([&] { return flowShows(window, AuthFlow::Page::suspended); });
+             waitFor([&] { return flowShows(window, AuthFlow::Page::Suspended); });
          }},
         {"sign-in-loading",
          wide,
@@ -116,7 +116,7 @@ QList<Scene> scenes() {
          [](VelmarisaAppState&, QQuickWindow& window) {
              signInFlow(window)->toggleRecovery();
              submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail), {});
-             waitFor([&] { return flowShows(window, AuthFlow::Page::reset); });
+             waitFor([&] { return flowShows(window, AuthFlow::Page::Reset); });
          }},
         {"sign-in-recovery-success",
          wide,
@@ -127,13 +127,13 @@ QList<Scene> scenes() {
              AuthFlow* flow = signInFlow(window);
              flow->toggleRecovery();
              submit(window, QString::fromLatin1(devservice::demo::kPlayerEmail), {});
-             waitFor([&] { return flowShows(window, AuthFlow::Page::reset); });
+             waitFor([&] { return flowShows(window, AuthFlow::Page::Reset); });
              flow->setCode(currentService()
                                .lastMailedCode(QString::fromLatin1(devservice::demo::kPlayerEmail))
                                .value_or(""));
              flow->setNewPassword(QStringLiteral("Orvel-Flies-2027"));
              flow->savePassword();
-             waitFor([&] { return flowShows(window, AuthFlow::Page::recoverySuccess); });
+             waitFor([&] { return flowShows(window, AuthFlow::Page::RecoverySuccess); });
          }},
         {"sign-in-offline",
          wide,
@@ -141,7 +141,7 @@ QList<Scene> scenes() {
          [](devservice::DevService&) {},
          [](VelmarisaAppState& s, QQuickWindow& window) {
              return gateIs(s, VelmarisaAppState::Gate::Compatible) &&
-                    flowShows(window, AuthFlow::Page::offline);
+                    flowShows(window, AuthFlow::Page::Offline);
          }},
         {"sign-in-expired",
          wide,
@@ -153,7 +153,7 @@ QList<Scene> scenes() {
              currentService().setAccountStatus(QString::fromLatin1(devservice::demo::kPlayerEmail),
                                                devservice::AccountStatus::disabled);
              detached(state.controller()->refresh());
-             waitFor([&] { return flowShows(window, AuthFlow::Page::expired); });
+             waitFor([&] { return flowShows(window, AuthFlow::Page::Expired); });
          }},
         {"catalogue-upcoming",
          wide,

@@ -13,9 +13,8 @@ void openSpectator(VelmarisaAppState& state, QQuickWindow& window) {
     auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
     component->setData("import Velmarisa\nBroadcastScreen {}\n",
                        QUrl(QStringLiteral("qrc:/screenshots/Spectator.qml")));
-    const QVariantMap properties{
-        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(state.controller())},
-        {QStringLiteral("tournamentId"), kTournament}};
+    const QVariantMap properties{{QStringLiteral("session"), QVariant::fromValue(state.session())},
+                                 {QStringLiteral("tournamentId"), kTournament}};
     QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
                               Q_ARG(QVariant, properties), Q_ARG(QVariant, QStringLiteral("spectator")));
     // The pointer rests away from the page, so that no tooltip of the title bar shows.

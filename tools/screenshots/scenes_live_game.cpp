@@ -37,9 +37,8 @@ LiveGameSession* openGame(VelmarisaAppState& state, QQuickWindow& window, bool l
     auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
     component->setData("import Velmarisa\nLiveGameScreen {}\n",
                        QUrl(QStringLiteral("qrc:/screenshots/Game.qml")));
-    const QVariantMap properties{
-        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(state.controller())},
-        {QStringLiteral("tournamentId"), kGame}};
+    const QVariantMap properties{{QStringLiteral("session"), QVariant::fromValue(state.session())},
+                                 {QStringLiteral("tournamentId"), kGame}};
     QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
                               Q_ARG(QVariant, properties), Q_ARG(QVariant, QStringLiteral("liveGame")));
     if (opened && session(window))
@@ -59,7 +58,7 @@ LiveGameSession* openGame(VelmarisaAppState& state, QQuickWindow& window, bool l
 void answer(LiveGameSession* game, int option) {
     game->chooseByKey(QString::number(option + 1));
     game->submit();
-    waitFor([&] { return game->answerState() == AnswerUiState::locked && !game->refreshing(); });
+    waitFor([&] { return game->answerState() == AnswerUiState::Locked && !game->refreshing(); });
 }
 
 // The answer time runs out on the service; the reveal arrives.
@@ -147,10 +146,13 @@ QList<Scene> scenes() {
          [](VelmarisaAppState& state, QQuickWindow& window) {
              // The realtime address answers nobody: the game is still read over HTTP while the client
              // keeps trying.
-             openGame(state, window, false, [](LiveGameSession* game) {
-                 game->setConfig(AppConfig(game->config().apiBaseUrl(),
-                                           QUrl(QStringLiteral("ws://127.0.0.1:9/v1/realtime")),
-                                           game->config().environment()));
+             SessionContext* signedIn = state.session();
+             openGame(state, window, false, [signedIn](LiveGameSession* game) {
+                 const AppConfig& config = signedIn->config();
+                 game->setSession(new SessionContext(
+                     AppConfig(config.apiBaseUrl(), QUrl(QStringLiteral("ws://127.0.0.1:9/v1/realtime")),
+                               config.environment()),
+                     signedIn->http(), signedIn->tokens(), signedIn->storage(), signedIn->clock(), game));
              });
          }},
     };

@@ -1,7 +1,5 @@
 #include "app_config.h"
 
-#include "build_config.h"
-
 #include <QStringList>
 
 namespace velmarisa {
@@ -40,9 +38,8 @@ std::variant<AppConfig, QString> AppConfig::validate(const QString& appEnv, cons
     return AppConfig(api, socket, *environment);
 }
 
-AppConfig AppConfig::fromEnvironment() {
-    auto result = validate(QString::fromUtf8(build::appEnv), QString::fromUtf8(build::apiBaseUrl),
-                           QString::fromUtf8(build::webSocketUrl));
+AppConfig AppConfig::fromBuild(const BuildSettings& settings) {
+    auto result = validate(settings.appEnv, settings.apiBaseUrl, settings.webSocketUrl);
     if (auto* message = std::get_if<QString>(&result))
         throw ConfigurationError(message->toStdString());
     return std::get<AppConfig>(std::move(result));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_environment.h"
+#include "build_settings.h"
 
 #include <QObject>
 #include <QUrl>
@@ -32,8 +33,8 @@ public:
     // Validates the three settings in order; the first failing rule gives the message.
     [[nodiscard]] static std::variant<AppConfig, QString>
     validate(const QString& appEnv, const QString& apiBaseUrl, const QString& webSocketUrl);
-    // The configuration compiled into this build; throws ConfigurationError.
-    [[nodiscard]] static AppConfig fromEnvironment();
+    // The configuration of these build settings; throws ConfigurationError.
+    [[nodiscard]] static AppConfig fromBuild(const BuildSettings& settings);
 
     [[nodiscard]] const QUrl& apiBaseUrl() const { return m_apiBaseUrl; }
     [[nodiscard]] const QUrl& webSocketUrl() const { return m_webSocketUrl; }

@@ -34,7 +34,10 @@ QJsonDocument decode(const QByteArray& body) {
 
 } // namespace
 
-ApiClient::ApiClient(AppConfig config) : m_config(std::move(config)) {}
+ApiClient::ApiClient(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+    : m_config(std::move(config)), m_http(std::move(http)) {
+    Q_ASSERT(m_http);
+}
 
 QUrl ApiClient::appendedUrl(const QString& path, const QueryParameters& query) const {
     const QString base = m_config.apiBaseUrl().toString(QUrl::FullyEncoded);
@@ -52,8 +55,8 @@ QCoro::Task<HttpResponse> ApiClient::send(ApiRequest request) {
     if (http.body)
         http.headers.append({QByteArray("content-type"), QByteArray("application/json; charset=utf-8")});
     if (request.timeout)
-        co_return co_await withTimeout(m_http.send(std::move(http)), *request.timeout);
-    co_return co_await m_http.send(std::move(http));
+        co_return co_await withTimeout(m_http->send(std::move(http)), *request.timeout);
+    co_return co_await m_http->send(std::move(http));
 }
 
 QString ApiClient::segment(const QString& identifier) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/app_config.h"
-#include "diagnostics/qa_http_client.h"
+#include "network/logging_http_client.h"
 #include "json/ordered_json.h"
 
 #include <QJsonArray>
@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace velmarisa {
@@ -30,11 +31,11 @@ struct ApiRequest {
     std::optional<std::chrono::milliseconds> timeout;
 };
 
-// The request pattern that every API client is a thin layer on. Each API object owns one, and with it
-// its own HTTP client; it holds no session.
+// The request pattern that every API client is a thin layer on. Each API object owns one; all of them send
+// through the application's one HTTP client. It holds no session.
 class ApiClient {
 public:
-    explicit ApiClient(AppConfig config);
+    ApiClient(AppConfig config, std::shared_ptr<LoggingHttpClient> http);
 
     [[nodiscard]] const AppConfig& config() const { return m_config; }
 
@@ -63,7 +64,7 @@ public:
 
 private:
     AppConfig m_config;
-    QaHttpClient m_http;
+    std::shared_ptr<LoggingHttpClient> m_http;
 };
 
 } // namespace velmarisa

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagnostics/qa_http_client.h"
+#include "network/logging_http_client.h"
 
 #include <QString>
 

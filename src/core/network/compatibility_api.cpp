@@ -1,6 +1,7 @@
 #include "compatibility_api.h"
 
 #include "network/api_failures.h"
+#include "player_version.h"
 
 namespace velmarisa {
 
@@ -8,7 +9,7 @@ QCoro::Task<CompatibilityResult> CompatibilityApi::check() {
     ApiRequest request;
     request.url = m_client.resolvedUrl(
         QStringLiteral("/compatibility"),
-        {{"appVersion", QaHttpClient::playerVersion}, {"protocolVersion", "1.0.0"}, {"platform", "windows"}});
+        {{"appVersion", playerVersion}, {"protocolVersion", "1.0.0"}, {"platform", "windows"}});
     const HttpResponse response = co_await m_client.send(std::move(request));
     if (response.status() < 200 || response.status() > 299)
         throw CompatibilityFailure();

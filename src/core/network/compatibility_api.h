@@ -15,7 +15,8 @@ struct CompatibilityResult {
 // Asks the service whether this client version may still be used.
 class CompatibilityApi {
 public:
-    explicit CompatibilityApi(AppConfig config) : m_client(std::move(config)) {}
+    CompatibilityApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+        : m_client(std::move(config), std::move(http)) {}
 
     // CompatibilityFailure for a status outside 200-299; DecodeError when the body is not an object.
     [[nodiscard]] QCoro::Task<CompatibilityResult> check();

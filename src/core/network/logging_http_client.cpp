@@ -1,7 +1,8 @@
-#include "qa_http_client.h"
+#include "logging_http_client.h"
 
+#include "diagnostics/qa_diagnostics.h"
 #include "network/unexpected_errors.h"
-#include "qa_diagnostics.h"
+#include "player_version.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
@@ -79,9 +80,9 @@ QCoro::Task<QByteArray> HttpResponse::body() const {
     co_return QByteArray(*state->body);
 }
 
-QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}
+LoggingHttpClient::LoggingHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}
 
-QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request) {
+QCoro::Task<HttpResponse> LoggingHttpClient::send(HttpRequest request) {
     if (!findHeader(request.headers, "x-player-version"))
         request.headers.append({QByteArray("x-player-version"), QByteArray(playerVersion)});
 

@@ -31,7 +31,7 @@ struct HttpRequest {
 // been read and can be read again as often as needed.
 class HttpResponse {
 public:
-    // An empty response without a body (status 0); real ones come from QaHttpClient::send.
+    // An empty response without a body (status 0); real ones come from LoggingHttpClient::send.
     HttpResponse() : m_state(std::make_shared<State>()) {}
 
     [[nodiscard]] int status() const { return m_state->status; }
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] QCoro::Task<QByteArray> body() const;
 
 private:
-    friend class QaHttpClient;
+    friend class LoggingHttpClient;
     struct State {
         std::shared_ptr<QNetworkAccessManager>
             network; // keeps the reply's manager alive as long as the reply
@@ -60,13 +60,13 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Sends requests for one API object: adds the player version, logs each exchange, buffers error bodies.
-// Transport failures reach the caller as TransportError after they are logged.
-class QaHttpClient {
+// The one HTTP client of the application: every API object sends through it, so all requests share one
+// QNetworkAccessManager and its pool of kept-alive connections. Adds the player version, logs each exchange
+// as a diagnostics event, and buffers error bodies. Transport failures reach the caller as TransportError
+// after they are logged.
+class LoggingHttpClient {
 public:
-    static constexpr char playerVersion[] = "1.1.7";
-
-    QaHttpClient();
+    LoggingHttpClient();
     [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequest request);
 
 private:

@@ -1,5 +1,7 @@
 #include "realtime_protocol.h"
 
+#include "player_version.h"
+
 #include "network/unexpected_errors.h"
 
 #include <QJsonArray>
@@ -34,7 +36,7 @@ QJsonObject envelope(const QString& type, const QString& requestId, const QJsonO
 
 QJsonObject authPayload(const QString& accessToken) {
     return {{QStringLiteral("accessToken"), accessToken},
-            {QStringLiteral("appVersion"), QLatin1String(appVersion)}};
+            {QStringLiteral("appVersion"), QLatin1String(playerVersion)}};
 }
 
 QJsonObject subscribePayload(const QList<StreamCursor>& streams) {

@@ -13,7 +13,6 @@
 namespace velmarisa::realtime {
 
 inline constexpr int protocolVersion = 1;
-inline constexpr auto appVersion = "1.1.7";
 // The largest random part of a message id (2^20 − 1).
 inline constexpr quint32 requestIdRandomMax = 1'048'575;
 // The end of the socket, as reported on the transport's error channel.

@@ -9,6 +9,8 @@ Item {
     property int seed: 0
     property real size: 48
     property string avatarKey
+    // The service's address, for uploaded photos.
+    property url apiBaseUrl
 
     implicitWidth: size
     implicitHeight: size
@@ -26,6 +28,7 @@ Item {
             anchors.fill: parent
             visible: avatar.avatarKey.length > 0
             avatarKey: avatar.avatarKey
+            apiBaseUrl: avatar.apiBaseUrl
             size: avatar.size
         }
         Image {

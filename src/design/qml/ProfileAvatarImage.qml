@@ -8,9 +8,11 @@ Item {
 
     property string avatarKey
     property real size: 48
+    // The service's address; without one no photo is fetched.
+    property url apiBaseUrl
 
-    readonly property string photoUrl: DependenciesScope.dependencies
-                                       ? ProfileAvatars.uploadedPhotoUrl(avatarKey, DependenciesScope.dependencies.config.apiBaseUrl)
+    readonly property string photoUrl: apiBaseUrl.toString().length > 0
+                                       ? ProfileAvatars.uploadedPhotoUrl(avatarKey, apiBaseUrl)
                                        : ""
 
     implicitWidth: size

@@ -32,14 +32,10 @@ BroadcastSession::~BroadcastSession() {
     retireManager();
 }
 
-void BroadcastSession::setController(QObject* controller) {
-    m_controller = controller;
-    Q_EMIT configured();
-}
-
-void BroadcastSession::setConfig(const AppConfig& config) {
-    m_config = config;
-    m_api = std::make_shared<TournamentApi>(config);
+void BroadcastSession::setSession(SessionContext* session) {
+    m_session = session;
+    if (session && !m_api)
+        m_api = std::make_shared<TournamentApi>(session->config(), session->http());
     Q_EMIT configured();
 }
 
@@ -54,7 +50,7 @@ void BroadcastSession::setRetryTimer(std::unique_ptr<OneShotTimer> timer) {
 }
 
 AccessTokenProvider* BroadcastSession::tokens() const {
-    return m_tokenSource ? m_tokenSource : dynamic_cast<AccessTokenProvider*>(m_controller.data());
+    return m_session ? &m_session->tokens() : nullptr;
 }
 
 void BroadcastSession::start() {
@@ -82,7 +78,7 @@ QCoro::Task<> BroadcastSession::connectStream() {
         if (!streamId.isString())
             throw DecodeError("the watch result has no text streamId");
         m_connectionError.clear();
-        RealtimeManager* manager = follow(*source, tournamentId);
+        RealtimeManager* manager = follow(tournamentId);
         QStringList streams;
         streams.append(streamId.toString());
         co_await manager->start(streams);
@@ -92,11 +88,9 @@ QCoro::Task<> BroadcastSession::connectStream() {
     }
 }
 
-RealtimeManager* BroadcastSession::follow(AccessTokenProvider& source, const QString& tournamentId) {
+RealtimeManager* BroadcastSession::follow(const QString& tournamentId) {
     RealtimeManagerSettings settings = m_realtimeSettings ? m_realtimeSettings() : RealtimeManagerSettings{};
-    auto manager = std::make_unique<RealtimeManager>(QStringLiteral("spectator:") + tournamentId,
-                                                     std::make_shared<MemoryRealtimeCursorStore>(), source,
-                                                     m_config.webSocketUrl(), std::move(settings));
+    auto manager = m_session->openRealtime(QStringLiteral("spectator:") + tournamentId, std::move(settings));
     retireManager();
     m_manager = std::move(manager);
     // Each event carries the whole view: it replaces what was there, nothing is merged.

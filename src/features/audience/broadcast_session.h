@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/app_config.h"
 #include "realtime/realtime_manager.h"
+#include "session/session_context.h"
 #include "time/one_shot_timer.h"
 
 #include <QJsonObject>
@@ -29,10 +29,8 @@ class TournamentApi;
 class BroadcastSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    /// The token source: an object that is an AccessTokenProvider (the AuthController).
-    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
-    /// The start-up configuration: the tournament client and the WebSocket address come from it.
-    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
+    /// The signed-in session: tokens, the tournament client's HTTP client and the realtime connection.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
     /// The tournament watched.
     Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY configured)
     /// The spectator view as last received ({"phase": "WAITING"} before the first event).
@@ -68,15 +66,10 @@ public:
     // Cancels the retry and the event subscription and stops the manager.
     ~BroadcastSession() override;
 
-    [[nodiscard]] QObject* controller() const { return m_controller; }
-    void setController(QObject* controller);
-    [[nodiscard]] const AppConfig& config() const { return m_config; }
-    void setConfig(const AppConfig& config);
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] const QString& tournamentId() const { return m_tournamentId; }
     void setTournamentId(const QString& tournamentId);
-    // For callers without a QObject token source (tests); takes precedence over the controller.
-    void setTokenSource(AccessTokenProvider* source) { m_tokenSource = source; }
-    void setTournamentApi(std::shared_ptr<TournamentApi> api) { m_api = std::move(api); }
     void setRealtimeSettings(RealtimeSettingsFactory factory) { m_realtimeSettings = std::move(factory); }
     void setRetryTimer(std::unique_ptr<OneShotTimer> timer);
 
@@ -110,13 +103,11 @@ private:
     [[nodiscard]] AccessTokenProvider* tokens() const;
     QCoro::Task<> connectStream();
     // A new manager for the stream, replacing the previous one and its subscription.
-    RealtimeManager* follow(AccessTokenProvider& source, const QString& tournamentId);
+    RealtimeManager* follow(const QString& tournamentId);
     void failed(std::exception_ptr error);
     void retireManager();
 
-    QPointer<QObject> m_controller;
-    AccessTokenProvider* m_tokenSource = nullptr;
-    AppConfig m_config;
+    QPointer<SessionContext> m_session;
     QString m_tournamentId;
     std::shared_ptr<TournamentApi> m_api;
     RealtimeSettingsFactory m_realtimeSettings;

@@ -1,5 +1,7 @@
 #include "auth_api.h"
 
+#include "player_version.h"
+
 namespace velmarisa {
 
 namespace {
@@ -18,7 +20,7 @@ AuthFailure refusal(const QJsonObject& body, int status) {
 OrderedFields AuthApi::device(const QString& installId) {
     return {{QStringLiteral("installId"), installId},
             {QStringLiteral("platform"), QStringLiteral("windows")},
-            {QStringLiteral("appVersion"), QString::fromLatin1(QaHttpClient::playerVersion)}};
+            {QStringLiteral("appVersion"), QString::fromLatin1(playerVersion)}};
 }
 
 QCoro::Task<QJsonObject> AuthApi::post(QString path, QByteArray body, QString accessToken) {

@@ -20,8 +20,9 @@ public:
     static constexpr qsizetype minimumIdentityTokenLength = 32;
     static constexpr qsizetype maximumIdentityTokenLength = 16384;
 
-    explicit AuthApi(AppConfig config, std::chrono::milliseconds timeout = defaultTimeout)
-        : m_client(std::move(config)), m_timeout(timeout) {}
+    AuthApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http,
+            std::chrono::milliseconds timeout = defaultTimeout)
+        : m_client(std::move(config), std::move(http)), m_timeout(timeout) {}
 
     [[nodiscard]] const AppConfig& config() const { return m_client.config(); }
 

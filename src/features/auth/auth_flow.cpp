@@ -56,48 +56,44 @@ void AuthFlow::followController() {
 
 AuthFlow::Page AuthFlow::page() const {
     if (!m_controller)
-        return Page::loading;
+        return Page::Loading;
     switch (m_controller->status()) {
     case AuthStatus::signedOut:
         if (!m_introSeen && !m_reducedMotion)
-            return Page::intro;
+            return Page::Intro;
         if (m_recovering && m_recoveryStage == RecoveryStage::success)
-            return Page::recoverySuccess;
+            return Page::RecoverySuccess;
         if (m_recovering && m_recoveryStage != RecoveryStage::request && m_recoveryChallenge)
-            return Page::reset;
-        return Page::form;
+            return Page::Reset;
+        return Page::Form;
     case AuthStatus::offline:
-        return Page::offline;
+        return Page::Offline;
     case AuthStatus::suspended:
-        return Page::suspended;
+        return Page::Suspended;
     case AuthStatus::expired:
-        return Page::expired;
+        return Page::Expired;
     case AuthStatus::signedIn:
-        return Page::signedIn;
+        return Page::SignedIn;
     case AuthStatus::verification:
-        return Page::verification;
+        return Page::Verification;
     case AuthStatus::loading:
-        return Page::loading;
+        return Page::Loading;
     }
-    return Page::loading;
-}
-
-QString AuthFlow::pageName() const {
-    return enumName(page());
+    return Page::Loading;
 }
 
 std::optional<AuthFlow::ApprovedAuthVariant> AuthFlow::variant() const {
     switch (page()) {
-    case Page::form:
+    case Page::Form:
         if (m_recovering)
             return ApprovedAuthVariant::recovery;
         return m_registering ? ApprovedAuthVariant::registration : ApprovedAuthVariant::login;
-    case Page::verification:
+    case Page::Verification:
         return ApprovedAuthVariant::verification;
-    case Page::reset:
+    case Page::Reset:
         return m_recoveryStage == RecoveryStage::invalidCode ? ApprovedAuthVariant::recoveryError
                                                              : ApprovedAuthVariant::recovery;
-    case Page::recoverySuccess:
+    case Page::RecoverySuccess:
         return ApprovedAuthVariant::recovery;
     default:
         return std::nullopt;
@@ -111,22 +107,22 @@ QString AuthFlow::variantName() const {
 
 QString AuthFlow::title() const {
     switch (page()) {
-    case Page::form:
+    case Page::Form:
         if (m_recovering)
             return QStringLiteral("Восстановление доступа");
         return m_registering ? QStringLiteral("Создать аккаунт") : QStringLiteral("Добро пожаловать");
-    case Page::verification:
+    case Page::Verification:
         return QStringLiteral("Подтвердите почту");
-    case Page::reset:
+    case Page::Reset:
         return m_recoveryStage == RecoveryStage::invalidCode ? QStringLiteral("Код не принят")
                                                              : QStringLiteral("Новый пароль");
-    case Page::recoverySuccess:
+    case Page::RecoverySuccess:
         return QStringLiteral("Пароль изменён");
-    case Page::offline:
+    case Page::Offline:
         return QStringLiteral("Нет подключения");
-    case Page::suspended:
+    case Page::Suspended:
         return QStringLiteral("Аккаунт приостановлен");
-    case Page::expired:
+    case Page::Expired:
         return QStringLiteral("Сессия завершена");
     default:
         return {};
@@ -135,25 +131,25 @@ QString AuthFlow::title() const {
 
 QString AuthFlow::subtitle() const {
     switch (page()) {
-    case Page::form:
+    case Page::Form:
         if (m_recovering)
             return QStringLiteral("Укажите почту, привязанную к аккаунту. Мы отправим шестизначный код для "
                                   "смены пароля.");
         return m_registering ? QStringLiteral("Ваш профиль, результаты и достижения — в одном месте.")
                              : QStringLiteral("Защищённый вход в Велмарису");
-    case Page::verification:
+    case Page::Verification:
         return QStringLiteral("Мы отправили шестизначный код на указанную почту");
-    case Page::reset:
+    case Page::Reset:
         return QStringLiteral(
             "Если аккаунт существует, письмо с шестизначным кодом уже отправлено. Проверьте "
             "также папку «Спам».");
-    case Page::recoverySuccess:
+    case Page::RecoverySuccess:
         return QStringLiteral("Все прежние сессии завершены. Войдите с новым паролем.");
-    case Page::offline:
+    case Page::Offline:
         return QStringLiteral("Сессия будет проверена после восстановления сети.");
-    case Page::suspended:
+    case Page::Suspended:
         return QStringLiteral("Доступ ограничен. Обратитесь в поддержку.");
-    case Page::expired:
+    case Page::Expired:
         return QStringLiteral("Войдите снова, чтобы продолжить.");
     default:
         return {};
@@ -162,16 +158,16 @@ QString AuthFlow::subtitle() const {
 
 bool AuthFlow::retryAvailable() const {
     const Page current = page();
-    return current == Page::offline || current == Page::expired;
+    return current == Page::Offline || current == Page::Expired;
 }
 
 bool AuthFlow::backAvailable() const {
     switch (page()) {
-    case Page::form:
+    case Page::Form:
         return !loginMode();
-    case Page::verification:
-    case Page::reset:
-    case Page::recoverySuccess:
+    case Page::Verification:
+    case Page::Reset:
+    case Page::RecoverySuccess:
         return true;
     default:
         return false;
@@ -357,23 +353,23 @@ void AuthFlow::back() {
 
 QCoro::Task<> AuthFlow::backTask() {
     switch (page()) {
-    case Page::form:
+    case Page::Form:
         m_registering = false;
         m_recovering = false;
         m_recoveryStage = RecoveryStage::request;
         m_error.clear();
         Q_EMIT changed();
         break;
-    case Page::reset:
+    case Page::Reset:
         leaveRecoveryToRequest();
         break;
-    case Page::recoverySuccess:
+    case Page::RecoverySuccess:
         // Unlike "Перейти ко входу", the inputs keep what was typed.
         m_recovering = false;
         m_recoveryStage = RecoveryStage::request;
         Q_EMIT changed();
         break;
-    case Page::verification:
+    case Page::Verification:
         co_await cancelVerificationTask();
         break;
     default:

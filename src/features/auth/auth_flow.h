@@ -23,9 +23,8 @@ class AuthFlow : public QObject {
     /// The session controller the flow follows; set once, before start().
     Q_PROPERTY(
         velmarisa::AuthController* controller READ controller WRITE setController NOTIFY controllerChanged)
-    /// What is shown: "intro", "offline", "suspended", "expired", "signedIn", "verification", "loading",
-    /// "recoverySuccess", "reset" or "form".
-    Q_PROPERTY(QString page READ pageName NOTIFY changed)
+    /// What is shown.
+    Q_PROPERTY(Page page READ page NOTIFY changed)
     /// Visual variant of the card shown: "login", "registration", "verification", "recovery",
     /// "recoveryError"; empty when no card is shown.
     Q_PROPERTY(QString variant READ variantName NOTIFY changed)
@@ -81,17 +80,18 @@ class AuthFlow : public QObject {
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY fieldsChanged)
 
 public:
+    // QML reaches only enumerators that begin with a capital letter.
     enum class Page {
-        intro,
-        offline,
-        suspended,
-        expired,
-        signedIn,
-        verification,
-        loading,
-        recoverySuccess,
-        reset,
-        form,
+        Intro,
+        Offline,
+        Suspended,
+        Expired,
+        SignedIn,
+        Verification,
+        Loading,
+        RecoverySuccess,
+        Reset,
+        Form,
     };
     Q_ENUM(Page)
 
@@ -110,7 +110,6 @@ public:
     void setController(AuthController* controller);
 
     [[nodiscard]] Page page() const;
-    [[nodiscard]] QString pageName() const;
     [[nodiscard]] std::optional<ApprovedAuthVariant> variant() const;
     [[nodiscard]] QString variantName() const;
     [[nodiscard]] QString title() const;

@@ -1,16 +1,13 @@
 #include "google_desktop_settings.h"
 
-#include "build_config.h"
-
 #include <QDesktopServices>
 
 namespace velmarisa {
 
-GoogleDesktopSettings GoogleDesktopSettings::fromBuild() {
+GoogleDesktopSettings GoogleDesktopSettings::fromBuild(const BuildSettings& build) {
     GoogleDesktopSettings settings;
-    settings.clientId = QString::fromUtf8(build::googleClientId);
-    settings.authorizationEndpoint =
-        QUrl(QString::fromUtf8(build::googleAuthorizationEndpoint), QUrl::StrictMode);
+    settings.clientId = build.googleClientId;
+    settings.authorizationEndpoint = QUrl(build.googleAuthorizationEndpoint, QUrl::StrictMode);
     settings.launcher = &openInSystemBrowser;
     return settings;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/build_settings.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -25,8 +27,8 @@ struct GoogleDesktopSettings {
     std::chrono::milliseconds idleConnectionTimeout{10'000};
     UrlLauncher launcher;
 
-    // The identifier and endpoint compiled into this build, opening the system browser.
-    [[nodiscard]] static GoogleDesktopSettings fromBuild();
+    // The identifier and endpoint of these build settings, opening the system browser.
+    [[nodiscard]] static GoogleDesktopSettings fromBuild(const BuildSettings& build);
 };
 
 // QDesktopServices::openUrl; needs a QGuiApplication.

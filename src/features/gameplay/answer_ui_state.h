@@ -7,11 +7,12 @@ namespace velmarisa {
 namespace answer_ui_state {
 Q_NAMESPACE
 
-// Where the player's answer to the current question stands.
+// Where the player's answer to the current question stands. The enumerators begin with a capital letter:
+// QML reaches no other.
 enum class AnswerUiState {
-    ready,   // the player may choose and submit
-    sending, // an answer is on its way
-    locked,  // no more answers for this question
+    Ready,   // the player may choose and submit
+    Sending, // an answer is on its way
+    Locked,  // no more answers for this question
 };
 Q_ENUM_NS(AnswerUiState)
 } // namespace answer_ui_state

@@ -15,9 +15,9 @@ GamePictureLoader::GamePictureLoader(QObject* parent) : QObject(parent) {}
 
 GamePictureLoader::~GamePictureLoader() = default;
 
-void GamePictureLoader::setConfig(const AppConfig& config) {
-    m_config = config;
-    m_client = std::make_shared<ApiClient>(config);
+void GamePictureLoader::setSession(SessionContext* session) {
+    m_session = session;
+    m_client = session ? std::make_shared<ApiClient>(session->config(), session->http()) : nullptr;
     Q_EMIT configured();
     update();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "config/app_config.h"
+#include "session/session_context.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -18,8 +19,8 @@ class ApiClient;
 // address that is no longer wanted are dropped.
 class GamePictureLoader : public QObject {
     Q_OBJECT
-    /// The start-up configuration (the HTTP client is made from it).
-    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
+    /// The player's session, whose HTTP client fetches the picture.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
     /// The picture's absolute address; empty: nothing to fetch.
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY configured)
     /// The bearer token to send; nothing is fetched without one.
@@ -36,8 +37,8 @@ public:
     explicit GamePictureLoader(QObject* parent = nullptr);
     ~GamePictureLoader() override;
 
-    [[nodiscard]] const AppConfig& config() const { return m_config; }
-    void setConfig(const AppConfig& config);
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] const QUrl& url() const { return m_url; }
     void setUrl(const QUrl& url);
     [[nodiscard]] const QString& token() const { return m_token; }
@@ -55,7 +56,7 @@ private:
     void update();
     void fetch(int generation);
 
-    AppConfig m_config;
+    QPointer<SessionContext> m_session;
     std::shared_ptr<ApiClient> m_client;
     QUrl m_url;
     QString m_token;

@@ -11,7 +11,8 @@ namespace velmarisa {
 // undecodable answers pass through unchanged.
 class GameplayApi {
 public:
-    explicit GameplayApi(AppConfig config) : m_client(std::move(config)) {}
+    GameplayApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+        : m_client(std::move(config), std::move(http)) {}
 
     // The player's unfinished game: "active", "tournamentId", "sessionId", "streams", "moduleId".
     [[nodiscard]] QCoro::Task<QJsonObject> active(QString accessToken);

@@ -29,13 +29,13 @@ int optionIndexForKey(const QString& text) {
 
 MainAction mainAction(const MainActionInput& input) {
     MainAction action;
-    action.lockIcon = input.answerState == AnswerUiState::locked;
-    action.enabled = !input.hasReveal && !input.timeUp && input.answerState == AnswerUiState::ready &&
+    action.lockIcon = input.answerState == AnswerUiState::Locked;
+    action.enabled = !input.hasReveal && !input.timeUp && input.answerState == AnswerUiState::Ready &&
                      input.optionSelected && input.live;
     if (!input.hasReveal) {
-        if (input.answerState == AnswerUiState::sending)
+        if (input.answerState == AnswerUiState::Sending)
             action.label = QStringLiteral("Отправляем ответ…");
-        else if (input.answerState == AnswerUiState::locked)
+        else if (input.answerState == AnswerUiState::Locked)
             action.label = input.answerAccepted ? QStringLiteral("Ответ принят")
                                                 : QStringLiteral("Приём ответов завершён");
         else

@@ -27,7 +27,7 @@ struct MainAction {
 
 struct MainActionInput {
     bool hasReveal = false;
-    AnswerUiState answerState = AnswerUiState::ready;
+    AnswerUiState answerState = AnswerUiState::Ready;
     bool answerAccepted = false;
     bool timeUp = false;
     bool automaticProgression = false;

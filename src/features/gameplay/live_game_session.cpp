@@ -59,30 +59,16 @@ LiveGameSession::~LiveGameSession() {
     }
 }
 
-void LiveGameSession::setController(QObject* controller) {
-    m_controller = controller;
-    m_tokens = nullptr;
-    Q_EMIT configured();
-}
-
-void LiveGameSession::setTokenSource(AccessTokenProvider* source) {
-    m_controller = nullptr;
-    m_tokens = source;
-}
-
-AccessTokenProvider* LiveGameSession::tokens() const {
-    // A controller that has gone is no source at all.
-    if (m_controller)
-        return dynamic_cast<AccessTokenProvider*>(m_controller.data());
-    return m_tokens;
-}
-
-void LiveGameSession::setConfig(const AppConfig& config) {
-    m_config = config;
-    m_api = std::make_shared<GameplayApi>(config);
+void LiveGameSession::setSession(SessionContext* session) {
+    m_session = session;
+    m_api = session ? std::make_shared<GameplayApi>(session->config(), session->http()) : nullptr;
     Q_EMIT configured();
     if (std::exchange(m_startPending, false))
         start();
+}
+
+AccessTokenProvider* LiveGameSession::tokens() const {
+    return m_session ? &m_session->tokens() : nullptr;
 }
 
 void LiveGameSession::setActiveGame(const QVariantMap& record) {
@@ -116,7 +102,7 @@ void LiveGameSession::setApplicationState(int state) {
 void LiveGameSession::start() {
     if (m_started)
         return;
-    // A view may hand the configuration over after the screen is complete; the start waits for it.
+    // A view may hand the session over after the screen is complete; the start waits for it.
     if (!m_api) {
         m_startPending = true;
         return;
@@ -174,10 +160,9 @@ QCoro::Task<> LiveGameSession::connectRealtime() {
             if (stream.isString())
                 streams.append(stream.toString());
         }
-        m_manager = std::make_unique<RealtimeManager>(
-            QStringLiteral("player:") + m_record.value(QLatin1String("tournamentId")).toString(),
-            std::make_shared<MemoryRealtimeCursorStore>(), *source, m_config.webSocketUrl(),
-            m_settings.realtimeSettings());
+        m_manager = m_session->openRealtime(QStringLiteral("player:") +
+                                                m_record.value(QLatin1String("tournamentId")).toString(),
+                                            m_settings.realtimeSettings());
         connect(m_manager.get(), &RealtimeManager::phaseChanged, this, &LiveGameSession::onPhase);
         connect(m_manager.get(), &RealtimeManager::events, this, &LiveGameSession::onEvent);
         co_await m_manager->start(streams);
@@ -246,11 +231,11 @@ QCoro::Task<> LiveGameSession::readState() {
             m_currentInstance = instance;
             m_selectedOptionKey.clear();
             setNotice({});
-            m_answerState = AnswerUiState::ready;
+            m_answerState = AnswerUiState::Ready;
             m_answerAccepted = false;
         }
         if (question.value(QLatin1String("ownAnswerStatus")) == QLatin1String("LOCKED")) {
-            m_answerState = AnswerUiState::locked;
+            m_answerState = AnswerUiState::Locked;
             m_answerAccepted = true;
         }
         if (state.value(QLatin1String("status")) == QLatin1String("FINISHED")) {
@@ -297,12 +282,12 @@ void LiveGameSession::onEvent(const RealtimeEvent& event) {
     const QJsonValue instance = event.payload.value(QLatin1String("questionInstanceId"));
     const bool current = !m_currentInstance.isUndefined() && instance == m_currentInstance;
     if (current && event.type == QLatin1String("game.answer.accepted")) {
-        m_answerState = AnswerUiState::locked;
+        m_answerState = AnswerUiState::Locked;
         m_answerAccepted = true;
         setNotice({});
     } else if (current && event.type == QLatin1String("game.answer.rejected")) {
         const QString status = event.payload.value(QLatin1String("status")).toString();
-        m_answerState = AnswerUiState::locked;
+        m_answerState = AnswerUiState::Locked;
         m_answerAccepted = false;
         if (status == QLatin1String("REJECTED_LATE")) {
             setNotice(QStringLiteral("Время вышло"));
@@ -314,7 +299,7 @@ void LiveGameSession::onEvent(const RealtimeEvent& event) {
         } else {
             // An invalid answer may be corrected: the choice stays and the options open again.
             if (status == QLatin1String("REJECTED_INVALID"))
-                m_answerState = AnswerUiState::ready;
+                m_answerState = AnswerUiState::Ready;
             setNotice(QStringLiteral("Ответ не принят. Проверьте выбор и повторите."));
         }
     }
@@ -372,9 +357,9 @@ bool LiveGameSession::chooseByKey(const QString& text) {
 void LiveGameSession::submit() {
     const QJsonObject question = currentQuestion();
     if (!m_state || question.isEmpty() || m_selectedOptionKey.isEmpty() || !m_manager ||
-        m_manager->phase() != RealtimePhase::live || m_answerState != AnswerUiState::ready)
+        m_manager->phase() != RealtimePhase::live || m_answerState != AnswerUiState::Ready)
         return;
-    m_answerState = AnswerUiState::sending;
+    m_answerState = AnswerUiState::Sending;
     Q_EMIT changed();
     const QString requestId =
         QString::number(m_clock->now().toMSecsSinceEpoch() * 1000) + QStringLiteral("-answer");
@@ -391,13 +376,13 @@ void LiveGameSession::submit() {
 }
 
 QCoro::Task<> LiveGameSession::checkAcknowledgement() {
-    if (m_answerState != AnswerUiState::sending)
+    if (m_answerState != AnswerUiState::Sending)
         co_return;
     QPointer self(this);
     co_await refresh();
-    if (!self || m_answerState != AnswerUiState::sending)
+    if (!self || m_answerState != AnswerUiState::Sending)
         co_return;
-    m_answerState = AnswerUiState::ready;
+    m_answerState = AnswerUiState::Ready;
     setNotice(QStringLiteral("Не получили подтверждение. Отправьте ответ ещё раз."));
     Q_EMIT changed();
 }
@@ -565,7 +550,7 @@ QUrl LiveGameSession::pictureUrl() const {
     for (const QJsonObject& media : json::maps(currentQuestion().value(QLatin1String("media")))) {
         if (media.value(QLatin1String("kind")) == QLatin1String("IMAGE")) {
             const QString url = media.value(QLatin1String("url")).toString();
-            return url.isEmpty() ? QUrl() : m_config.apiBaseUrl().resolved(QUrl(url));
+            return url.isEmpty() ? QUrl() : m_session->config().apiBaseUrl().resolved(QUrl(url));
         }
     }
     return {};

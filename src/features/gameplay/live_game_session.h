@@ -1,10 +1,10 @@
 #pragma once
 
 #include "answer_ui_state.h"
-#include "config/app_config.h"
 #include "game_package_progress.h"
 #include "live_game_labels.h"
 #include "realtime/realtime_manager.h"
+#include "session/session_context.h"
 #include "time/clock.h"
 #include "time/one_shot_timer.h"
 
@@ -29,7 +29,7 @@ class AccessTokenProvider;
 class GameplayApi;
 template <typename T> class SharedTask;
 
-// What a game screen is built from besides its token source, configuration and active game; the defaults
+// What a game screen is built from besides its session and active game; the defaults
 // are production's, tests replace them.
 struct LiveGameSessionSettings {
     const Clock* clock = &SystemClock::instance();
@@ -55,10 +55,8 @@ using ResultLoader = std::function<QCoro::Task<QJsonObject>(QString token)>;
 class LiveGameSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    /// The token source: an object that is an AccessTokenProvider (the AuthController or a guest session).
-    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
-    /// The start-up configuration (API base and WebSocket addresses).
-    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
+    /// The player's session (signed in or a guest's): tokens, the HTTP client and the realtime connection.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
     /// The active game record; without a session id it is asked for by tournamentId.
     Q_PROPERTY(QVariantMap activeGame READ activeGame WRITE setActiveGame NOTIFY configured)
     /// The tournament, for callers that have no active game record.
@@ -163,12 +161,8 @@ public:
     // Stops the ticker, the acknowledgement check and the realtime manager.
     ~LiveGameSession() override;
 
-    [[nodiscard]] QObject* controller() const { return m_controller; }
-    void setController(QObject* controller);
-    // For sources that are not QObjects (tests); must outlive the session.
-    void setTokenSource(AccessTokenProvider* source);
-    [[nodiscard]] const AppConfig& config() const { return m_config; }
-    void setConfig(const AppConfig& config);
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] QVariantMap activeGame() const { return m_record.toVariantMap(); }
     void setActiveGame(const QVariantMap& record);
     void setActiveGameRecord(const QJsonObject& record);
@@ -234,12 +228,12 @@ public:
     [[nodiscard]] QVariantList mediaChips() const;
     [[nodiscard]] QString questionText() const;
     [[nodiscard]] QVariantList options() const;
-    [[nodiscard]] bool optionsEnabled() const { return m_answerState == AnswerUiState::ready && !timeUp(); }
+    [[nodiscard]] bool optionsEnabled() const { return m_answerState == AnswerUiState::Ready && !timeUp(); }
     [[nodiscard]] AnswerUiState answerState() const { return m_answerState; }
     [[nodiscard]] bool answerAccepted() const { return m_answerAccepted; }
     [[nodiscard]] const QString& selectedOptionKey() const { return m_selectedOptionKey; }
     [[nodiscard]] QString mainActionLabel() const;
-    [[nodiscard]] bool mainActionLocked() const { return m_answerState == AnswerUiState::locked; }
+    [[nodiscard]] bool mainActionLocked() const { return m_answerState == AnswerUiState::Locked; }
     [[nodiscard]] bool mainActionEnabled() const;
     [[nodiscard]] QVariantList standings() const;
     [[nodiscard]] QVariant ownPlace() const;
@@ -281,9 +275,7 @@ private:
 
     LiveGameSessionSettings m_settings;
     const Clock* m_clock;
-    QPointer<QObject> m_controller;
-    AccessTokenProvider* m_tokens = nullptr;
-    AppConfig m_config;
+    QPointer<SessionContext> m_session;
     std::shared_ptr<GameplayApi> m_api;
     QJsonObject m_record;
     QString m_tournamentId;
@@ -294,7 +286,7 @@ private:
     std::unique_ptr<RealtimeManager> m_manager;
     std::optional<QJsonObject> m_state;
     std::optional<QJsonObject> m_result;
-    AnswerUiState m_answerState = AnswerUiState::ready;
+    AnswerUiState m_answerState = AnswerUiState::Ready;
     QJsonValue m_currentInstance = QJsonValue(QJsonValue::Undefined);
     QString m_selectedOptionKey;
     QString m_notice;

@@ -10,7 +10,8 @@ namespace velmarisa {
 // Holds no state; every operation takes the access token the caller has just obtained.
 class ProductRepository {
 public:
-    explicit ProductRepository(AppConfig config) : m_client(std::move(config)) {}
+    ProductRepository(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+        : m_client(std::move(config), std::move(http)) {}
 
     // The profile record. ProductFailure "OPERATION_FAILED" for any refusal.
     [[nodiscard]] QCoro::Task<QJsonObject> profile(QString accessToken);

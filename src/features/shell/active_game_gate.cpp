@@ -3,7 +3,6 @@
 #include "async/detached.h"
 #include "features/gameplay/gameplay_api.h"
 #include "features/shell/product_shell.h"
-#include "network/access_token_provider.h"
 
 #include <stdexcept>
 
@@ -13,13 +12,8 @@ ActiveGameGate::ActiveGameGate(QObject* parent) : QObject(parent) {}
 
 ActiveGameGate::~ActiveGameGate() = default;
 
-void ActiveGameGate::setController(QObject* controller) {
-    m_controller = controller;
-    Q_EMIT configured();
-}
-
-void ActiveGameGate::setConfig(const AppConfig& config) {
-    m_config = config;
+void ActiveGameGate::setSession(SessionContext* session) {
+    m_session = session;
     Q_EMIT configured();
 }
 
@@ -37,12 +31,11 @@ void ActiveGameGate::check() {
 
 QCoro::Task<> ActiveGameGate::runCheck(int generation) {
     QPointer self(this);
-    auto* source = dynamic_cast<AccessTokenProvider*>(m_controller.data());
-    GameplayApi api(m_config);
     try {
-        if (!source)
-            throw std::runtime_error("the gate has no token source");
-        const QString token = co_await source->validAccessToken();
+        if (!m_session)
+            throw std::runtime_error("the gate has no session");
+        GameplayApi api(m_session->config(), m_session->http());
+        const QString token = co_await m_session->tokens().validAccessToken();
         if (!self || generation != m_generation)
             co_return;
         const QJsonObject answer = co_await api.active(token);

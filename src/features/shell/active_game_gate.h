@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_config.h"
+#include "session/session_context.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,18 +11,14 @@
 
 namespace velmarisa {
 
-class AccessTokenProvider;
-
 // Before the shell shows its sections it asks the service whether the player has an unfinished game and
 // offers to return to it. While the answer is pending or after it failed, the sections stay hidden.
 // Navigation between sections is left to the view through sectionRequested.
 class ActiveGameGate : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    /// The token source: an object that is an AccessTokenProvider (the AuthController).
-    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
-    /// The start-up configuration that the gameplay client is made from.
-    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
+    /// The signed-in session: tokens and the HTTP client of the active-game query.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
     /// What stands in the sections' place.
     Q_PROPERTY(Stage stage READ stage NOTIFY changed)
     /// The last answer of the active-game query (the record handed to the game screen).
@@ -42,10 +38,8 @@ public:
     explicit ActiveGameGate(QObject* parent = nullptr);
     ~ActiveGameGate() override;
 
-    [[nodiscard]] QObject* controller() const { return m_controller; }
-    void setController(QObject* controller);
-    [[nodiscard]] const AppConfig& config() const { return m_config; }
-    void setConfig(const AppConfig& config);
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] Stage stage() const { return m_stage; }
     [[nodiscard]] QVariantMap activeGame() const { return m_activeGame; }
     [[nodiscard]] bool offersReturn() const { return m_stage == Stage::Sections && gameRunning(); }
@@ -74,8 +68,7 @@ private:
     [[nodiscard]] bool gameRunning() const;
     void settle(QVariantMap activeGame);
 
-    QPointer<QObject> m_controller;
-    AppConfig m_config;
+    QPointer<SessionContext> m_session;
     Stage m_stage = Stage::Checking;
     QVariantMap m_activeGame;
     bool m_resumeAccepted = false;

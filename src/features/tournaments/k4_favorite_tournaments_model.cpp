@@ -1,7 +1,6 @@
 #include "k4_favorite_tournaments_model.h"
 
 #include "async/detached.h"
-#include "features/auth/auth_controller.h"
 #include "tournament_labels.h"
 #include "json/readers.h"
 
@@ -17,12 +16,13 @@ K4FavoriteTournamentsModel::K4FavoriteTournamentsModel(AccessTokenProvider& toke
     attach(&tokens, std::move(api), std::move(storage));
 }
 
-void K4FavoriteTournamentsModel::setController(AuthController* controller) {
-    if (m_controller || !controller)
+void K4FavoriteTournamentsModel::setSession(SessionContext* session) {
+    if (m_session || !session)
         return;
-    m_controller = controller;
-    attach(controller, std::make_shared<TournamentApi>(controller->api().config()), controller->storage());
-    Q_EMIT controllerChanged();
+    m_session = session;
+    attach(&session->tokens(), std::make_shared<TournamentApi>(session->config(), session->http()),
+           session->storage());
+    Q_EMIT sessionChanged();
     reload();
 }
 

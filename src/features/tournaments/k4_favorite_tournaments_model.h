@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/auth/auth_controller.h"
 #include "k4_favorites.h"
 #include "network/access_token_provider.h"
+#include "session/session_context.h"
 #include "tournament_api.h"
 
 #include <QObject>
@@ -19,21 +19,21 @@ class K4FavoriteTournamentsModel : public QObject {
     Q_OBJECT
     /// The signed-in session; setting it (from QML) wires the client and the storage and loads.
     Q_PROPERTY(
-        velmarisa::AuthController* controller READ controller WRITE setController NOTIFY controllerChanged)
+        velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)
     /// True once a load has succeeded.
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     /// The favourite records: {tournamentId, title, trophy}.
     Q_PROPERTY(QVariantList tournaments READ tournaments NOTIFY changed)
     /// The favourite marks of this screen's hearts.
-    Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY controllerChanged)
+    Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY sessionChanged)
 
 public:
     explicit K4FavoriteTournamentsModel(QObject* parent = nullptr) : QObject(parent) {}
     K4FavoriteTournamentsModel(AccessTokenProvider& tokens, std::shared_ptr<TournamentApi> api,
                                std::shared_ptr<SecureStorage> storage, QObject* parent = nullptr);
 
-    [[nodiscard]] AuthController* controller() const { return m_controller; }
-    void setController(AuthController* controller);
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] bool loaded() const { return m_loaded; }
     [[nodiscard]] const QVariantList& tournaments() const { return m_tournaments; }
     [[nodiscard]] K4Favorites* favorites() const { return m_favorites.get(); }
@@ -42,14 +42,14 @@ public:
     [[nodiscard]] QCoro::Task<> load();
 
 Q_SIGNALS:
-    void controllerChanged();
+    void sessionChanged();
     void changed();
 
 private:
     void attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,
                 std::shared_ptr<SecureStorage> storage);
 
-    QPointer<AuthController> m_controller;
+    QPointer<SessionContext> m_session;
     AccessTokenProvider* m_tokens = nullptr;
     std::shared_ptr<TournamentApi> m_api;
     std::unique_ptr<K4Favorites> m_favorites;

@@ -30,14 +30,10 @@ K4Lobby::K4Lobby(QObject* parent, const Clock* clock)
 
 K4Lobby::~K4Lobby() = default;
 
-void K4Lobby::setController(QObject* controller) {
-    m_controller = controller;
-    Q_EMIT configured();
-}
-
-void K4Lobby::setConfig(const AppConfig& config) {
-    m_config = config;
-    m_api = std::make_shared<TournamentApi>(config);
+void K4Lobby::setSession(SessionContext* session) {
+    m_session = session;
+    m_api = session ? std::make_shared<TournamentApi>(session->config(), session->http()) : nullptr;
+    m_gameplay = session ? std::make_shared<GameplayApi>(session->config(), session->http()) : nullptr;
     Q_EMIT configured();
 }
 
@@ -47,7 +43,7 @@ void K4Lobby::setTournamentId(const QString& tournamentId) {
 }
 
 AccessTokenProvider* K4Lobby::tokens() const {
-    return dynamic_cast<AccessTokenProvider*>(m_controller.data());
+    return m_session ? &m_session->tokens() : nullptr;
 }
 
 void K4Lobby::start() {
@@ -95,10 +91,10 @@ void K4Lobby::poll() {
 QCoro::Task<> K4Lobby::runPoll() {
     QPointer self(this);
     AccessTokenProvider* source = tokens();
-    const auto gameplay = std::make_shared<GameplayApi>(m_config);
+    const auto gameplay = m_gameplay;
     const QString id = m_tournamentId;
     try {
-        if (!source)
+        if (!source || !gameplay)
             co_return;
         const QString token = co_await source->validAccessToken();
         if (!self || m_movingToGame)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_config.h"
+#include "session/session_context.h"
 #include "time/clock.h"
 
 #include <QJsonObject>
@@ -18,6 +18,7 @@
 namespace velmarisa {
 
 class AccessTokenProvider;
+class GameplayApi;
 class TournamentApi;
 
 // The state of the tournament lobby: the lobby object, the 2-second poll for the player's game (which opens
@@ -25,10 +26,8 @@ class TournamentApi;
 class K4Lobby : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    /// The token source: an object that is an AccessTokenProvider (the AuthController).
-    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
-    /// The start-up configuration that the API clients are made from.
-    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
+    /// The signed-in session: tokens and the HTTP client of the lobby's requests.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
     /// The tournament whose lobby this is.
     Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY configured)
     /// A lobby object is available (otherwise the screen shows that it is connecting).
@@ -62,10 +61,8 @@ public:
     explicit K4Lobby(QObject* parent = nullptr, const Clock* clock = nullptr);
     ~K4Lobby() override;
 
-    [[nodiscard]] QObject* controller() const { return m_controller; }
-    void setController(QObject* controller);
-    [[nodiscard]] const AppConfig& config() const { return m_config; }
-    void setConfig(const AppConfig& config);
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] const QString& tournamentId() const { return m_tournamentId; }
     void setTournamentId(const QString& tournamentId);
     // Production values are the defaults; tests shorten them before start().
@@ -115,10 +112,10 @@ private:
 
     SystemClock m_systemClock;
     const Clock* m_clock;
-    QPointer<QObject> m_controller;
-    AppConfig m_config;
+    QPointer<SessionContext> m_session;
     QString m_tournamentId;
     std::shared_ptr<TournamentApi> m_api;
+    std::shared_ptr<GameplayApi> m_gameplay;
     QTimer m_poll;
     QTimer m_tick;
     bool m_started = false;

@@ -7,7 +7,6 @@
 #include "tournament_screen_loads.h"
 
 #include "async/detached.h"
-#include "features/auth/auth_controller.h"
 #include "features/product/product_repository.h"
 #include "network/access_token_provider.h"
 #include "json/readers.h"
@@ -29,18 +28,13 @@ K4TournamentDetail::K4TournamentDetail(QObject* parent) : QObject(parent) {
 
 K4TournamentDetail::~K4TournamentDetail() = default;
 
-void K4TournamentDetail::setController(QObject* controller) {
-    m_controller = controller;
-    auto* auth = qobject_cast<AuthController*>(controller);
-    m_favorites = auth ? std::make_unique<K4Favorites>(auth->storage()) : nullptr;
+void K4TournamentDetail::setSession(SessionContext* session) {
+    m_session = session;
+    m_favorites = session ? std::make_unique<K4Favorites>(session->storage()) : nullptr;
     if (m_favorites)
         m_favorites->reload();
-    Q_EMIT configured();
-}
-
-void K4TournamentDetail::setConfig(const AppConfig& config) {
-    m_config = config;
-    m_api = std::make_shared<TournamentApi>(config);
+    m_api = session ? std::make_shared<TournamentApi>(session->config(), session->http()) : nullptr;
+    m_gameplay = session ? std::make_shared<GameplayApi>(session->config(), session->http()) : nullptr;
     Q_EMIT configured();
 }
 
@@ -59,7 +53,7 @@ void K4TournamentDetail::setApplicationActive(bool active) {
 }
 
 AccessTokenProvider* K4TournamentDetail::tokens() const {
-    return dynamic_cast<AccessTokenProvider*>(m_controller.data());
+    return m_session ? &m_session->tokens() : nullptr;
 }
 
 void K4TournamentDetail::start() {
@@ -80,7 +74,7 @@ QCoro::Task<> K4TournamentDetail::runLoad(int generation) {
     QPointer self(this);
     AccessTokenProvider* source = tokens();
     const auto api = m_api;
-    const AppConfig config = m_config;
+    const auto gameplay = m_gameplay;
     const QString id = m_tournamentId;
     try {
         if (!source || !api)
@@ -88,7 +82,7 @@ QCoro::Task<> K4TournamentDetail::runLoad(int generation) {
         const QString token = co_await source->validAccessToken();
         if (!self)
             co_return;
-        QJsonObject record = co_await loadTournamentDetail(api, config, token, id);
+        QJsonObject record = co_await loadTournamentDetail(api, gameplay, token, id);
         if (!self || generation != m_generation)
             co_return;
         m_record = std::move(record);
@@ -112,14 +106,14 @@ QCoro::Task<> K4TournamentDetail::runRefresh() {
     setRefreshing(true);
     AccessTokenProvider* source = tokens();
     const auto api = m_api;
-    const AppConfig config = m_config;
+    const auto gameplay = m_gameplay;
     const QString id = m_tournamentId;
     try {
         if (source && api) {
             const QString token = co_await source->validAccessToken();
             if (!self)
                 co_return;
-            QJsonObject record = co_await loadTournamentDetail(api, config, token, id);
+            QJsonObject record = co_await loadTournamentDetail(api, gameplay, token, id);
             // An enrolment that began meanwhile owns the screen; its outcome decides what comes next.
             if (self && !m_busy) {
                 ++m_generation; // a slower load started earlier must not overwrite this
@@ -248,10 +242,10 @@ void K4TournamentDetail::completeProfile() {
 QCoro::Task<> K4TournamentDetail::runProfileCompletion() {
     QPointer self(this);
     AccessTokenProvider* source = tokens();
-    auto product = std::make_shared<ProductRepository>(m_config);
     try {
         if (!source)
-            throw std::runtime_error("the detail screen has no token source");
+            throw std::runtime_error("the detail screen has no session");
+        auto product = std::make_shared<ProductRepository>(m_session->config(), m_session->http());
         const QString token = co_await source->validAccessToken();
         if (!self)
             co_return;

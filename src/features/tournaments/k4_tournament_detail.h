@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_config.h"
+#include "session/session_context.h"
 #include "tournament_detail_action.h"
 
 #include <QJsonObject>
@@ -18,6 +18,7 @@
 namespace velmarisa {
 
 class AccessTokenProvider;
+class GameplayApi;
 class K4Favorites;
 class TournamentApi;
 
@@ -27,12 +28,10 @@ class TournamentApi;
 class K4TournamentDetail : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    /// The token source: an object that is an AccessTokenProvider (the AuthController).
-    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY configured)
-    /// The favourite marks for the title bar's heart; none unless the controller keeps the player's storage.
+    /// The signed-in session: tokens, storage and the HTTP client of the screen's requests.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
+    /// The favourite marks for the title bar's heart, kept in the session's storage.
     Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY configured)
-    /// The start-up configuration that the API clients are made from.
-    Q_PROPERTY(velmarisa::AppConfig config READ config WRITE setConfig NOTIFY configured)
     /// The tournament shown.
     Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY configured)
     /// Whether the application is in the foreground; refreshes happen only then, and one runs on return.
@@ -92,11 +91,9 @@ public:
     explicit K4TournamentDetail(QObject* parent = nullptr);
     ~K4TournamentDetail() override;
 
-    [[nodiscard]] QObject* controller() const { return m_controller; }
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] K4Favorites* favorites() const { return m_favorites.get(); }
-    void setController(QObject* controller);
-    [[nodiscard]] const AppConfig& config() const { return m_config; }
-    void setConfig(const AppConfig& config);
     [[nodiscard]] const QString& tournamentId() const { return m_tournamentId; }
     void setTournamentId(const QString& tournamentId);
     [[nodiscard]] bool applicationActive() const { return m_applicationActive; }
@@ -167,11 +164,11 @@ private:
     QCoro::Task<> runEnrolment(bool registered);
     QCoro::Task<> runProfileCompletion();
 
-    QPointer<QObject> m_controller;
+    QPointer<SessionContext> m_session;
     std::unique_ptr<K4Favorites> m_favorites;
-    AppConfig m_config;
     QString m_tournamentId;
     std::shared_ptr<TournamentApi> m_api;
+    std::shared_ptr<GameplayApi> m_gameplay;
     QTimer m_refresh;
     QTimer m_noticeTimer;
     bool m_started = false;

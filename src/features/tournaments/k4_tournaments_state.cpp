@@ -3,7 +3,6 @@
 #include "async/detached.h"
 #include "catalog_listing.h"
 #include "catalog_tab_load.h"
-#include "features/auth/auth_controller.h"
 #include "json/readers.h"
 
 #include <QJsonArray>
@@ -40,12 +39,14 @@ K4TournamentsState::K4TournamentsState(AccessTokenProvider& tokens, std::shared_
 
 K4TournamentsState::~K4TournamentsState() = default;
 
-void K4TournamentsState::setController(AuthController* controller) {
-    if (m_controller || !controller)
+void K4TournamentsState::setSession(SessionContext* session) {
+    if (m_session || !session)
         return; // wired once, for the life of the shell
-    m_controller = controller;
-    attach(controller, std::make_shared<TournamentApi>(controller->api().config()), controller->storage());
-    Q_EMIT controllerChanged();
+    m_session = session;
+    m_clock = &session->clock();
+    attach(&session->tokens(), std::make_shared<TournamentApi>(session->config(), session->http()),
+           session->storage());
+    Q_EMIT sessionChanged();
 }
 
 void K4TournamentsState::attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,

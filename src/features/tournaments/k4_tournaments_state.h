@@ -1,11 +1,11 @@
 #pragma once
 
 #include "catalog_tab.h"
-#include "features/auth/auth_controller.h"
 #include "k4_favorites.h"
 #include "k4_tournament_filters.h"
 #include "network/access_token_provider.h"
 #include "prepared_tournament.h"
+#include "session/session_context.h"
 #include "time/clock.h"
 #include "tournament_api.h"
 #include "tournament_card_list.h"
@@ -28,7 +28,7 @@ class K4TournamentsState : public QObject {
     Q_OBJECT
     /// The signed-in session; setting it (from QML) wires the client, the storage and starts the first load.
     Q_PROPERTY(
-        velmarisa::AuthController* controller READ controller WRITE setController NOTIFY controllerChanged)
+        velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)
     /// True while the tournaments section is the one shown in the shell.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     /// True while the application is in the foreground.
@@ -52,7 +52,7 @@ class K4TournamentsState : public QObject {
     /// The listed cards.
     Q_PROPERTY(velmarisa::TournamentCardList* cards READ cards CONSTANT)
     /// The favourite marks; null until the storage is known.
-    Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY controllerChanged)
+    Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY sessionChanged)
     /// A refresh is under way.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     /// A passing message ("Не удалось загрузить лиги…"); empty when none.
@@ -67,7 +67,7 @@ public:
     static constexpr int noticeMs = 4'000;
     static constexpr char leaguesFailedNotice[] = "Не удалось загрузить лиги. Попробуйте ещё раз.";
 
-    // For QML: set the controller to start.
+    // For QML: set the session to start.
     explicit K4TournamentsState(QObject* parent = nullptr);
     // Starts the first load at once.
     K4TournamentsState(AccessTokenProvider& tokens, std::shared_ptr<TournamentApi> api,
@@ -75,8 +75,8 @@ public:
                        QObject* parent = nullptr);
     ~K4TournamentsState() override;
 
-    [[nodiscard]] AuthController* controller() const { return m_controller; }
-    void setController(AuthController* controller);
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
     [[nodiscard]] bool shown() const { return m_shown; }
     void setShown(bool shown);
     [[nodiscard]] bool applicationActive() const { return m_applicationActive; }
@@ -118,7 +118,7 @@ public:
     Q_INVOKABLE void returnFromDetail() { refresh(); }
 
 Q_SIGNALS:
-    void controllerChanged();
+    void sessionChanged();
     void shownChanged();
     void applicationActiveChanged();
     void tabChanged();
@@ -155,7 +155,7 @@ private:
     void showNotice(const QString& text);
     void relist();
 
-    QPointer<AuthController> m_controller;
+    QPointer<SessionContext> m_session;
     AccessTokenProvider* m_tokens = nullptr;
     std::shared_ptr<TournamentApi> m_api;
     std::unique_ptr<K4Favorites> m_favorites;

@@ -15,7 +15,8 @@ namespace velmarisa {
 // public catalogue takes the access token.
 class TournamentApi {
 public:
-    explicit TournamentApi(AppConfig config) : m_client(std::move(config)) {}
+    TournamentApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+        : m_client(std::move(config), std::move(http)) {}
 
     // The first catalogue page.
     [[nodiscard]] QCoro::Task<QJsonObject> catalog(QString accessToken);

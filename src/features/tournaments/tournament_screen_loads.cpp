@@ -1,7 +1,6 @@
 #include "tournament_screen_loads.h"
 
 #include "async/shared_task.h"
-#include "features/gameplay/gameplay_api.h"
 
 #include <exception>
 
@@ -31,9 +30,9 @@ QCoro::Task<T> settle(std::shared_ptr<SharedTask<T>> fetch, std::exception_ptr& 
 
 } // namespace
 
-QCoro::Task<QJsonObject> loadTournamentDetail(std::shared_ptr<TournamentApi> api, AppConfig config,
-                                              QString accessToken, QString tournamentId) {
-    auto gameplay = std::make_shared<GameplayApi>(std::move(config));
+QCoro::Task<QJsonObject> loadTournamentDetail(std::shared_ptr<TournamentApi> api,
+                                              std::shared_ptr<GameplayApi> gameplay, QString accessToken,
+                                              QString tournamentId) {
     auto detail = started(api->detail(accessToken, tournamentId));
     auto materials = started(api->materials(accessToken, tournamentId));
     auto activeGame = started(gameplay->active(accessToken));

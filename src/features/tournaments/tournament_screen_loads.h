@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/gameplay/gameplay_api.h"
 #include "tournament_api.h"
 
 #include <memory>
@@ -9,8 +10,8 @@ namespace velmarisa {
 // The detail screen's object: the tournament record with "materials", "activeGame" and "spectatorAccess"
 // added. The four requests run at once; any failure fails the load.
 [[nodiscard]] QCoro::Task<QJsonObject> loadTournamentDetail(std::shared_ptr<TournamentApi> api,
-                                                            AppConfig config, QString accessToken,
-                                                            QString tournamentId);
+                                                            std::shared_ptr<GameplayApi> gameplay,
+                                                            QString accessToken, QString tournamentId);
 
 // The lobby's object: the tournament record, every key of the lobby record written over it, and
 // "materials". The three requests run at once; any failure fails the load.

@@ -13,6 +13,7 @@
 #include "scripted_token_provider.h"
 #include "stub_service.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -53,6 +54,7 @@ class TestBroadcastSession : public QObject {
     std::unique_ptr<ScriptedRealtimeServer> m_realtime;
     ScriptedTokenProvider m_tokens;
     ManualTimer* m_retry = nullptr; // owned by the session
+    std::unique_ptr<SessionContext> m_context;
     std::unique_ptr<BroadcastSession> m_session;
 
     void watchAnswers(const QJsonObject& body, int status = 200) {
@@ -64,9 +66,8 @@ class TestBroadcastSession : public QObject {
         auto retry = std::make_unique<ManualTimer>();
         m_retry = retry.get();
         m_session->setRetryTimer(std::move(retry));
-        m_session->setTokenSource(&m_tokens);
-        m_session->setTournamentApi(
-            std::make_shared<TournamentApi>(localConfig(quint16(QUrl(m_stub->baseUrl()).port()))));
+        m_context = testSession(quint16(QUrl(m_stub->baseUrl()).port()), m_tokens);
+        m_session->setSession(m_context.get());
         m_session->setRealtimeSettings([this] {
             RealtimeManagerSettings settings;
             settings.transportFactory = m_realtime->factory();
@@ -334,9 +335,9 @@ private Q_SLOTS:
                            {"Бот Дина", {}},    {"Бот Ефим", {}}, {"Бот Жанна", {}}};
         const QString id = service.tournaments().add(tournament).id;
 
+        const auto context = testSession(service.port(), tokens);
         BroadcastSession session;
-        session.setTokenSource(&tokens);
-        session.setConfig(localConfig(service.port()));
+        session.setSession(context.get());
         session.setTournamentId(id);
         session.start();
         QTRY_VERIFY_WITH_TIMEOUT(session.synchronized(), 10000);

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "stub_service.h"
+#include "test_config.h"
 
 #include "features/auth/auth_api.h"
 #include "network/unexpected_errors.h"
@@ -38,7 +39,7 @@ private Q_SLOTS:
             service.on(QString::fromLatin1(path), StubService::Reply::json(200, tokensAnswer()));
         service.on(QStringLiteral("/v1/auth/provider/challenge"),
                    StubService::Reply::json(200, {{"nonce", "n"}, {"challengeId", "c"}}));
-        AuthApi api(configFor(service.baseUrl()));
+        AuthApi api(configFor(service.baseUrl()), testHttp());
 
         const AuthTokens tokens = testing::awaitTask(api.login("ира@example.ru", "пароль", "i-1"));
         QCOMPARE(tokens.sessionId, std::optional<QString>("session-1"));
@@ -71,7 +72,7 @@ private Q_SLOTS:
         StubService service;
         service.on(QStringLiteral("/v1/auth/logout"), StubService::Reply::json(200, {}));
         service.on(QStringLiteral("/v1/auth/logout-all"), StubService::Reply::json(200, {{"revoked", 2}}));
-        AuthApi api(configFor(service.baseUrl()));
+        AuthApi api(configFor(service.baseUrl()), testHttp());
         testing::awaitTask(api.logout("tok"));
         testing::awaitTask(api.logoutAll("tok"));
         QCOMPARE(service.requests()[0].body, QByteArray("{}"));
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QFETCH(bool, invalidatesSession);
         StubService service;
         service.on(QStringLiteral("/v1/auth/refresh"), StubService::Reply{status, body});
-        AuthApi api(configFor(service.baseUrl()));
+        AuthApi api(configFor(service.baseUrl()), testHttp());
         try {
             testing::awaitTask(api.refresh("r", "id"));
             QFAIL("a refusal must raise AuthFailure");
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         StubService service;
         service.on(QStringLiteral("/v1/auth/login"), StubService::Reply{status, body, "text/html"});
-        AuthApi api(configFor(service.baseUrl()));
+        AuthApi api(configFor(service.baseUrl()), testHttp());
         QVERIFY_THROWS_EXCEPTION(DecodeError, testing::awaitTask(api.login("a", "b", "i")));
     }
 
@@ -144,7 +145,7 @@ private Q_SLOTS:
         StubService service;
         service.on(QStringLiteral("/v1/auth/provider/google-desktop/exchange"),
                    StubService::Reply::json(200, {{"identityToken", identityToken}}));
-        AuthApi api(configFor(service.baseUrl()));
+        AuthApi api(configFor(service.baseUrl()), testHttp());
         auto exchange = [&] {
             return testing::awaitTask(api.googleDesktopExchange("req", "ch", "code", "verifier",
                                                                 "http://127.0.0.1:5/oauth2/callback", "i-1"));
@@ -173,7 +174,7 @@ private Q_SLOTS:
         service.on(QStringLiteral("/v1/auth/sessions/a b"), StubService::Reply{500, "{}"});
         service.on(QStringLiteral("/v1/auth/access-settings"),
                    StubService::Reply::json(201, {{"code", "ODD"}}));
-        AuthApi api(configFor(service.baseUrl()));
+        AuthApi api(configFor(service.baseUrl()), testHttp());
         try {
             testing::awaitTask(api.sessions("t"));
             QFAIL("204 is not a session list");
@@ -201,7 +202,7 @@ private Q_SLOTS:
         // Accepts connections and never answers.
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-        AuthApi api(configFor(QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort())),
+        AuthApi api(configFor(QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort())), testHttp(),
                     std::chrono::milliseconds(200));
         QVERIFY_THROWS_EXCEPTION(TimeoutError, testing::awaitTask(api.login("a", "b", "i")));
     }

@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "fake_clock.h"
 #include "stub_service.h"
+#include "test_config.h"
 #include "test_storage.h"
 
 #include "diagnostics/qa_diagnostics.h"
@@ -39,7 +40,7 @@ struct Fixture {
     explicit Fixture(std::shared_ptr<SecureStorage> withStorage = std::make_shared<MemoryStorage>())
         : storage(std::move(withStorage)) {
         controller =
-            std::make_unique<AuthController>(AuthApi(configFor(service.baseUrl())),
+            std::make_unique<AuthController>(AuthApi(configFor(service.baseUrl()), testHttp()),
                                              SecureSessionStore(storage), GoogleDesktopSettings{}, clock);
     }
     MemoryStorage& memory() { return static_cast<MemoryStorage&>(*storage); }

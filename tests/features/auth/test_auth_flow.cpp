@@ -99,8 +99,9 @@ struct Fixture {
             QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
             return true;
         };
-        controller = std::make_unique<AuthController>(AuthApi(localConfig(port, options.environment)),
-                                                      SecureSessionStore(storage), std::move(google));
+        controller =
+            std::make_unique<AuthController>(AuthApi(localConfig(port, options.environment), testHttp()),
+                                             SecureSessionStore(storage), std::move(google));
         flow = std::make_unique<AuthFlow>(controller.get());
     }
 
@@ -108,7 +109,7 @@ struct Fixture {
     void showForm() {
         testing::awaitTask(flow->startTask());
         flow->finishIntro();
-        QVERIFY(flow->page() == Page::form);
+        QVERIFY(flow->page() == Page::Form);
     }
     void signIn(const QString& email, const QString& password) {
         flow->setEmail(email);
@@ -178,7 +179,7 @@ private Q_SLOTS:
         f.service.respondNext("POST", "/v1/auth/login", devservice::Reply::error(400, code));
         f.signIn(QStringLiteral("  ") + kDemo + QStringLiteral(" "), kPassword);
         QCOMPARE(f.flow->error(), message);
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(!f.flow->busy());
     }
 
@@ -190,13 +191,13 @@ private Q_SLOTS:
         QSignalSpy focus(f.flow.get(), &AuthFlow::focusReleased);
         auto signingIn = f.flow->submitTask();
         // The controller is signing in: the loading scene replaces the form meanwhile.
-        QCOMPARE(f.flow->page(), Page::loading);
+        QCOMPARE(f.flow->page(), Page::Loading);
         QVERIFY(f.flow->busy());
         QCOMPARE(f.flow->submitLabel(), QStringLiteral("Проверяем данные…"));
         QCOMPARE(focus.size(), 1);
         testing::awaitTask(std::move(signingIn));
 
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QCOMPARE(f.flow->error(), kCredentialsMessage);
         QCOMPARE(f.flow->password(), QString());
         QCOMPARE(f.flow->email(), kDemo);
@@ -209,7 +210,7 @@ private Q_SLOTS:
         f.showForm();
         f.signIn(QStringLiteral("  ") + kDemo + QStringLiteral("\t"), kPassword);
         QCOMPARE(f.controller->status(), AuthStatus::signedIn);
-        QCOMPARE(f.flow->page(), Page::signedIn);
+        QCOMPARE(f.flow->page(), Page::SignedIn);
         QCOMPARE(f.flow->error(), QString());
         QVERIFY(!f.flow->busy());
         QCOMPARE(f.lastBodyTo("/v1/auth/login").value("identifier").toString(), kDemo);
@@ -259,7 +260,7 @@ private Q_SLOTS:
         if (recovering)
             f.flow->toggleRecovery();
         f.signIn(kDemo, kPassword);
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QCOMPARE(f.flow->error(), kUnexpectedMessage);
         QVERIFY(!f.flow->busy());
         QCOMPARE(f.flow->email(), kDemo);
@@ -321,15 +322,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<Page>("page");
         QTest::addColumn<QString>("message");
-        QTest::newRow("new address") << "new.player@velmarisa.example" << kPassword << Page::verification
+        QTest::newRow("new address") << "new.player@velmarisa.example" << kPassword << Page::Verification
                                      << "";
-        QTest::newRow("taken address") << kDemo << kPassword << Page::form
+        QTest::newRow("taken address") << kDemo << kPassword << Page::Form
                                        << "Эта почта уже зарегистрирована. Войдите или восстановите пароль.";
         QTest::newRow("child") << QString::fromLatin1(devservice::demo::kChildEmail) << kPassword
-                               << Page::form << "Детский аккаунт создаётся родителем в семейном кабинете.";
+                               << Page::Form << "Детский аккаунт создаётся родителем в семейном кабинете.";
         QTest::newRow("weak password")
             << "new.player@velmarisa.example"
-            << "short" << Page::form
+            << "short" << Page::Form
             << "Пароль должен содержать не менее 12 символов, строчную и заглавную буквы и цифру.";
     }
     void registration() {
@@ -344,7 +345,7 @@ private Q_SLOTS:
         f.flow->setPassword(password);
         auto registering = f.flow->submitTask();
         // Registration keeps the form on screen with its busy button.
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(f.flow->busy());
         QCOMPARE(f.flow->submitLabel(), QStringLiteral("Проверяем данные…"));
         testing::awaitTask(std::move(registering));
@@ -360,7 +361,7 @@ private Q_SLOTS:
         const QString address = QStringLiteral("new.player@velmarisa.example");
         f.flow->toggleRegistration();
         f.signIn(address, kPassword);
-        QCOMPARE(f.flow->page(), Page::verification);
+        QCOMPARE(f.flow->page(), Page::Verification);
         QCOMPARE(f.flow->variant().value(), Variant::verification);
         QCOMPARE(f.flow->title(), QStringLiteral("Подтвердите почту"));
         QCOMPARE(f.flow->subtitle(), QStringLiteral("Мы отправили шестизначный код на указанную почту"));
@@ -370,7 +371,7 @@ private Q_SLOTS:
         f.flow->setCode(code == QStringLiteral("000000") ? QStringLiteral("111111")
                                                          : QStringLiteral("000000"));
         testing::awaitTask(f.flow->verifyTask());
-        QCOMPARE(f.flow->page(), Page::verification);
+        QCOMPARE(f.flow->page(), Page::Verification);
         QCOMPARE(f.flow->error(), QStringLiteral("Код неверен или истёк."));
 
         // The input holds at most six characters.
@@ -379,7 +380,7 @@ private Q_SLOTS:
         auto verifying = f.flow->verifyTask();
         testing::awaitTask(f.flow->verifyTask()); // a second press while the first runs is dropped
         testing::awaitTask(std::move(verifying));
-        QCOMPARE(f.flow->page(), Page::signedIn);
+        QCOMPARE(f.flow->page(), Page::SignedIn);
         QCOMPARE(f.requestsTo("/v1/auth/verify"), 2);
     }
 
@@ -388,10 +389,10 @@ private Q_SLOTS:
         f.showForm();
         f.flow->toggleRegistration();
         f.signIn(QStringLiteral("new.player@velmarisa.example"), kPassword);
-        QCOMPARE(f.flow->page(), Page::verification);
+        QCOMPARE(f.flow->page(), Page::Verification);
         testing::awaitTask(f.flow->backTask());
         QCOMPARE(f.controller->status(), AuthStatus::signedOut);
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(f.flow->loginMode());
         QCOMPARE(f.flow->email(), QStringLiteral("new.player@velmarisa.example"));
         QCOMPARE(f.flow->password(), QString());
@@ -407,14 +408,14 @@ private Q_SLOTS:
         f.service.delayNext("POST", "/v1/auth/recovery", 300);
         auto requesting = f.flow->submitTask();
         QVERIFY(f.flow->busy());
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QCOMPARE(f.flow->submitLabel(), QStringLiteral("Отправляем письмо…"));
         testing::awaitTask(f.flow->submitTask()); // ignored while busy
         testing::awaitTask(std::move(requesting));
         QCOMPARE(f.requestsTo("/v1/auth/recovery"), 1);
         QVERIFY(!f.flow->busy());
         QCOMPARE(f.flow->recoveryStage(), Stage::codeAndPassword);
-        QCOMPARE(f.flow->page(), Page::reset);
+        QCOMPARE(f.flow->page(), Page::Reset);
         QCOMPARE(f.flow->variant().value(), Variant::recovery);
         QCOMPARE(f.flow->title(), QStringLiteral("Новый пароль"));
         QCOMPARE(f.flow->subtitle(),
@@ -433,7 +434,7 @@ private Q_SLOTS:
                                                          : QStringLiteral("000000"));
         testing::awaitTask(f.flow->savePasswordTask());
         QCOMPARE(f.flow->recoveryStage(), Stage::invalidCode);
-        QCOMPARE(f.flow->page(), Page::reset);
+        QCOMPARE(f.flow->page(), Page::Reset);
         QCOMPARE(f.flow->variant().value(), Variant::recoveryError);
         QCOMPARE(f.flow->title(), QStringLiteral("Код не принят"));
         QCOMPARE(f.flow->error(), QStringLiteral("Код неверен или истёк."));
@@ -442,11 +443,11 @@ private Q_SLOTS:
         QCOMPARE(f.flow->recoveryStage(), Stage::request);
         QVERIFY(!f.flow->recoveryChallenge());
         QCOMPARE(f.flow->error(), QString());
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(f.flow->recovering());
 
         testing::awaitTask(f.flow->submitTask());
-        QCOMPARE(f.flow->page(), Page::reset);
+        QCOMPARE(f.flow->page(), Page::Reset);
         QVERIFY(f.flow->recoveryChallenge() != firstChallenge);
         f.flow->setCode(f.service.lastMailedCode(kDemo).value());
         f.flow->setNewPassword(QStringLiteral("weak"));
@@ -462,14 +463,14 @@ private Q_SLOTS:
         testing::awaitTask(std::move(saving));
         QVERIFY(!f.flow->saving());
         QCOMPARE(f.flow->saveLabel(), QStringLiteral("Сохранить пароль"));
-        QCOMPARE(f.flow->page(), Page::recoverySuccess);
+        QCOMPARE(f.flow->page(), Page::RecoverySuccess);
         QCOMPARE(f.flow->title(), QStringLiteral("Пароль изменён"));
         QCOMPARE(f.flow->subtitle(),
                  QStringLiteral("Все прежние сессии завершены. Войдите с новым паролем."));
 
         f.flow->setPassword(QStringLiteral("typed before"));
         f.flow->continueToLogin();
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(f.flow->loginMode());
         QCOMPARE(f.flow->code(), QString());
         QCOMPARE(f.flow->newPassword(), QString());
@@ -477,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(f.flow->email(), kDemo);
 
         f.signIn(kDemo, kNewPassword);
-        QCOMPARE(f.flow->page(), Page::signedIn);
+        QCOMPARE(f.flow->page(), Page::SignedIn);
     }
 
     void recoveryBackButtons() {
@@ -485,9 +486,9 @@ private Q_SLOTS:
         f.showForm();
         f.flow->toggleRecovery();
         f.signIn(kDemo, QString());
-        QCOMPARE(f.flow->page(), Page::reset);
+        QCOMPARE(f.flow->page(), Page::Reset);
         testing::awaitTask(f.flow->backTask());
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(f.flow->recovering());
         QVERIFY(!f.flow->recoveryChallenge());
 
@@ -495,10 +496,10 @@ private Q_SLOTS:
         f.flow->setCode(f.service.lastMailedCode(kDemo).value());
         f.flow->setNewPassword(kNewPassword);
         testing::awaitTask(f.flow->savePasswordTask());
-        QCOMPARE(f.flow->page(), Page::recoverySuccess);
+        QCOMPARE(f.flow->page(), Page::RecoverySuccess);
         // Back from the success card leaves recovery but keeps what was typed.
         testing::awaitTask(f.flow->backTask());
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(f.flow->loginMode());
         QCOMPARE(f.flow->recoveryStage(), Stage::request);
         QCOMPARE(f.flow->newPassword(), kNewPassword);
@@ -522,7 +523,7 @@ private Q_SLOTS:
                               devservice::Reply::json(200, {{"status", "sent"}}));
         f.signIn(kDemo, QString());
         QCOMPARE(f.flow->error(), message);
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QCOMPARE(f.flow->recoveryStage(), Stage::request);
         QVERIFY(!f.flow->busy());
     }
@@ -550,21 +551,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("retry");
-        QTest::newRow("before restore") << "nothing" << false << Page::loading << ""
+        QTest::newRow("before restore") << "nothing" << false << Page::Loading << ""
                                         << "" << false;
-        QTest::newRow("no session, intro") << "restore" << false << Page::intro << ""
+        QTest::newRow("no session, intro") << "restore" << false << Page::Intro << ""
                                            << "" << false;
-        QTest::newRow("no session, reduced motion") << "restore" << true << Page::form << "Добро пожаловать"
+        QTest::newRow("no session, reduced motion") << "restore" << true << Page::Form << "Добро пожаловать"
                                                     << "Защищённый вход в Велмарису" << false;
-        QTest::newRow("storage locked") << "locked storage" << false << Page::offline << "Нет подключения"
+        QTest::newRow("storage locked") << "locked storage" << false << Page::Offline << "Нет подключения"
                                         << "Сессия будет проверена после восстановления сети." << true;
-        QTest::newRow("refresh refused") << "stale session" << false << Page::expired << "Сессия завершена"
+        QTest::newRow("refresh refused") << "stale session" << false << Page::Expired << "Сессия завершена"
                                          << "Войдите снова, чтобы продолжить." << true;
-        QTest::newRow("suspended") << "suspended" << false << Page::suspended << "Аккаунт приостановлен"
+        QTest::newRow("suspended") << "suspended" << false << Page::Suspended << "Аккаунт приостановлен"
                                    << "Доступ ограничен. Обратитесь в поддержку." << false;
-        QTest::newRow("registered") << "register" << false << Page::verification << "Подтвердите почту"
+        QTest::newRow("registered") << "register" << false << Page::Verification << "Подтвердите почту"
                                     << "Мы отправили шестизначный код на указанную почту" << false;
-        QTest::newRow("signed in") << "sign in" << false << Page::signedIn << ""
+        QTest::newRow("signed in") << "sign in" << false << Page::SignedIn << ""
                                    << "" << false;
     }
     void statusPages() {
@@ -603,9 +604,9 @@ private Q_SLOTS:
     void startRestoresOnlyOnce() {
         Fixture f;
         testing::awaitTask(f.flow->startTask());
-        QCOMPARE(f.flow->page(), Page::intro);
+        QCOMPARE(f.flow->page(), Page::Intro);
         f.flow->finishIntro();
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         f.storage->failing = true;
         testing::awaitTask(f.flow->startTask());
         QCOMPARE(f.controller->status(), AuthStatus::signedOut);
@@ -616,16 +617,16 @@ private Q_SLOTS:
         f.flow->finishIntro();
         f.storage->failing = true;
         testing::awaitTask(f.flow->startTask());
-        QCOMPARE(f.flow->page(), Page::offline);
+        QCOMPARE(f.flow->page(), Page::Offline);
         testing::awaitTask(f.flow->retryTask());
-        QCOMPARE(f.flow->page(), Page::offline);
+        QCOMPARE(f.flow->page(), Page::Offline);
 
         f.storage->failing = false;
         f.flow->setApplicationActive(false);
-        QCOMPARE(f.flow->page(), Page::offline);
+        QCOMPARE(f.flow->page(), Page::Offline);
         QSignalSpy changed(f.controller.get(), &AuthController::changed);
         f.flow->setApplicationActive(true);
-        QTRY_COMPARE(f.flow->page(), Page::form);
+        QTRY_COMPARE(f.flow->page(), Page::Form);
 
         // Back in the foreground while signed out: nothing to check.
         changed.clear();
@@ -641,7 +642,7 @@ private Q_SLOTS:
         testing::awaitTask(f.flow->startTask());
         f.storage->failing = false;
         testing::awaitTask(f.flow->retryTask());
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
     }
 
     // Leaving the signed-in state for the form, by signing out or by an ended session, keeps the address
@@ -656,18 +657,18 @@ private Q_SLOTS:
         Fixture f;
         f.showForm();
         f.signIn(kDemo, kPassword);
-        QCOMPARE(f.flow->page(), Page::signedIn);
+        QCOMPARE(f.flow->page(), Page::SignedIn);
         f.flow->toggleRecovery(); // whatever the form was left in
         if (sessionEnds) {
             f.service.respondNext("POST", "/v1/auth/refresh",
                                   devservice::Reply::error(401, QStringLiteral("INVALID_SESSION")));
             QVERIFY_THROWS_EXCEPTION(AuthFailure, testing::awaitTask(f.controller->refresh()));
-            QCOMPARE(f.flow->page(), Page::expired);
+            QCOMPARE(f.flow->page(), Page::Expired);
             testing::awaitTask(f.flow->retryTask());
         } else {
             testing::awaitTask(f.controller->logout());
         }
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         QVERIFY(f.flow->loginMode());
         QCOMPARE(f.flow->email(), kDemo);
         QCOMPARE(f.flow->password(), QString());
@@ -679,17 +680,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<Page>("page");
         QTest::addColumn<QString>("message");
-        QTest::newRow("signed in") << "success" << Page::signedIn << "";
-        QTest::newRow("cancelled in the browser") << "denied" << Page::form << "";
+        QTest::newRow("signed in") << "success" << Page::SignedIn << "";
+        QTest::newRow("cancelled in the browser") << "denied" << Page::Form << "";
         QTest::newRow("browser does not open")
-            << "no browser" << Page::form << "Этот способ входа пока недоступен. Войдите по почте.";
+            << "no browser" << Page::Form << "Этот способ входа пока недоступен. Войдите по почте.";
         QTest::newRow("no answer in time")
-            << "timeout" << Page::form
+            << "timeout" << Page::Form
             << "Время ожидания истекло. Нажмите Google и завершите вход в браузере.";
         QTest::newRow("refused by the service")
-            << "refused" << Page::form << "Не удалось войти. Попробуйте ещё раз.";
+            << "refused" << Page::Form << "Не удалось войти. Попробуйте ещё раз.";
         QTest::newRow("unreadable answer")
-            << "garbage" << Page::form << "Не удалось подключиться. Попробуйте ещё раз.";
+            << "garbage" << Page::Form << "Не удалось подключиться. Попробуйте ещё раз.";
     }
     void googleButton() {
         QFETCH(QString, scenario);
@@ -714,7 +715,7 @@ private Q_SLOTS:
 
         auto signingIn = f.flow->providerSignInTask(QStringLiteral("google"));
         QVERIFY(f.flow->busy());
-        QCOMPARE(f.flow->page(), Page::form);
+        QCOMPARE(f.flow->page(), Page::Form);
         testing::awaitTask(f.flow->submitTask()); // the form is busy: nothing is sent
         testing::awaitTask(std::move(signingIn));
         QCOMPARE(f.flow->page(), page);

@@ -91,8 +91,8 @@ public:
             QTimer::singleShot(0, &m_browser, [this, index = visits.size() - 1] { authorize(index); });
             return true;
         };
-        controller = newController(AuthApi(config()), google);
-        api = std::make_unique<AuthApi>(config());
+        controller = newController(AuthApi(config(), testHttp()), google);
+        api = std::make_unique<AuthApi>(config(), testHttp());
     }
 
     // Another run of the client over the same storage.
@@ -279,7 +279,7 @@ private Q_SLOTS:
             QCOMPARE(endingOf(f->controller->validAccessToken()).errorType, QStringLiteral("TransportError"));
         } else {
             // A new run of the client finds the stored session and cannot reach the service.
-            f->controller = f->newController(AuthApi(f->config()));
+            f->controller = f->newController(AuthApi(f->config(), testHttp()));
             awaitTask(f->controller->restore());
         }
         QCOMPARE(f->controller->status(), status);
@@ -302,7 +302,7 @@ private Q_SLOTS:
     // pair again, not be taken for a stolen token reused.
     void lostRefreshAnswerIsRepeatedNotReused() {
         f->service.setAccessTokenLifetime(20);
-        f->controller = f->newController(AuthApi(f->config(), std::chrono::milliseconds(300)));
+        f->controller = f->newController(AuthApi(f->config(), testHttp(), std::chrono::milliseconds(300)));
         f->login();
         f->service.delayNext("POST", QStringLiteral("/v1/auth/refresh"), 2000);
 

@@ -33,7 +33,7 @@ class TestKeychainSession : public QObject {
     // One run of the client: a controller over its own connection to the platform store.
     std::unique_ptr<AuthController> newRun() {
         return std::make_unique<AuthController>(
-            AuthApi(localConfig(m_service.port())),
+            AuthApi(localConfig(m_service.port()), testHttp()),
             SecureSessionStore(std::make_shared<KeychainStorage>(m_keychainService)),
             GoogleDesktopSettings{});
     }

@@ -5,6 +5,7 @@
 #include "dev_sign_in.h"
 #include "scripted_token_provider.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include "features/gameplay/live_game_session.h"
 
@@ -40,9 +41,9 @@ private Q_SLOTS:
         service.tournaments().byId(id)->playerIds.append(accountId);
         QVERIFY(service.openTournamentGame(id));
 
+        const auto context = testSession(service.port(), tokens);
         LiveGameSession session;
-        session.setTokenSource(&tokens);
-        session.setConfig(localConfig(service.port()));
+        session.setSession(context.get());
         session.setTournamentId(id);
         session.start();
         QTRY_VERIFY_WITH_TIMEOUT(session.phase() == RealtimePhase::live, 10000);
@@ -54,12 +55,12 @@ private Q_SLOTS:
         for (int number = 1; number <= 3; ++number) {
             QTRY_VERIFY_WITH_TIMEOUT(session.counterText() == QStringLiteral("%1 из 3").arg(number) &&
                                          !session.hasReveal() && session.options().size() == 4 &&
-                                         session.answerState() == AnswerUiState::ready,
+                                         session.answerState() == AnswerUiState::Ready,
                                      10000);
             QVERIFY(session.chooseByKey(keys.at(number - 1)));
             QVERIFY(session.mainActionEnabled());
             session.submit();
-            QTRY_VERIFY_WITH_TIMEOUT(session.answerState() == AnswerUiState::locked, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(session.answerState() == AnswerUiState::Locked, 10000);
             QVERIFY(session.answerAccepted());
             QCOMPARE(session.mainActionLabel(), QStringLiteral("Ответ принят"));
 

@@ -10,6 +10,7 @@
 #include "scripted_token_provider.h"
 #include "stub_service.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include "features/gameplay/game_picture_loader.h"
 #include "features/gameplay/gameplay_api.h"
@@ -39,6 +40,7 @@ struct Fixture {
     QJsonObject record;
     QString tournamentId;
     QString sessionPath;
+    std::unique_ptr<SessionContext> context;
     std::unique_ptr<LiveGameSession> session;
     qint64 sequence = 0;
 
@@ -77,8 +79,8 @@ struct Fixture {
         };
         settings.resultLoader = std::move(resultLoader);
         session = std::make_unique<LiveGameSession>(std::move(settings));
-        session->setTokenSource(&tokens);
-        session->setConfig(localConfig(service.port()));
+        context = testSession(service.port(), tokens);
+        session->setSession(context.get());
         session->setActiveGameRecord(record);
     }
 
@@ -166,26 +168,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         const QString retry = QStringLiteral("Ответ не принят. Проверьте выбор и повторите.");
         QTest::newRow("accepted") << "game.answer.accepted"
-                                  << "" << true << AnswerUiState::locked << true << "";
+                                  << "" << true << AnswerUiState::Locked << true << "";
         QTest::newRow("late") << "game.answer.rejected"
-                              << "REJECTED_LATE" << true << AnswerUiState::locked << false << "Время вышло";
+                              << "REJECTED_LATE" << true << AnswerUiState::Locked << false << "Время вышло";
         QTest::newRow("sealed") << "game.answer.rejected"
-                                << "REJECTED_SEALED" << true << AnswerUiState::locked << false
+                                << "REJECTED_SEALED" << true << AnswerUiState::Locked << false
                                 << "Приём ответов уже завершён";
         QTest::newRow("already final") << "game.answer.rejected"
-                                       << "REJECTED_ALREADY_FINAL" << true << AnswerUiState::locked << true
+                                       << "REJECTED_ALREADY_FINAL" << true << AnswerUiState::Locked << true
                                        << "Ответ на этот вопрос уже зафиксирован";
         QTest::newRow("invalid") << "game.answer.rejected"
-                                 << "REJECTED_INVALID" << true << AnswerUiState::ready << false << retry;
+                                 << "REJECTED_INVALID" << true << AnswerUiState::Ready << false << retry;
         QTest::newRow("unknown status") << "game.answer.rejected"
-                                        << "REJECTED_WHY" << true << AnswerUiState::locked << false << retry;
+                                        << "REJECTED_WHY" << true << AnswerUiState::Locked << false << retry;
         QTest::newRow("no status") << "game.answer.rejected"
-                                   << "" << true << AnswerUiState::locked << false << retry;
+                                   << "" << true << AnswerUiState::Locked << false << retry;
         QTest::newRow("an older question")
             << "game.answer.rejected"
-            << "REJECTED_LATE" << false << AnswerUiState::sending << false << "";
+            << "REJECTED_LATE" << false << AnswerUiState::Sending << false << "";
         QTest::newRow("accepted, older question") << "game.answer.accepted"
-                                                  << "" << false << AnswerUiState::sending << false << "";
+                                                  << "" << false << AnswerUiState::Sending << false << "";
     }
     void answersAreJudgedByTheirAcknowledgement() {
         QFETCH(QString, type);
@@ -203,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(game.session->mainActionEnabled());
         game.clock.advance(1);
         game.session->submit();
-        QCOMPARE(game.session->answerState(), AnswerUiState::sending);
+        QCOMPARE(game.session->answerState(), AnswerUiState::Sending);
         QCOMPARE(game.session->mainActionLabel(), QStringLiteral("Отправляем ответ…"));
         QVERIFY(!game.session->optionsEnabled());
         const QList<QJsonObject> sent = game.realtime.received("game.answer.submit");
@@ -226,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(game.session->notice(), notice);
         // The choice stays; it may be changed only while the answer is ready.
         QCOMPARE(game.session->selectedOptionKey(), QStringLiteral("c"));
-        QCOMPARE(game.session->optionsEnabled(), answer == AnswerUiState::ready);
+        QCOMPARE(game.session->optionsEnabled(), answer == AnswerUiState::Ready);
         // Every event reads the state, whatever it was about.
         QVERIFY(game.settle());
         QCOMPARE(game.stateReads(), reads + 1);
@@ -248,7 +250,7 @@ private Q_SLOTS:
         game.service.respondNext("GET", game.sessionPath, devservice::Reply::json(200, game.stateWith(next)));
         testing::awaitTask(game.session->refresh());
         QCOMPARE(game.instance(), QStringLiteral("qi_next"));
-        QCOMPARE(game.session->answerState(), AnswerUiState::ready);
+        QCOMPARE(game.session->answerState(), AnswerUiState::Ready);
         QVERIFY(game.session->notice().isEmpty());
         QVERIFY(game.session->selectedOptionKey().isEmpty());
 
@@ -256,7 +258,7 @@ private Q_SLOTS:
         next.insert("ownAnswerStatus", "LOCKED");
         game.service.respondNext("GET", game.sessionPath, devservice::Reply::json(200, game.stateWith(next)));
         testing::awaitTask(game.session->refresh());
-        QCOMPARE(game.session->answerState(), AnswerUiState::locked);
+        QCOMPARE(game.session->answerState(), AnswerUiState::Locked);
         QVERIFY(game.session->answerAccepted());
         QCOMPARE(game.session->mainActionLabel(), QStringLiteral("Ответ принят"));
     }
@@ -369,9 +371,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("reads");
         QTest::newRow("nothing came back")
-            << "none" << AnswerUiState::ready << "Не получили подтверждение. Отправьте ответ ещё раз." << 1;
-        QTest::newRow("the service locked it") << "locked" << AnswerUiState::locked << "" << 1;
-        QTest::newRow("accepted in time") << "accepted" << AnswerUiState::locked << "" << 1;
+            << "none" << AnswerUiState::Ready << "Не получили подтверждение. Отправьте ответ ещё раз." << 1;
+        QTest::newRow("the service locked it") << "locked" << AnswerUiState::Locked << "" << 1;
+        QTest::newRow("accepted in time") << "accepted" << AnswerUiState::Locked << "" << 1;
     }
     void anUnacknowledgedAnswerIsCheckedAfterFiveSeconds() {
         QFETCH(QString, meanwhile);
@@ -450,8 +452,10 @@ private Q_SLOTS:
         const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQV"
                                                       "R42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
         stub.on("/media/val.png", StubService::Reply{status, png, "image/png"});
+        ScriptedTokenProvider tokens;
+        const auto context = testSession(quint16(QUrl(stub.baseUrl()).port()), tokens);
         GamePictureLoader loader;
-        loader.setConfig(localConfig(QUrl(stub.baseUrl()).port()));
+        loader.setSession(context.get());
         loader.setUrl(QUrl(stub.baseUrl() + "/media/val.png"));
         QTest::qWait(50);
         QVERIFY(stub.requests().isEmpty()); // no token yet
@@ -516,7 +520,7 @@ private Q_SLOTS:
 
     void theGameplayClientRefusesAndRejects() {
         Fixture game;
-        GameplayApi api(localConfig(game.service.port()));
+        GameplayApi api(localConfig(game.service.port()), testHttp());
         const QString sessionId = game.record["sessionId"].toString();
         QCOMPARE(testing::awaitTask(api.state(sessionId, game.tokens.token))["sessionId"].toString(),
                  sessionId);

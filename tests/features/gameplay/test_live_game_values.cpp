@@ -45,7 +45,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("lock");
         QTest::addColumn<bool>("enabled");
         const std::optional<int> none;
-        const auto ready = AnswerUiState::ready;
+        const auto ready = AnswerUiState::Ready;
         QTest::newRow("ready, chosen, live") << false << ready << false << false << false << false << none
                                              << true << true << "Зафиксировать ответ" << false << true;
         QTest::newRow("ready, nothing chosen") << false << ready << false << false << false << false << none
@@ -55,11 +55,11 @@ private Q_SLOTS:
         QTest::newRow("time up") << false << ready << false << true << false << false << none << true << true
                                  << "Время вышло" << false << false;
         QTest::newRow("sending beats time up")
-            << false << AnswerUiState::sending << false << true << false << false << none << true << true
+            << false << AnswerUiState::Sending << false << true << false << false << none << true << true
             << "Отправляем ответ…" << false << false;
-        QTest::newRow("locked, accepted") << false << AnswerUiState::locked << true << false << false << false
+        QTest::newRow("locked, accepted") << false << AnswerUiState::Locked << true << false << false << false
                                           << none << true << true << "Ответ принят" << true << false;
-        QTest::newRow("locked, closed") << false << AnswerUiState::locked << false << true << false << false
+        QTest::newRow("locked, closed") << false << AnswerUiState::Locked << false << true << false << false
                                         << none << true << true << "Приём ответов завершён" << true << false;
         QTest::newRow("reveal, next in 4 s")
             << true << ready << false << false << true << false << std::optional<int>(4) << true << true
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QTest::newRow("reveal, no end") << true << ready << false << false << true << false << none << false
                                         << true << "Следующий вопрос…" << false << false;
         QTest::newRow("reveal of the last question")
-            << true << AnswerUiState::locked << true << false << true << true << std::optional<int>(3) << true
+            << true << AnswerUiState::Locked << true << false << true << true << std::optional<int>(3) << true
             << true << "Итоги турнира через 3 с" << true << false;
         QTest::newRow("reveal, host moves on")
             << true << ready << false << false << false << false << std::optional<int>(3) << true << true

@@ -6,7 +6,9 @@
 #include "features/shell/active_game_gate.h"
 #include "features/shell/product_shell.h"
 #include "network/access_token_provider.h"
+#include "scripted_token_provider.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,12 +18,6 @@ using Stage = ActiveGameGate::Stage;
 
 namespace {
 
-class FixedTokens final : public QObject, public AccessTokenProvider {
-public:
-    QString token;
-    QCoro::Task<QString> validAccessToken() override { co_return QString(token); }
-};
-
 const QString kActivePath = QStringLiteral("/v1/player/realtime/active");
 
 } // namespace
@@ -30,7 +26,8 @@ class TestActiveGameGate : public QObject {
     Q_OBJECT
 
     devservice::DevService m_service;
-    FixedTokens m_tokens;
+    ScriptedTokenProvider m_tokens;
+    std::unique_ptr<SessionContext> m_session;
     std::unique_ptr<DevHttp> m_http;
     int m_next = 1;
 
@@ -43,8 +40,7 @@ class TestActiveGameGate : public QObject {
 
     std::unique_ptr<ActiveGameGate> enterShell() {
         auto gate = std::make_unique<ActiveGameGate>();
-        gate->setController(&m_tokens);
-        gate->setConfig(localConfig(m_service.port()));
+        gate->setSession(m_session.get());
         gate->componentComplete();
         return gate;
     }
@@ -77,6 +73,7 @@ private Q_SLOTS:
         m_http = std::make_unique<DevHttp>(m_service.baseUrl());
         m_tokens.token = devAccessToken(*m_http);
         QVERIFY(!m_tokens.token.isEmpty());
+        m_session = testSession(m_service.port(), m_tokens);
     }
 
     // Only a JSON true is a running game; anything else shows the sections without an offer.

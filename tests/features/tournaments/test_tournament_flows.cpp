@@ -47,7 +47,7 @@ private Q_SLOTS:
         m_http = std::make_unique<DevHttp>(m_service.baseUrl());
         m_token = devAccessToken(*m_http);
         QVERIFY(!m_token.isEmpty());
-        m_api = std::make_unique<TournamentApi>(localConfig(m_service.port()));
+        m_api = std::make_unique<TournamentApi>(localConfig(m_service.port()), testHttp());
     }
 
     void init() {

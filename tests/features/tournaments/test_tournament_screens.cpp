@@ -7,7 +7,9 @@
 #include "features/tournaments/k4_tournament_detail.h"
 #include "features/tournaments/tournament_api.h"
 #include "network/access_token_provider.h"
+#include "scripted_token_provider.h"
 #include "test_config.h"
+#include "test_session.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -18,12 +20,6 @@ using testing::awaitTask;
 namespace {
 
 // A signed-in player's token, handed out as the controller would.
-class FixedTokens final : public QObject, public AccessTokenProvider {
-public:
-    QString token;
-    QCoro::Task<QString> validAccessToken() override { co_return QString(token); }
-};
-
 int countRequests(const devservice::DevService& service, const QByteArray& method, const QString& path) {
     int count = 0;
     for (const auto& request : service.requests())
@@ -39,7 +35,8 @@ class TestTournamentScreens : public QObject {
     Q_OBJECT
 
     devservice::DevService m_service;
-    FixedTokens m_tokens;
+    ScriptedTokenProvider m_tokens;
+    std::unique_ptr<SessionContext> m_session;
     std::unique_ptr<DevHttp> m_http;
     int m_next = 1;
 
@@ -63,8 +60,7 @@ class TestTournamentScreens : public QObject {
 
     std::unique_ptr<K4TournamentDetail> detailFor(const QString& id, int refreshMs = 60000) {
         auto detail = std::make_unique<K4TournamentDetail>();
-        detail->setController(&m_tokens);
-        detail->setConfig(localConfig(m_service.port()));
+        detail->setSession(m_session.get());
         detail->setTournamentId(id);
         detail->setRefreshIntervalMs(refreshMs);
         detail->start();
@@ -73,8 +69,7 @@ class TestTournamentScreens : public QObject {
 
     std::unique_ptr<K4Lobby> lobbyFor(const QString& id, int pollMs = 60000) {
         auto lobby = std::make_unique<K4Lobby>();
-        lobby->setController(&m_tokens);
-        lobby->setConfig(localConfig(m_service.port()));
+        lobby->setSession(m_session.get());
         lobby->setTournamentId(id);
         lobby->setPollIntervalMs(pollMs);
         lobby->start();
@@ -95,6 +90,7 @@ private Q_SLOTS:
         m_http = std::make_unique<DevHttp>(m_service.baseUrl());
         m_tokens.token = devAccessToken(*m_http);
         QVERIFY(!m_tokens.token.isEmpty());
+        m_session = testSession(m_service.port(), m_tokens);
     }
 
     void init() { m_service.clearRequests(); }
@@ -227,7 +223,7 @@ private Q_SLOTS:
 
     void registeredPlayerEntersWithoutEnrolling() {
         const QString id = addOpenTournament();
-        TournamentApi api(localConfig(m_service.port()));
+        TournamentApi api(localConfig(m_service.port()), testHttp());
         awaitTask(api.enroll(m_tokens.token, id));
         auto detail = detailFor(id);
         QTRY_COMPARE(detail->loadState(), K4TournamentDetail::LoadState::Ready);
@@ -258,7 +254,7 @@ private Q_SLOTS:
 
     void lobbyWaitsForAGameOfItsOwnTournament() {
         const QString id = addOpenTournament();
-        TournamentApi api(localConfig(m_service.port()));
+        TournamentApi api(localConfig(m_service.port()), testHttp());
         awaitTask(api.enroll(m_tokens.token, id));
         // A game of another tournament is running for the player.
         const QString other = addOpenTournament();
@@ -280,7 +276,7 @@ private Q_SLOTS:
 
     void leavingClosesTheLobbyOnlyOnSuccess() {
         const QString id = addOpenTournament();
-        TournamentApi api(localConfig(m_service.port()));
+        TournamentApi api(localConfig(m_service.port()), testHttp());
         awaitTask(api.enroll(m_tokens.token, id));
         auto lobby = lobbyFor(id);
         QTRY_VERIFY(lobby->ready());

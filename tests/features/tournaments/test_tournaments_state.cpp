@@ -44,7 +44,7 @@ class TestTournamentsState : public QObject {
 
     std::unique_ptr<K4TournamentsState> makeState(int refreshMs = 60'000) {
         auto state = std::make_unique<K4TournamentsState>(
-            m_tokens, std::make_shared<TournamentApi>(localConfig(m_service.port())), m_storage,
+            m_tokens, std::make_shared<TournamentApi>(localConfig(m_service.port()), testHttp()), m_storage,
             SystemClock::instance(), refreshMs);
         new QAbstractItemModelTester(state->cards(), QAbstractItemModelTester::FailureReportingMode::QtTest,
                                      state.get());
@@ -260,7 +260,7 @@ private Q_SLOTS:
         auto state = makeState();
         QTRY_VERIFY(state->favorites()->contains(id));
         K4FavoriteTournamentsModel screen(
-            m_tokens, std::make_shared<TournamentApi>(localConfig(m_service.port())), m_storage);
+            m_tokens, std::make_shared<TournamentApi>(localConfig(m_service.port()), testHttp()), m_storage);
         screen.reload();
         QTRY_VERIFY(screen.loaded());
         QCOMPARE(screen.tournaments().size(), 1);

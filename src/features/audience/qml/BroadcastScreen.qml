@@ -4,14 +4,14 @@ import QtQuick.Layouts
 import Velmarisa
 
 // Watching a tournament, read-only: the phase, the current question and the five leaders, as the
-// spectator stream tells them. Push it with the controller and the tournament id.
+// spectator stream tells them. Push it with the session and the tournament id.
 K4DetailScaffold {
     id: page
     objectName: "spectatorScreen"
 
-    required property QtObject controller
+    required property SessionContext session
     required property string tournamentId
-    readonly property alias model: session
+    readonly property alias model: spectating
     readonly property bool tight: Window.width <= 340 && Window.height < 700
     readonly property int gap: tight ? 10 : 16
 
@@ -24,10 +24,9 @@ K4DetailScaffold {
     }
 
     BroadcastSession {
-        id: session
+        id: spectating
         objectName: "spectatorSession"
-        controller: page.controller
-        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        session: page.session
         tournamentId: page.tournamentId
     }
 
@@ -51,8 +50,8 @@ K4DetailScaffold {
             // A status region: assistive technologies hear what changed in the broadcast.
             Accessible.role: Accessible.StatusBar
             Accessible.name: "Режим зрителя, только просмотр"
-            Accessible.description: [session.phaseLabel, session.title, session.connectionText,
-                                     session.hasQuestion ? session.questionText : ""].join(". ")
+            Accessible.description: [spectating.phaseLabel, spectating.title, spectating.connectionText,
+                                     spectating.hasQuestion ? spectating.questionText : ""].join(". ")
 
             RowLayout {
                 Layout.fillWidth: true
@@ -90,7 +89,7 @@ K4DetailScaffold {
                 Text {
                     objectName: "phaseLabel"
                     Layout.fillWidth: true
-                    text: session.phaseLabel
+                    text: spectating.phaseLabel
                     color: ArenaTheme.mutedText
                     font.family: ArenaTheme.fontFamily
                     font.pixelSize: 12
@@ -130,7 +129,7 @@ K4DetailScaffold {
                         Text {
                             objectName: "broadcastTitle"
                             Layout.fillWidth: true
-                            text: session.title
+                            text: spectating.title
                             color: ArenaTheme.text
                             font.family: ArenaTheme.fontFamily
                             font.pixelSize: ArenaTheme.sectionSize
@@ -149,14 +148,14 @@ K4DetailScaffold {
                             spacing: 6
                             K4Icon {
                                 objectName: "connectionIcon"
-                                name: session.synchronized ? "cloud_done" : "sync"
+                                name: spectating.synchronized ? "cloud_done" : "sync"
                                 size: 18
-                                color: session.synchronized ? ArenaTheme.accent : ArenaTheme.warning
+                                color: spectating.synchronized ? ArenaTheme.accent : ArenaTheme.warning
                             }
                             Text {
                                 objectName: "connectionText"
-                                text: session.connectionText
-                                color: session.synchronized ? ArenaTheme.accent : ArenaTheme.warning
+                                text: spectating.connectionText
+                                color: spectating.synchronized ? ArenaTheme.accent : ArenaTheme.warning
                                 font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.smallBodySize
                                 font.weight: Font.DemiBold
@@ -182,7 +181,7 @@ K4DetailScaffold {
                     width: parent.width
                     spacing: 8
                     Text {
-                        visible: session.hasQuestion
+                        visible: spectating.hasQuestion
                         text: "ТЕКУЩИЙ ВОПРОС"
                         color: ArenaTheme.accent
                         font.family: ArenaTheme.fontFamily
@@ -193,15 +192,15 @@ K4DetailScaffold {
                     K4Text {
                         objectName: "questionText"
                         Layout.fillWidth: true
-                        visible: session.hasQuestion
-                        text: session.questionText
+                        visible: spectating.hasQuestion
+                        text: spectating.questionText
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
                     }
                     RowLayout {
                         objectName: "waitingStage"
                         Layout.fillWidth: true
-                        visible: !session.hasQuestion
+                        visible: !spectating.hasQuestion
                         spacing: 10
                         K4Icon {
                             name: "hourglass_empty"
@@ -220,7 +219,7 @@ K4DetailScaffold {
             K4Section {
                 objectName: "leadersTitle"
                 Layout.fillWidth: true
-                visible: session.hasLeaderboard
+                visible: spectating.hasLeaderboard
                 text: "Лидеры эфира"
                 Accessible.name: text
             }
@@ -229,7 +228,7 @@ K4DetailScaffold {
                 spacing: 10
                 Repeater {
                     objectName: "leaders"
-                    model: session.hasLeaderboard ? session.leaders : []
+                    model: spectating.hasLeaderboard ? spectating.leaders : []
                     K4Card {
                         required property var modelData
                         width: parent.width
@@ -278,7 +277,7 @@ K4DetailScaffold {
             K4Card {
                 objectName: "resultCard"
                 Layout.fillWidth: true
-                visible: session.resultAvailable
+                visible: spectating.resultAvailable
                 accent: ArenaTheme.warning
                 padding: 16
                 implicitHeight: resultRow.implicitHeight + 2 * padding

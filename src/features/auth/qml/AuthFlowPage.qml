@@ -24,18 +24,21 @@ FocusScope {
         objectName: "authFlowContent"
         anchors.fill: parent
         focus: true
-        sourceComponent: ({
-            intro: introPage,
-            offline: offlinePage,
-            suspended: suspendedPage,
-            expired: expiredPage,
-            signedIn: page.shell,
-            verification: verificationCard,
-            loading: loadingScene,
-            recoverySuccess: successCard,
-            reset: resetCard,
-            form: formCard
-        })[page.flow.page] || null
+        sourceComponent: {
+            switch (page.flow.page) {
+            case AuthFlow.Intro: return introPage
+            case AuthFlow.Offline: return offlinePage
+            case AuthFlow.Suspended: return suspendedPage
+            case AuthFlow.Expired: return expiredPage
+            case AuthFlow.SignedIn: return page.shell
+            case AuthFlow.Verification: return verificationCard
+            case AuthFlow.Loading: return loadingScene
+            case AuthFlow.RecoverySuccess: return successCard
+            case AuthFlow.Reset: return resetCard
+            case AuthFlow.Form: return formCard
+            }
+            return null
+        }
     }
 
     // Without animations the intro ends on the next turn of the event loop, after the loader has chosen it.

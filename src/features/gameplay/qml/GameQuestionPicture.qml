@@ -7,12 +7,13 @@ Item {
 
     required property url source
     required property string token
+    required property SessionContext session
 
     implicitHeight: width * 17 / 32
 
     GamePictureLoader {
         id: loader
-        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        session: picture.session
         url: picture.source
         token: picture.token
     }

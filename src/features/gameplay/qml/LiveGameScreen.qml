@@ -5,19 +5,19 @@ import Velmarisa
 
 // The live game: the current question with its timer and options, the reveal of each answer, the
 // standings at the right, and the result once the tournament has ended. Draws the LiveGameSession.
-// Give it the token source and the active game record (or only the tournament id). The caller may handle
+// Give it the session and the active game record (or only the tournament id). The caller may handle
 // leaveRequested and resultFinished (and then clear closesOnLeave / closesOnFinish); otherwise the screen
 // closes itself.
 Item {
     id: screen
     objectName: "liveGameScreen"
 
-    required property QtObject controller
+    required property SessionContext session
     property var activeGame: ({})
     property string tournamentId: ""
     property bool closesOnLeave: true
     property bool closesOnFinish: true
-    readonly property alias session: session
+    readonly property alias model: liveGame
     readonly property bool compact: Window.width < 600 || Window.height < 760
     readonly property real sideWidth: Math.min(390, Math.min(width, 1340) * 0.34)
     readonly property bool standingsBeside: width >= 600
@@ -26,10 +26,9 @@ Item {
     signal resultFinished()
 
     LiveGameSession {
-        id: session
+        id: liveGame
         objectName: "liveGameSession"
-        controller: screen.controller
-        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        session: screen.session
         activeGame: screen.activeGame
         tournamentId: screen.tournamentId
         applicationState: Qt.application.state
@@ -48,15 +47,15 @@ Item {
     Component.onCompleted: forceActiveFocus()
     StackView.onActivated: forceActiveFocus()
     Keys.onPressed: event => {
-        if (session.hasResult)
+        if (liveGame.hasResult)
             return
         if (event.key === Qt.Key_Escape) {
             screen.startLeaving()
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            session.submit()
+            liveGame.submit()
             event.accepted = true
-        } else if (event.text.length === 1 && session.chooseByKey(event.text)) {
+        } else if (event.text.length === 1 && liveGame.chooseByKey(event.text)) {
             event.accepted = true
         }
     }
@@ -76,13 +75,14 @@ Item {
     Loader {
         id: resultLoader
         anchors.fill: parent
-        active: session.hasResult
+        active: liveGame.hasResult
         sourceComponent: resultComponent
     }
     Component {
         id: resultComponent
         ResultView {
-            result: session.result
+            result: liveGame.result
+            apiBaseUrl: screen.session.config.apiBaseUrl
             onFinished: {
                 screen.resultFinished()
                 if (screen.closesOnFinish) {
@@ -98,7 +98,7 @@ Item {
     Item {
         id: game
         objectName: "gameView"
-        visible: !session.hasResult
+        visible: !liveGame.hasResult
         width: Math.min(parent.width, 1340)
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
@@ -121,7 +121,7 @@ Item {
             Text {
                 objectName: "gameTitle"
                 Layout.fillWidth: true
-                text: session.title
+                text: liveGame.title
                 color: ArenaTheme.text
                 font.family: ArenaTheme.fontFamily
                 font.pixelSize: screen.compact ? ArenaTheme.sectionSize : ArenaTheme.titleSize
@@ -133,7 +133,7 @@ Item {
             Text {
                 objectName: "gameScore"
                 visible: text.length > 0
-                text: session.scoreText
+                text: liveGame.scoreText
                 color: ArenaTheme.accent
                 font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.bodySize
@@ -143,7 +143,7 @@ Item {
                 objectName: "gamePlace"
                 Layout.leftMargin: 6
                 visible: text.length > 0
-                text: session.placeText
+                text: liveGame.placeText
                 color: ArenaTheme.warning
                 font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.bodySize
@@ -172,34 +172,34 @@ Item {
                 // Question counter with the timer, and the progress bar.
                 RowLayout {
                     Layout.fillWidth: true
-                    visible: session.hasProgressFraction || session.hasAnswerSeconds
+                    visible: liveGame.hasProgressFraction || liveGame.hasAnswerSeconds
                     Text {
                         objectName: "questionCounter"
                         Layout.fillWidth: true
-                        visible: session.hasProgressFraction
-                        text: session.counterText
+                        visible: liveGame.hasProgressFraction
+                        text: liveGame.counterText
                         color: ArenaTheme.mutedText
                         font.family: ArenaTheme.fontFamily
                         font.pixelSize: ArenaTheme.middleBodySize
                         font.weight: Font.Bold
                     }
-                    Item { Layout.fillWidth: true; visible: !session.hasProgressFraction }
+                    Item { Layout.fillWidth: true; visible: !liveGame.hasProgressFraction }
                     TimerBadge {
                         objectName: "timerBadge"
-                        visible: session.hasAnswerSeconds
-                        seconds: session.answerSeconds
-                        accessibleLabel: session.timerAccessibleLabel
+                        visible: liveGame.hasAnswerSeconds
+                        seconds: liveGame.answerSeconds
+                        accessibleLabel: liveGame.timerAccessibleLabel
                     }
                 }
                 Rectangle {
                     objectName: "progressBar"
                     Layout.fillWidth: true
-                    visible: session.hasProgressFraction
+                    visible: liveGame.hasProgressFraction
                     implicitHeight: 4
                     radius: 2
                     color: ArenaTheme.line
                     Rectangle {
-                        width: parent.width * session.progressFraction
+                        width: parent.width * liveGame.progressFraction
                         height: parent.height
                         radius: 2
                         color: ArenaTheme.accent
@@ -224,10 +224,10 @@ Item {
                         GamePackageProgressGrid {
                             objectName: "progressGrid"
                             Layout.fillWidth: true
-                            model: session.progressGrid
-                            Binding { target: session.progressGrid; property: "compact"; value: screen.compact }
+                            model: liveGame.progressGrid
+                            Binding { target: liveGame.progressGrid; property: "compact"; value: screen.compact }
                             Binding {
-                                target: session.progressGrid
+                                target: liveGame.progressGrid
                                 property: "windowHeight"
                                 value: screen.Window.height
                             }
@@ -236,24 +236,24 @@ Item {
                         ConnectionBanner {
                             objectName: "connectionBanner"
                             Layout.fillWidth: true
-                            visible: session.connectionLost && !session.hasReveal
-                            onRetry: session.retryNow()
+                            visible: liveGame.connectionLost && !liveGame.hasReveal
+                            onRetry: liveGame.retryNow()
                         }
 
                         // The question, while no reveal is shown.
                         ColumnLayout {
                             Layout.fillWidth: true
-                            visible: !session.hasReveal
+                            visible: !liveGame.hasReveal
                             spacing: screen.compact ? 8 : 12
 
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                visible: session.topicLine.length > 0
+                                visible: liveGame.topicLine.length > 0
                                 spacing: 2
                                 Text {
                                     objectName: "topicLine"
                                     Layout.fillWidth: true
-                                    text: session.topicLine
+                                    text: liveGame.topicLine
                                     color: ArenaTheme.accent
                                     font.family: ArenaTheme.fontFamily
                                     font.pixelSize: ArenaTheme.middleBodySize
@@ -264,7 +264,7 @@ Item {
                                     objectName: "speedBonusLine"
                                     Layout.fillWidth: true
                                     visible: text.length > 0
-                                    text: session.speedBonusLine
+                                    text: liveGame.speedBonusLine
                                     color: ArenaTheme.mutedText
                                     font.family: ArenaTheme.fontFamily
                                     font.pixelSize: ArenaTheme.smallBodySize
@@ -273,7 +273,7 @@ Item {
                             K4Text {
                                 objectName: "stateUnavailable"
                                 Layout.fillWidth: true
-                                visible: session.stateUnavailable
+                                visible: liveGame.stateUnavailable
                                 text: "Состояние временно недоступно"
                                 color: ArenaTheme.warning
                                 font.pixelSize: ArenaTheme.middleBodySize
@@ -281,10 +281,10 @@ Item {
                             RowLayout {
                                 objectName: "notice"
                                 Layout.fillWidth: true
-                                visible: session.notice.length > 0
+                                visible: liveGame.notice.length > 0
                                 spacing: 8
                                 Accessible.role: Accessible.AlertMessage
-                                Accessible.name: session.notice
+                                Accessible.name: liveGame.notice
                                 K4Icon {
                                     Layout.alignment: Qt.AlignTop
                                     name: "info"
@@ -294,7 +294,7 @@ Item {
                                 K4Text {
                                     objectName: "noticeText"
                                     Layout.fillWidth: true
-                                    text: session.notice
+                                    text: liveGame.notice
                                     font.pixelSize: ArenaTheme.middleBodySize
                                     Accessible.ignored: true
                                 }
@@ -302,23 +302,24 @@ Item {
                             ConsecutiveCorrectBanner {
                                 objectName: "consecutiveCorrectBanner"
                                 Layout.fillWidth: true
-                                visible: session.consecutiveCorrectBanner
+                                visible: liveGame.consecutiveCorrectBanner
                             }
                             GameQuestionPicture {
                                 Layout.fillWidth: true
                                 Layout.maximumWidth: 640
                                 Layout.alignment: Qt.AlignHCenter
                                 Layout.preferredHeight: width * 17 / 32
-                                visible: session.pictureUrl.toString().length > 0
-                                source: session.pictureUrl
-                                token: session.pictureToken
+                                visible: liveGame.pictureUrl.toString().length > 0
+                                source: liveGame.pictureUrl
+                                token: liveGame.pictureToken
+                                session: screen.session
                             }
                             Flow {
                                 Layout.fillWidth: true
-                                visible: session.mediaChips.length > 0
+                                visible: liveGame.mediaChips.length > 0
                                 spacing: 8
                                 Repeater {
-                                    model: session.mediaChips
+                                    model: liveGame.mediaChips
                                     Rectangle {
                                         required property var modelData
                                         implicitWidth: chip.implicitWidth + 24
@@ -352,7 +353,7 @@ Item {
                             Text {
                                 objectName: "questionText"
                                 Layout.fillWidth: true
-                                text: session.questionText
+                                text: liveGame.questionText
                                 color: ArenaTheme.text
                                 font.family: ArenaTheme.fontFamily
                                 font.pixelSize: screen.compact ? ArenaTheme.sectionSize : ArenaTheme.headlineSize
@@ -367,7 +368,7 @@ Item {
                                 spacing: screen.compact ? 6 : 10
                                 Repeater {
                                     objectName: "options"
-                                    model: session.options
+                                    model: liveGame.options
                                     AnswerButton {
                                         required property var modelData
                                         objectName: "option" + modelData.letter
@@ -375,17 +376,17 @@ Item {
                                         letter: modelData.letter
                                         optionText: modelData.text
                                         selected: modelData.selected
-                                        locked: session.answerState === AnswerUiState.locked
+                                        locked: liveGame.answerState === AnswerUiState.Locked
                                         compact: screen.compact
-                                        enabled: session.optionsEnabled
-                                        onClicked: session.select(modelData.key)
+                                        enabled: liveGame.optionsEnabled
+                                        onClicked: liveGame.select(modelData.key)
                                     }
                                 }
                             }
                             Text {
                                 objectName: "timeUp"
                                 Layout.fillWidth: true
-                                visible: session.timeUp
+                                visible: liveGame.timeUp
                                 text: "Время вышло"
                                 color: ArenaTheme.error
                                 font.family: ArenaTheme.fontFamily
@@ -400,13 +401,13 @@ Item {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 12
                             Layout.preferredWidth: Math.min(460, area.width)
-                            visible: session.hasReveal
-                            outcome: session.revealOutcome
-                            title: session.revealTitle
-                            pointsLine: session.revealPointsLine
-                            correctLine: session.revealCorrectLine
-                            selectedLine: session.revealSelectedLine
-                            noAnswerLine: session.revealNoAnswerLine
+                            visible: liveGame.hasReveal
+                            outcome: liveGame.revealOutcome
+                            title: liveGame.revealTitle
+                            pointsLine: liveGame.revealPointsLine
+                            correctLine: liveGame.revealCorrectLine
+                            selectedLine: liveGame.revealSelectedLine
+                            noAnswerLine: liveGame.revealNoAnswerLine
                         }
 
                         // Narrow windows show the standings under the question, scrolled with it.
@@ -417,11 +418,11 @@ Item {
                             visible: active
                             sourceComponent: GameLiveStandings {
                                 objectName: "standingsPanel"
-                                rows: session.standings
-                                ownPlace: session.ownPlace
+                                rows: liveGame.standings
+                                ownPlace: liveGame.ownPlace
                                 compact: screen.compact
-                                leagueBlocks: session.leagueStandings
-                                participantCount: session.participantCount
+                                leagueBlocks: liveGame.leagueStandings
+                                participantCount: liveGame.participantCount
                             }
                         }
                     }
@@ -430,11 +431,11 @@ Item {
                 K4Action {
                     objectName: "mainAction"
                     Layout.fillWidth: true
-                    label: session.mainActionLabel
-                    iconName: session.mainActionLocked ? "lock" : "flash_on"
+                    label: liveGame.mainActionLabel
+                    iconName: liveGame.mainActionLocked ? "lock" : "flash_on"
                     energetic: true
-                    enabled: session.mainActionEnabled
-                    onClicked: session.submit()
+                    enabled: liveGame.mainActionEnabled
+                    onClicked: liveGame.submit()
                 }
 
             }
@@ -453,11 +454,11 @@ Item {
         id: standingsComponent
         GameLiveStandings {
             objectName: "standingsPanel"
-            rows: session.standings
-            ownPlace: session.ownPlace
+            rows: liveGame.standings
+            ownPlace: liveGame.ownPlace
             compact: screen.compact
-            leagueBlocks: session.leagueStandings
-            participantCount: session.participantCount
+            leagueBlocks: liveGame.leagueStandings
+            participantCount: liveGame.participantCount
             fill: true
         }
     }

@@ -8,6 +8,8 @@ Popup {
     id: sheet
 
     property var rows: []
+    // The service's address, for uploaded avatar photos.
+    property url apiBaseUrl
 
     objectName: "standingsSheet"
     parent: Overlay.overlay
@@ -70,6 +72,7 @@ Popup {
         }
         TournamentStandings {
             objectName: "sheetStandings"
+            apiBaseUrl: sheet.apiBaseUrl
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.leftMargin: 24

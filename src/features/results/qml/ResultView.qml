@@ -11,6 +11,8 @@ K4DetailScaffold {
     objectName: "resultView"
 
     property var result: ({})
+    // The service's address, for uploaded avatar photos.
+    property url apiBaseUrl
     readonly property alias model: outcome
     readonly property bool wide: width >= ArenaTheme.desktopBreakpoint
 
@@ -204,6 +206,7 @@ K4DetailScaffold {
                 }
                 TournamentStandings {
                     objectName: "finalStandings"
+                    apiBaseUrl: view.apiBaseUrl
                     Layout.fillWidth: true
                     rows: outcome.standings
                 }
@@ -214,6 +217,7 @@ K4DetailScaffold {
     ResultStandingsSheet {
         id: sheet
         rows: outcome.standings
+        apiBaseUrl: view.apiBaseUrl
     }
 
     // The short message after the text went to the clipboard.

@@ -10,6 +10,8 @@ ColumnLayout {
     id: root
 
     property var rows: []
+    // The service's address, for uploaded avatar photos.
+    property url apiBaseUrl
     property bool scrollable: false
 
     readonly property alias standingsState: standings
@@ -179,6 +181,7 @@ ColumnLayout {
                     size: 36
                     seed: card.modelData.seed
                     avatarKey: card.modelData.avatarKey
+                    apiBaseUrl: root.apiBaseUrl
                 }
                 ColumnLayout {
                     id: details

@@ -8,7 +8,7 @@ import Velmarisa
 Item {
     id: app
 
-    property AuthController controller
+    required property SessionContext session
     // The root navigator, for screens pushed above the shell.
     property var navigator: null
     readonly property bool wide: width >= ArenaTheme.desktopBreakpoint
@@ -19,8 +19,7 @@ Item {
     ActiveGameGate {
         id: gate
         objectName: "activeGameGate"
-        controller: app.controller
-        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        session: app.session
         onSectionRequested: section => shellModel.section = section
     }
     readonly property bool sectionsShown: gate.stage === ActiveGameGate.Sections
@@ -40,7 +39,7 @@ Item {
         // The keyboard goes to the game at once: its keys choose, send and leave.
         onLoaded: item.forceActiveFocus()
         sourceComponent: LiveGameScreen {
-            controller: app.controller
+            session: app.session
             activeGame: gate.activeGame
             closesOnLeave: false
             closesOnFinish: false
@@ -128,7 +127,7 @@ Item {
                     Component {
                         id: tournamentsSection
                         K4Tournaments {
-                            controller: app.controller
+                            session: app.session
                             navigator: app.navigator
                             shown: shellModel.section === sectionLoader.index
                         }

@@ -6,6 +6,7 @@ Item {
     id: gate
 
     required property AuthController controller
+    required property SessionContext session
     required property var navigator
 
     AuthFlow {
@@ -23,7 +24,7 @@ Item {
         focus: true
         flow: flowModel
         shell: Component {
-            ProductV4App { controller: gate.controller; navigator: gate.navigator }
+            ProductV4App { session: gate.session; navigator: gate.navigator }
         }
     }
 

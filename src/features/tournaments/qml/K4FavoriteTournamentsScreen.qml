@@ -7,7 +7,7 @@ import Velmarisa
 K4Page {
     id: screen
 
-    property AuthController controller
+    required property SessionContext session
     signal openTournament(string tournamentId)
     signal closed()
 
@@ -16,7 +16,7 @@ K4Page {
 
     K4FavoriteTournamentsModel {
         id: favoritesModel
-        controller: screen.controller
+        session: screen.session
     }
 
     actions: [

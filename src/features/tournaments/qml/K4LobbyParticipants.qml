@@ -8,6 +8,8 @@ K4Card {
     id: card
 
     property var participants: []
+    // The service's address, for uploaded avatar photos.
+    property url apiBaseUrl
     readonly property int rows: Window.height >= 700 ? Math.max(1, Math.min(3, participants.length)) : 1
 
     implicitHeight: column.implicitHeight + 2 * padding
@@ -60,6 +62,7 @@ K4Card {
                 K4PlayerAvatar {
                     size: 26
                     avatarKey: modelData.avatarKey
+                    apiBaseUrl: card.apiBaseUrl
                     seed: modelData.seed
                 }
                 Text {

@@ -7,7 +7,7 @@ import Velmarisa
 K4Page {
     id: section
 
-    property AuthController controller
+    required property SessionContext session
     property var navigator: null
     property bool shown: false
     readonly property alias model: catalogue
@@ -18,7 +18,7 @@ K4Page {
     K4TournamentsState {
         id: catalogue
         objectName: "catalogueModel"
-        controller: section.controller
+        session: section.session
         shown: section.shown
         applicationActive: Qt.application.state === Qt.ApplicationActive
         onFiltersSheetRequested: (choices, filters) => sheet.show(choices, filters)
@@ -31,7 +31,7 @@ K4Page {
         if (!section.navigator)
             return
         section.awaitingReturn = true
-        section.navigator.open(detailPage, { controller: section.controller, tournamentId: id }, "tournamentDetail")
+        section.navigator.open(detailPage, { session: section.session, tournamentId: id }, "tournamentDetail")
     }
 
     Connections {
@@ -49,7 +49,7 @@ K4Page {
     Component {
         id: favoritesScreen
         K4FavoriteTournamentsScreen {
-            controller: section.controller
+            session: section.session
             onClosed: section.navigator.pop()
             onOpenTournament: id => section.openDetail(id)
         }

@@ -3,13 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velmarisa
 
-// One tournament with the action that fits the player. Push it with the controller and the tournament id;
+// One tournament with the action that fits the player. Push it with the session and the tournament id;
 // it replaces itself by the lobby after enrolment.
 K4DetailScaffold {
     id: page
     objectName: "tournamentDetailPage"
 
-    required property QtObject controller
+    required property SessionContext session
     required property string tournamentId
     readonly property alias model: detail
     // Below the desktop breakpoint the hero and the facts stand in one column.
@@ -32,12 +32,11 @@ K4DetailScaffold {
     K4TournamentDetail {
         id: detail
         objectName: "tournamentDetail"
-        controller: page.controller
-        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        session: page.session
         tournamentId: page.tournamentId
         applicationActive: Qt.application.state === Qt.ApplicationActive
-        onLobbyRequested: page.replaceBy(Qt.resolvedUrl("TournamentLobbyPage.qml"), { controller: page.controller, tournamentId: page.tournamentId })
-        onGameRequested: activeGame => page.replaceBy(Qt.resolvedUrl("../../gameplay/qml/LiveGameScreen.qml"), { controller: page.controller,
+        onLobbyRequested: page.replaceBy(Qt.resolvedUrl("TournamentLobbyPage.qml"), { session: page.session, tournamentId: page.tournamentId })
+        onGameRequested: activeGame => page.replaceBy(Qt.resolvedUrl("../../gameplay/qml/LiveGameScreen.qml"), { session: page.session,
                                                                  activeGame: activeGame })
         onResultRequested: page.openPage(placeholderPage, { title: "Результаты турнира" }, "tournamentResult")
         onProfileEditingRequested: page.openPage(placeholderPage, { title: "Профиль", reloadOnClose: true },
@@ -173,7 +172,7 @@ K4DetailScaffold {
                     visible: detail.spectatorEnabled
                     label: "Смотреть турнир"
                     iconName: "visibility"
-                    onClicked: page.openPage(spectatorPage, { controller: page.controller,
+                    onClicked: page.openPage(spectatorPage, { session: page.session,
                                                               tournamentId: page.tournamentId }, "spectator")
                 }
                 K4Text {

@@ -9,7 +9,7 @@ K4DetailScaffold {
     id: page
     objectName: "tournamentLobbyPage"
 
-    required property QtObject controller
+    required property SessionContext session
     required property string tournamentId
     readonly property alias model: lobby
     readonly property bool tall: Window.height >= 700
@@ -27,13 +27,12 @@ K4DetailScaffold {
     K4Lobby {
         id: lobby
         objectName: "lobby"
-        controller: page.controller
-        config: DependenciesScope.dependencies ? DependenciesScope.dependencies.config : undefined
+        session: page.session
         tournamentId: page.tournamentId
         // Made from its address, the game lives in the navigator's context (see the detail page).
         onGameFound: activeGame => page.StackView.view.replace(
                          page, Qt.resolvedUrl("../../gameplay/qml/LiveGameScreen.qml"),
-                         { controller: page.controller, activeGame: activeGame })
+                         { session: page.session, activeGame: activeGame })
         onLeft: page.StackView.view.pop()
     }
 
@@ -104,6 +103,7 @@ K4DetailScaffold {
                 objectName: "lobbyParticipants"
                 Layout.fillWidth: true
                 participants: lobby.participants
+                apiBaseUrl: page.session.config.apiBaseUrl
             }
             RowLayout {
                 Layout.fillWidth: true
