@@ -274,6 +274,23 @@ private Q_SLOTS:
         QVERIFY(!lobby->movingToGame());
     }
 
+    // Every screen sends through the session's one HTTP client: a catalogue, a detail and many lobby polls go
+    // over a few kept-alive connections (at most the six a manager opens to one host), not one per request.
+    void screensReuseTheSessionsConnections() {
+        const QString id = addOpenTournament();
+        const int connectionsBefore = m_service.acceptedConnectionCount();
+        TournamentApi catalogue(m_session->config(), m_session->http());
+        awaitTask(catalogue.catalog(m_tokens.token));
+        auto detail = detailFor(id);
+        QTRY_COMPARE(detail->loadState(), K4TournamentDetail::LoadState::Ready);
+        auto lobby = lobbyFor(id, 20);
+        QTRY_VERIFY_WITH_TIMEOUT(countRequests(m_service, "GET", kActivePath) >= 40, 20000);
+        const int requests = m_service.requests().size();
+        const int connections = m_service.acceptedConnectionCount() - connectionsBefore;
+        QVERIFY2(connections <= 6,
+                 qPrintable(QStringLiteral("%1 connections for %2 requests").arg(connections).arg(requests)));
+    }
+
     void leavingClosesTheLobbyOnlyOnSuccess() {
         const QString id = addOpenTournament();
         TournamentApi api(localConfig(m_service.port()), testHttp());
