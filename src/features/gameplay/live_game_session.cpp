@@ -78,7 +78,7 @@ void LiveGameSession::setActiveGame(const QVariantMap& record) {
 void LiveGameSession::setActiveGameRecord(const QJsonObject& record) {
     m_record = record;
     Q_EMIT configured();
-    Q_EMIT changed();
+    announce();
 }
 
 void LiveGameSession::setTournamentId(const QString& tournamentId) {
@@ -136,7 +136,7 @@ QCoro::Task<> LiveGameSession::resolveAndConnect() {
             if (!self)
                 co_return;
             m_stateError = true;
-            Q_EMIT changed();
+            announce();
             co_return;
         }
     }
@@ -168,12 +168,12 @@ QCoro::Task<> LiveGameSession::connectRealtime() {
         co_await m_manager->start(streams);
         if (!self)
             co_return;
-        Q_EMIT changed();
+        announce();
     } catch (...) {
         if (!self)
             co_return;
         m_stateError = true;
-        Q_EMIT changed();
+        announce();
     }
 }
 
@@ -255,7 +255,7 @@ QCoro::Task<> LiveGameSession::readState() {
             co_return;
         m_stateError = true;
     }
-    Q_EMIT changed();
+    announce();
 }
 
 QCoro::Task<QJsonObject> LiveGameSession::loadResult(std::shared_ptr<GameplayApi> api, ResultLoader loader,
@@ -273,7 +273,7 @@ void LiveGameSession::onPhase(RealtimePhase phase) {
     if (m_lastSeenPhase == phase)
         return;
     m_lastSeenPhase = phase;
-    Q_EMIT changed();
+    announce();
     if (phase == RealtimePhase::live)
         detached(refresh());
 }
@@ -303,8 +303,70 @@ void LiveGameSession::onEvent(const RealtimeEvent& event) {
             setNotice(QStringLiteral("Ответ не принят. Проверьте выбор и повторите."));
         }
     }
-    Q_EMIT changed();
+    announce();
     detached(refresh());
+}
+
+void LiveGameSession::announce() {
+    updateRows();
+    updateStandings();
+    Q_EMIT changed();
+    Q_EMIT ticked();
+}
+
+void LiveGameSession::updateRows() {
+    const QJsonObject question = currentQuestion();
+    QList<AnswerOptionRow> options;
+    // During a reveal the remembered question's options are not drawn.
+    if (!hasReveal()) {
+        const bool locked = m_answerState == AnswerUiState::Locked;
+        int index = 0;
+        for (const QJsonObject& option : json::maps(question.value(QLatin1String("answerOptions")))) {
+            AnswerOptionRow row;
+            row.key = option.value(QLatin1String("key")).toString();
+            row.text = option.value(QLatin1String("text")).toString();
+            row.letter = optionLetter(index++);
+            row.selected = !m_selectedOptionKey.isEmpty() && row.key == m_selectedOptionKey;
+            row.locked = row.selected && locked;
+            // Only an accepted answer is announced as such; a late or sealed one is locked all the same.
+            row.accessibleName =
+                row.locked && m_answerAccepted ? row.text + QStringLiteral(", ответ принят") : row.text;
+            options.append(row);
+        }
+    }
+    QList<MediaChipRow> chips;
+    for (const QJsonObject& media : json::maps(question.value(QLatin1String("media")))) {
+        const QString kind = media.value(QLatin1String("kind")).toString();
+        if (kind == QLatin1String("IMAGE"))
+            continue;
+        const QJsonValue fileName = media.value(QLatin1String("fileName"));
+        chips.append({kind == QLatin1String("AUDIO")   ? QStringLiteral("audiotrack")
+                      : kind == QLatin1String("VIDEO") ? QStringLiteral("movie")
+                                                       : QStringLiteral("table_chart"),
+                      fileName.isString() && !fileName.toString().isEmpty() ? fileName.toString()
+                                                                            : QStringLiteral("Материал")});
+    }
+    const QJsonValue instance = question.value(QLatin1String("questionInstanceId"));
+    if (instance != m_rowsInstance) {
+        m_rowsInstance = instance;
+        m_optionRows.replace(options);
+        m_mediaChipRows.replace(chips);
+    } else {
+        m_optionRows.update(options);
+        m_mediaChipRows.update(chips);
+    }
+}
+
+void LiveGameSession::updateStandings() {
+    QJsonObject shown;
+    for (const char* key : {"standings", "ownPlace", "leagueStandings", "participantCount"}) {
+        if (const QJsonValue value = stateValue(key); !value.isUndefined())
+            shown.insert(QLatin1String(key), value);
+    }
+    if (shown == m_shownStandings)
+        return;
+    m_shownStandings = shown;
+    Q_EMIT standingsChanged();
 }
 
 void LiveGameSession::scheduleTick() {
@@ -318,7 +380,7 @@ void LiveGameSession::scheduleTick() {
 }
 
 void LiveGameSession::tick() {
-    Q_EMIT changed();
+    Q_EMIT ticked();
     staleCheck();
 }
 
@@ -342,7 +404,7 @@ void LiveGameSession::select(const QString& optionKey) {
     if (!optionsEnabled() || hasReveal())
         return;
     m_selectedOptionKey = optionKey;
-    Q_EMIT changed();
+    announce();
 }
 
 bool LiveGameSession::chooseByKey(const QString& text) {
@@ -360,7 +422,7 @@ void LiveGameSession::submit() {
         m_manager->phase() != RealtimePhase::live || m_answerState != AnswerUiState::Ready)
         return;
     m_answerState = AnswerUiState::Sending;
-    Q_EMIT changed();
+    announce();
     const QString requestId =
         QString::number(m_clock->now().toMSecsSinceEpoch() * 1000) + QStringLiteral("-answer");
     m_manager->submitAnswer({{QStringLiteral("kind"), QStringLiteral("ANSWER")},
@@ -384,7 +446,7 @@ QCoro::Task<> LiveGameSession::checkAcknowledgement() {
         co_return;
     m_answerState = AnswerUiState::Ready;
     setNotice(QStringLiteral("Не получили подтверждение. Отправьте ответ ещё раз."));
-    Q_EMIT changed();
+    announce();
 }
 
 void LiveGameSession::retryNow() {
@@ -556,24 +618,6 @@ QUrl LiveGameSession::pictureUrl() const {
     return {};
 }
 
-QVariantList LiveGameSession::mediaChips() const {
-    QVariantList chips;
-    for (const QJsonObject& media : json::maps(currentQuestion().value(QLatin1String("media")))) {
-        const QString kind = media.value(QLatin1String("kind")).toString();
-        if (kind == QLatin1String("IMAGE"))
-            continue;
-        const QJsonValue fileName = media.value(QLatin1String("fileName"));
-        chips.append(QVariantMap{
-            {QStringLiteral("icon"), kind == QLatin1String("AUDIO")   ? QStringLiteral("audiotrack")
-                                     : kind == QLatin1String("VIDEO") ? QStringLiteral("movie")
-                                                                      : QStringLiteral("table_chart")},
-            {QStringLiteral("label"), fileName.isString() && !fileName.toString().isEmpty()
-                                          ? fileName.toString()
-                                          : QStringLiteral("Материал")}});
-    }
-    return chips;
-}
-
 QString LiveGameSession::questionText() const {
     const QJsonValue text = questionInUse().value(QLatin1String("questionText"));
     return text.isString() ? text.toString() : QStringLiteral("Ожидаем следующий вопрос…");
@@ -581,17 +625,11 @@ QString LiveGameSession::questionText() const {
 
 QVariantList LiveGameSession::options() const {
     QVariantList options;
-    // During a reveal the remembered question's options are not drawn.
-    if (hasReveal())
-        return options;
-    int index = 0;
-    for (const QJsonObject& option : json::maps(currentQuestion().value(QLatin1String("answerOptions")))) {
-        const QString key = option.value(QLatin1String("key")).toString();
-        options.append(QVariantMap{
-            {QStringLiteral("key"), key},
-            {QStringLiteral("text"), option.value(QLatin1String("text")).toString()},
-            {QStringLiteral("letter"), QString(optionLetter(index++))},
-            {QStringLiteral("selected"), !m_selectedOptionKey.isEmpty() && key == m_selectedOptionKey}});
+    for (const AnswerOptionRow& row : m_optionRows.rows()) {
+        options.append(QVariantMap{{QStringLiteral("key"), row.key},
+                                   {QStringLiteral("text"), row.text},
+                                   {QStringLiteral("letter"), row.letter},
+                                   {QStringLiteral("selected"), row.selected}});
     }
     return options;
 }

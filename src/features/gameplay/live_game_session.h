@@ -3,6 +3,7 @@
 #include "answer_ui_state.h"
 #include "game_package_progress.h"
 #include "live_game_labels.h"
+#include "live_game_rows.h"
 #include "realtime/realtime_manager.h"
 #include "session/session_context.h"
 #include "time/clock.h"
@@ -91,13 +92,13 @@ class LiveGameSession : public QObject, public QQmlParserStatus {
     /// The question has a deadline: the timer badge shows.
     Q_PROPERTY(bool hasAnswerSeconds READ hasAnswerSeconds NOTIFY changed)
     /// Whole seconds left to answer (0–999).
-    Q_PROPERTY(int answerSeconds READ answerSeconds NOTIFY changed)
+    Q_PROPERTY(int answerSeconds READ answerSeconds NOTIFY ticked)
     /// The answer seconds are exactly 0.
-    Q_PROPERTY(bool timeUp READ timeUp NOTIFY changed)
+    Q_PROPERTY(bool timeUp READ timeUp NOTIFY ticked)
     /// Whole seconds until the reveal ends (0–99), -1 without a readable end.
-    Q_PROPERTY(int revealSeconds READ revealSecondsOrNone NOTIFY changed)
+    Q_PROPERTY(int revealSeconds READ revealSecondsOrNone NOTIFY ticked)
     /// "Осталось N секунд".
-    Q_PROPERTY(QString timerAccessibleLabel READ timerAccessibleLabel NOTIFY changed)
+    Q_PROPERTY(QString timerAccessibleLabel READ timerAccessibleLabel NOTIFY ticked)
     /// The reveal replaces the question.
     Q_PROPERTY(bool hasReveal READ hasReveal NOTIFY changed)
     /// The reveal's outcome: "correct", "timeOut" or "wrong".
@@ -124,14 +125,15 @@ class LiveGameSession : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QUrl pictureUrl READ pictureUrl NOTIFY changed)
     /// The token of the last state read; pictures are fetched with it.
     Q_PROPERTY(QString pictureToken READ lastToken NOTIFY changed)
-    /// Other media: maps with icon and label.
-    Q_PROPERTY(QVariantList mediaChips READ mediaChips NOTIFY changed)
+    /// Other media: rows with icon and label.
+    Q_PROPERTY(QAbstractListModel* mediaChips READ mediaChipRows CONSTANT)
     /// The question text, or "Ожидаем следующий вопрос…".
     Q_PROPERTY(QString questionText READ questionText NOTIFY changed)
-    /// The options: maps with key, text, letter and selected (none during a reveal).
-    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    /// The options: rows with optionKey, optionText, letter, selected, locked and accessibleName (none during
+    /// a reveal).
+    Q_PROPERTY(QAbstractListModel* options READ optionRows CONSTANT)
     /// Options may be chosen now.
-    Q_PROPERTY(bool optionsEnabled READ optionsEnabled NOTIFY changed)
+    Q_PROPERTY(bool optionsEnabled READ optionsEnabled NOTIFY ticked)
     /// The AnswerUiState.
     Q_PROPERTY(velmarisa::AnswerUiState answerState READ answerState NOTIFY changed)
     /// After a lock: the player's answer was accepted.
@@ -139,19 +141,19 @@ class LiveGameSession : public QObject, public QQmlParserStatus {
     /// The chosen option's key, or empty.
     Q_PROPERTY(QString selectedOptionKey READ selectedOptionKey NOTIFY changed)
     /// The main action's label.
-    Q_PROPERTY(QString mainActionLabel READ mainActionLabel NOTIFY changed)
+    Q_PROPERTY(QString mainActionLabel READ mainActionLabel NOTIFY ticked)
     /// The main action shows a lock (else a lightning).
     Q_PROPERTY(bool mainActionLocked READ mainActionLocked NOTIFY changed)
     /// The main action submits now.
-    Q_PROPERTY(bool mainActionEnabled READ mainActionEnabled NOTIFY changed)
+    Q_PROPERTY(bool mainActionEnabled READ mainActionEnabled NOTIFY ticked)
     /// The first 50 live standings rows.
-    Q_PROPERTY(QVariantList standings READ standings NOTIFY changed)
+    Q_PROPERTY(QVariantList standings READ standings NOTIFY standingsChanged)
     /// The player's place as the state gives it.
-    Q_PROPERTY(QVariant ownPlace READ ownPlace NOTIFY changed)
+    Q_PROPERTY(QVariant ownPlace READ ownPlace NOTIFY standingsChanged)
     /// Standings per league.
-    Q_PROPERTY(QVariantList leagueStandings READ leagueStandings NOTIFY changed)
+    Q_PROPERTY(QVariantList leagueStandings READ leagueStandings NOTIFY standingsChanged)
     /// The number of participants as the state gives it.
-    Q_PROPERTY(QVariant participantCount READ participantCount NOTIFY changed)
+    Q_PROPERTY(QVariant participantCount READ participantCount NOTIFY standingsChanged)
     /// The grid of topics and questions.
     Q_PROPERTY(velmarisa::GamePackageProgress* progressGrid READ progressGrid CONSTANT)
 
@@ -187,7 +189,7 @@ public:
 
     // The coalesced state read: at most one runs; a request during a read makes exactly one more read.
     [[nodiscard]] QCoro::Task<> refresh();
-    // The once-a-second step: redraw and, when the state may be stale, read it.
+    // The once-a-second step: redraw what counts time and, when the state may be stale, read it.
     void tick();
 
     [[nodiscard]] bool hasResult() const { return m_result.has_value(); }
@@ -225,8 +227,10 @@ public:
     [[nodiscard]] const QString& notice() const { return m_notice; }
     [[nodiscard]] QUrl pictureUrl() const;
     [[nodiscard]] const QString& lastToken() const { return m_lastToken; }
-    [[nodiscard]] QVariantList mediaChips() const;
+    [[nodiscard]] MediaChipRows* mediaChipRows() { return &m_mediaChipRows; }
     [[nodiscard]] QString questionText() const;
+    [[nodiscard]] AnswerOptionRows* optionRows() { return &m_optionRows; }
+    // The options as maps with key, text, letter and selected, for callers without a view.
     [[nodiscard]] QVariantList options() const;
     [[nodiscard]] bool optionsEnabled() const { return m_answerState == AnswerUiState::Ready && !timeUp(); }
     [[nodiscard]] AnswerUiState answerState() const { return m_answerState; }
@@ -249,8 +253,12 @@ public:
 
 Q_SIGNALS:
     void configured();
-    // The state, the answer, the connection or the time changed: redraw.
+    // The state, the answer or the connection changed: redraw.
     void changed();
+    // The clock moved on (each tick), or anything else changed: the values that count time are read again.
+    void ticked();
+    // The standings, the player's place or the participant count differ from the last ones shown.
+    void standingsChanged();
     // The notice changed (announced to assistive technologies).
     void noticeChanged();
 
@@ -267,6 +275,10 @@ private:
     void onEvent(const RealtimeEvent& event);
     void staleCheck();
     void scheduleTick();
+    // After any change: brings the rows and the standings up to date, then tells the view.
+    void announce();
+    void updateRows();
+    void updateStandings();
     void setNotice(const QString& notice);
     [[nodiscard]] std::optional<int> secondsUntil(const QJsonValue& value, int highest) const;
     [[nodiscard]] QJsonValue stateValue(const char* key) const;
@@ -299,6 +311,11 @@ private:
     std::optional<qint64> m_lastRefreshStartMs;
     std::optional<RealtimePhase> m_lastSeenPhase;
     GamePackageProgress m_progressGrid;
+    AnswerOptionRows m_optionRows;
+    MediaChipRows m_mediaChipRows;
+    // The question the rows were made for: another one replaces them.
+    QJsonValue m_rowsInstance = QJsonValue(QJsonValue::Undefined);
+    QJsonObject m_shownStandings;
 };
 
 } // namespace velmarisa

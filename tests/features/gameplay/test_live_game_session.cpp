@@ -18,7 +18,9 @@
 #include "network/unexpected_errors.h"
 #include "time/iso_date_time.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QMetaProperty>
 #include <QtTest>
 
 using namespace velmarisa;
@@ -42,6 +44,8 @@ struct Fixture {
     QString sessionPath;
     std::unique_ptr<SessionContext> context;
     std::unique_ptr<LiveGameSession> session;
+    std::unique_ptr<QAbstractItemModelTester> optionsTester;
+    std::unique_ptr<QAbstractItemModelTester> chipsTester;
     qint64 sequence = 0;
 
     explicit Fixture(std::function<QCoro::Task<QJsonObject>(QString)> resultLoader = {}) {
@@ -79,6 +83,10 @@ struct Fixture {
         };
         settings.resultLoader = std::move(resultLoader);
         session = std::make_unique<LiveGameSession>(std::move(settings));
+        optionsTester = std::make_unique<QAbstractItemModelTester>(
+            session->optionRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        chipsTester = std::make_unique<QAbstractItemModelTester>(
+            session->mediaChipRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         context = testSession(service.port(), tokens);
         session->setSession(context.get());
         session->setActiveGameRecord(record);
@@ -124,7 +132,23 @@ struct Fixture {
         state.insert("question", question);
         return state;
     }
+    [[nodiscard]] QJsonObject question() const {
+        return session->sessionState()->value("question").toObject();
+    }
+    // The next state read answers with this state.
+    void readNext(const QJsonObject& state) {
+        service.respondNext("GET", sessionPath, devservice::Reply::json(200, state));
+    }
 };
+
+// Every property of the session with its value, by name.
+QVariantMap propertyValues(const QObject& object) {
+    QVariantMap values;
+    const QMetaObject* meta = object.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        values.insert(QString::fromLatin1(meta->property(i).name()), meta->property(i).read(&object));
+    return values;
+}
 
 } // namespace
 
@@ -484,9 +508,196 @@ private Q_SLOTS:
         testing::awaitTask(game.session->refresh());
         QCOMPARE(game.session->pictureUrl(), QUrl(game.service.baseUrl() + "/m/p.png"));
         QCOMPARE(game.session->lastToken(), game.tokens.token);
-        QCOMPARE(game.session->mediaChips(),
-                 (QVariantList{QVariantMap{{"icon", "audiotrack"}, {"label", "Материал"}},
-                               QVariantMap{{"icon", "table_chart"}, {"label", "t.csv"}}}));
+        QCOMPARE(game.session->mediaChipRows()->rows(),
+                 (QList<MediaChipRow>{{"audiotrack", "Материал"}, {"table_chart", "t.csv"}}));
+        const QModelIndex first = game.session->mediaChipRows()->index(0);
+        QCOMPARE(first.data(MediaChipRow::IconRole).toString(), QStringLiteral("audiotrack"));
+        QCOMPARE(first.data(MediaChipRow::LabelRole).toString(), QStringLiteral("Материал"));
+    }
+
+    // The view keeps an option's button (its focus, its animations) unless that option really changed.
+    void optionRowsChangeOnlyWhereTheyDiffer_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<QString>("changed"); // the rows of each dataChanged, "first-last"
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<bool>("standings");
+        QTest::newRow("a tick") << "tick" << 0 << "" << 0 << 0 << false;
+        QTest::newRow("the same state read again") << "same state" << 0 << "" << 0 << 0 << false;
+        QTest::newRow("another option chosen") << "choose" << 0 << "1-2" << 0 << 0 << false;
+        QTest::newRow("the answer accepted") << "accepted" << 0 << "1-1" << 0 << 0 << false;
+        QTest::newRow("the standings moved") << "standings" << 0 << "" << 0 << 0 << true;
+        QTest::newRow("an option's text corrected") << "text" << 0 << "2-2" << 0 << 0 << false;
+        QTest::newRow("one more option") << "more" << 0 << "" << 1 << 0 << false;
+        QTest::newRow("one option fewer") << "fewer" << 0 << "" << 0 << 1 << false;
+        QTest::newRow("a new question") << "new question" << 1 << "" << 0 << 0 << false;
+        QTest::newRow("a reveal") << "reveal" << 1 << "" << 0 << 0 << false;
+    }
+    void optionRowsChangeOnlyWhereTheyDiffer() {
+        QFETCH(QString, step);
+        QFETCH(int, resets);
+        QFETCH(QString, changed);
+        QFETCH(int, inserted);
+        QFETCH(int, removed);
+        QFETCH(bool, standings);
+        Fixture game;
+        QVERIFY(game.open());
+        // A deadline well ahead: the tick reads nothing.
+        QJsonObject question = game.question();
+        question.insert("answerDeadline", formatIsoDateTime(game.clock.now().addSecs(30)));
+        game.readNext(game.stateWith(question));
+        QVERIFY(game.goLive());
+        game.session->select(QStringLiteral("b"));
+        const QJsonObject state = *game.session->sessionState();
+        AnswerOptionRows* rows = game.session->optionRows();
+        QCOMPARE(rows->rowCount(), 4);
+
+        QSignalSpy resetSpy(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy changedSpy(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy insertedSpy(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removedSpy(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy standingsSpy(game.session.get(), &LiveGameSession::standingsChanged);
+        QJsonArray options = question.value("answerOptions").toArray();
+        if (step == "tick") {
+            const int reads = game.stateReads();
+            game.tickSeconds(3);
+            QCOMPARE(game.stateReads(), reads);
+        } else if (step == "same state") {
+            game.readNext(state);
+            testing::awaitTask(game.session->refresh());
+        } else if (step == "choose") {
+            game.session->select(QStringLiteral("c"));
+        } else if (step == "accepted") {
+            game.session->submit();
+            game.readNext(state);
+            game.push("game.answer.accepted", {{"questionInstanceId", game.instance()}});
+            QVERIFY(game.settle());
+        } else if (step == "standings") {
+            QJsonObject moved = state;
+            moved.insert("ownPlace", 7);
+            moved.insert("standings", QJsonArray{QJsonObject{{"place", 1}, {"displayName", "Бот Аркадий"}}});
+            game.readNext(moved);
+            testing::awaitTask(game.session->refresh());
+        } else if (step == "text" || step == "more" || step == "fewer") {
+            if (step == "text")
+                options[2] = QJsonObject{{"key", "c"}, {"text", "Обь"}};
+            else if (step == "more")
+                options.append(QJsonObject{{"key", "e"}, {"text", "Днепр"}});
+            else
+                options.removeLast();
+            question.insert("answerOptions", options);
+            game.readNext(game.stateWith(question));
+            testing::awaitTask(game.session->refresh());
+        } else if (step == "new question") {
+            question.insert("questionInstanceId", "qi_next");
+            game.readNext(game.stateWith(question));
+            testing::awaitTask(game.session->refresh());
+        } else if (step == "reveal") {
+            QJsonObject reveal = state;
+            reveal.remove("question");
+            reveal.insert("reveal", QJsonObject{{"outcome", "CORRECT"}, {"earnedPoints", 2}});
+            game.readNext(reveal);
+            testing::awaitTask(game.session->refresh());
+        }
+
+        QCOMPARE(resetSpy.size(), resets);
+        QStringList changedRows;
+        for (const QList<QVariant>& signal : changedSpy) {
+            changedRows.append(QStringLiteral("%1-%2")
+                                   .arg(signal.at(0).toModelIndex().row())
+                                   .arg(signal.at(1).toModelIndex().row()));
+        }
+        QCOMPARE(changedRows.join(','), changed);
+        QCOMPARE(insertedSpy.size(), inserted);
+        QCOMPARE(removedSpy.size(), removed);
+        QCOMPARE(standingsSpy.size() > 0, standings);
+        // Whatever changed, the rows say what the state and the answer say.
+        const QList<AnswerOptionRow>& now = rows->rows();
+        if (step == "reveal") {
+            QVERIFY(now.isEmpty());
+            return;
+        }
+        QCOMPARE(now.size(), options.size());
+        for (int i = 0; i < now.size(); ++i) {
+            QCOMPARE(now[i].key, options.at(i).toObject().value("key").toString());
+            QCOMPARE(now[i].text, options.at(i).toObject().value("text").toString());
+            QCOMPARE(now[i].letter, QString(optionLetter(i)));
+            QCOMPARE(now[i].selected, now[i].key == game.session->selectedOptionKey());
+        }
+        if (step == "accepted") {
+            QVERIFY(now[1].locked);
+            QCOMPARE(now[1].accessibleName, now[1].text + QStringLiteral(", ответ принят"));
+            QVERIFY(!now[0].locked);
+            QCOMPARE(now[0].accessibleName, now[0].text);
+        }
+    }
+
+    // A late answer is locked but was not accepted: the option must not say that it was.
+    void aLockedAnswerIsAnnouncedAsAcceptedOnlyWhenItWas_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("late") << "REJECTED_LATE"
+                              << "";
+        QTest::newRow("already final") << "REJECTED_ALREADY_FINAL"
+                                       << ", ответ принят";
+    }
+    void aLockedAnswerIsAnnouncedAsAcceptedOnlyWhenItWas() {
+        QFETCH(QString, status);
+        QFETCH(QString, suffix);
+        Fixture game;
+        QVERIFY(game.open());
+        QVERIFY(game.goLive());
+        game.session->select(QStringLiteral("a"));
+        game.session->submit();
+        game.push("game.answer.rejected", {{"questionInstanceId", game.instance()}, {"status", status}});
+        QVERIFY(game.settle());
+        const AnswerOptionRow chosen = game.session->optionRows()->rows().at(0);
+        QVERIFY(chosen.locked);
+        QCOMPARE(chosen.accessibleName, chosen.text + suffix);
+        const QModelIndex index = game.session->optionRows()->index(0);
+        QCOMPARE(index.data(AnswerOptionRow::AccessibleNameRole).toString(), chosen.accessibleName);
+        QCOMPARE(index.data(AnswerOptionRow::LockedRole).toBool(), true);
+        QCOMPARE(index.data(AnswerOptionRow::OptionKeyRole).toString(), QStringLiteral("a"));
+    }
+
+    // A tick announces only `ticked`; every value that a tick changes must be announced by it, or the view
+    // would keep drawing the old one.
+    void aTickAnnouncesOnlyWhatCountsTime() {
+        Fixture game;
+        QVERIFY(game.open());
+        QJsonObject question = game.question();
+        question.insert("answerDeadline", formatIsoDateTime(game.clock.now().addSecs(5)));
+        game.readNext(game.stateWith(question));
+        QVERIFY(game.goLive());
+        game.session->select(QStringLiteral("a"));
+        QVERIFY(game.session->optionsEnabled());
+        const QVariantMap before = propertyValues(*game.session);
+        QSignalSpy changed(game.session.get(), &LiveGameSession::changed);
+        QSignalSpy ticked(game.session.get(), &LiveGameSession::ticked);
+        QSignalSpy standings(game.session.get(), &LiveGameSession::standingsChanged);
+        const int reads = game.stateReads();
+        // Past the deadline, but not so far that the state counts as stale.
+        game.tickSeconds(6);
+        QCOMPARE(game.stateReads(), reads);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(standings.size(), 0);
+        QCOMPARE(ticked.size(), 6);
+        QVERIFY(game.session->timeUp());
+
+        const QVariantMap after = propertyValues(*game.session);
+        const QMetaObject* meta = game.session->metaObject();
+        QStringList moved;
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (after.value(it.key()) == it.value())
+                continue;
+            moved.append(it.key());
+            const QMetaProperty property = meta->property(meta->indexOfProperty(qPrintable(it.key())));
+            QCOMPARE(property.notifySignal().name(), QByteArray("ticked"));
+        }
+        moved.sort();
+        QCOMPARE(moved, (QStringList{"answerSeconds", "mainActionEnabled", "mainActionLabel",
+                                     "optionsEnabled", "timeUp", "timerAccessibleLabel"}));
     }
 
     void betweenQuestionsNothingCanBeAnswered() {

@@ -4,13 +4,17 @@ import QtQuick.Layouts
 import Velmarisa
 
 // One answer option: its letter in a circle and its text. Tapping chooses it; the main action sends it.
+// Made by a Repeater over the session's options, whose roles fill the required properties.
 AbstractButton {
     id: button
 
-    property string letter
-    property string optionText
-    property bool selected: false
-    property bool locked: false
+    required property string optionKey
+    required property string optionText
+    required property string letter
+    required property bool selected
+    // The chosen option of a locked answer.
+    required property bool locked
+    required property string accessibleName
     property bool compact: false
     readonly property int changeMs: ArenaTheme.animationsEnabled ? 160 : 0
     readonly property color edge: selected ? ArenaTheme.accent : ArenaTheme.line
@@ -21,7 +25,7 @@ AbstractButton {
     hoverEnabled: true
     checkable: false
     Accessible.role: Accessible.Button
-    Accessible.name: optionText + (selected && locked ? ", ответ принят" : "")
+    Accessible.name: accessibleName
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: if (enabled) button.clicked()
@@ -71,6 +75,7 @@ AbstractButton {
             textFormat: Text.PlainText
         }
         K4Icon {
+            objectName: "optionMark"
             Layout.rightMargin: button.compact ? 10 : 14
             name: button.locked ? "lock" : "check_circle"
             size: button.compact ? 18 : 22

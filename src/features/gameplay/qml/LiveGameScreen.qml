@@ -316,12 +316,15 @@ Item {
                             }
                             Flow {
                                 Layout.fillWidth: true
-                                visible: liveGame.mediaChips.length > 0
+                                visible: chipRepeater.count > 0
                                 spacing: 8
                                 Repeater {
+                                    id: chipRepeater
                                     model: liveGame.mediaChips
                                     Rectangle {
-                                        required property var modelData
+                                        id: mediaChip
+                                        required property string icon
+                                        required property string label
                                         implicitWidth: chip.implicitWidth + 24
                                         implicitHeight: 32
                                         radius: 16
@@ -329,19 +332,19 @@ Item {
                                         border.width: ArenaTheme.lineWidth
                                         border.color: ArenaTheme.line
                                         Accessible.role: Accessible.StaticText
-                                        Accessible.name: modelData.label
+                                        Accessible.name: label
                                         Row {
                                             id: chip
                                             anchors.centerIn: parent
                                             spacing: 6
                                             K4Icon {
-                                                name: modelData.icon
+                                                name: mediaChip.icon
                                                 size: 18
                                                 color: ArenaTheme.accent
                                             }
                                             Text {
                                                 anchors.verticalCenter: parent.verticalCenter
-                                                text: modelData.label
+                                                text: mediaChip.label
                                                 color: ArenaTheme.text
                                                 font.family: ArenaTheme.fontFamily
                                                 font.pixelSize: ArenaTheme.smallBodySize
@@ -370,16 +373,11 @@ Item {
                                     objectName: "options"
                                     model: liveGame.options
                                     AnswerButton {
-                                        required property var modelData
-                                        objectName: "option" + modelData.letter
+                                        objectName: "option" + letter
                                         width: parent.width
-                                        letter: modelData.letter
-                                        optionText: modelData.text
-                                        selected: modelData.selected
-                                        locked: liveGame.answerState === AnswerUiState.Locked
                                         compact: screen.compact
                                         enabled: liveGame.optionsEnabled
-                                        onClicked: liveGame.select(modelData.key)
+                                        onClicked: liveGame.select(optionKey)
                                     }
                                 }
                             }
