@@ -1,8 +1,6 @@
 #include "live_game_session.h"
 
 #include "active_game.h"
-#include "format/tournament_score.h"
-#include "game_presentation.h"
 #include "gameplay_api.h"
 #include "live_game_labels.h"
 
@@ -10,7 +8,6 @@
 #include "async/shared_task.h"
 #include "diagnostics/qa_diagnostics.h"
 #include "network/access_token_provider.h"
-#include "time/iso_date_time.h"
 #include "json/readers.h"
 
 #include <QJsonArray>
@@ -23,7 +20,6 @@ namespace velmarisa {
 namespace {
 constexpr qint64 kPollGapMs = 5000;
 constexpr qint64 kOverdueMs = 2000;
-constexpr int kStandingsShown = 50;
 
 QString lifecycleName(int state) {
     switch (state) {
@@ -37,18 +33,14 @@ QString lifecycleName(int state) {
         return QStringLiteral("paused");
     }
 }
-
-std::optional<QDateTime> dateTimeOf(const QJsonValue& value) {
-    if (!value.isString())
-        return std::nullopt;
-    return parseIsoDateTime(value.toString());
-}
 } // namespace
 
 LiveGameSession::LiveGameSession(QObject* parent) : LiveGameSession(LiveGameSessionSettings{}, parent) {}
 
 LiveGameSession::LiveGameSession(LiveGameSessionSettings settings, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_clock(m_settings.clock) {}
+    : QObject(parent), m_settings(std::move(settings)), m_clock(m_settings.clock) {
+    updateView();
+}
 
 LiveGameSession::~LiveGameSession() {
     m_settings.ticker->stop();
@@ -131,6 +123,7 @@ QCoro::Task<> LiveGameSession::resolveAndConnect() {
             if (!isActiveGameForTournament(active, m_tournamentId))
                 throw std::runtime_error("the tournament has no running game for the player");
             m_record = active;
+            updateView();
             Q_EMIT configured();
         } catch (...) {
             if (!self)
@@ -308,65 +301,34 @@ void LiveGameSession::onEvent(const RealtimeEvent& event) {
 }
 
 void LiveGameSession::announce() {
+    const QJsonObject standingsBefore = m_view.standingsSource;
+    updateView();
     updateRows();
-    updateStandings();
     Q_EMIT changed();
     Q_EMIT ticked();
+    if (m_view.standingsSource != standingsBefore)
+        Q_EMIT standingsChanged();
 }
 
 void LiveGameSession::updateRows() {
-    const QJsonObject question = currentQuestion();
-    QList<AnswerOptionRow> options;
-    // During a reveal the remembered question's options are not drawn.
-    if (!hasReveal()) {
-        const bool locked = m_answerState == AnswerUiState::Locked;
-        int index = 0;
-        for (const QJsonObject& option : json::maps(question.value(QLatin1String("answerOptions")))) {
-            AnswerOptionRow row;
-            row.key = option.value(QLatin1String("key")).toString();
-            row.text = option.value(QLatin1String("text")).toString();
-            row.letter = optionLetter(index++);
-            row.selected = !m_selectedOptionKey.isEmpty() && row.key == m_selectedOptionKey;
-            row.locked = row.selected && locked;
-            // Only an accepted answer is announced as such; a late or sealed one is locked all the same.
-            row.accessibleName =
-                row.locked && m_answerAccepted ? row.text + QStringLiteral(", ответ принят") : row.text;
-            options.append(row);
-        }
+    QList<AnswerOptionRow> options = m_view.options;
+    const bool locked = m_answerState == AnswerUiState::Locked;
+    for (AnswerOptionRow& row : options) {
+        row.selected = !m_selectedOptionKey.isEmpty() && row.key == m_selectedOptionKey;
+        row.locked = row.selected && locked;
+        // Only an accepted answer is announced as such; a late or sealed one is locked all the same.
+        if (row.locked && m_answerAccepted)
+            row.accessibleName = row.text + QStringLiteral(", ответ принят");
     }
-    QList<MediaChipRow> chips;
-    for (const QJsonObject& media : json::maps(question.value(QLatin1String("media")))) {
-        const QString kind = media.value(QLatin1String("kind")).toString();
-        if (kind == QLatin1String("IMAGE"))
-            continue;
-        const QJsonValue fileName = media.value(QLatin1String("fileName"));
-        chips.append({kind == QLatin1String("AUDIO")   ? QStringLiteral("audiotrack")
-                      : kind == QLatin1String("VIDEO") ? QStringLiteral("movie")
-                                                       : QStringLiteral("table_chart"),
-                      fileName.isString() && !fileName.toString().isEmpty() ? fileName.toString()
-                                                                            : QStringLiteral("Материал")});
-    }
-    const QJsonValue instance = question.value(QLatin1String("questionInstanceId"));
+    const QJsonValue instance = m_view.question.value(QLatin1String("questionInstanceId"));
     if (instance != m_rowsInstance) {
         m_rowsInstance = instance;
         m_optionRows.replace(options);
-        m_mediaChipRows.replace(chips);
+        m_mediaChipRows.replace(m_view.mediaChips);
     } else {
         m_optionRows.update(options);
-        m_mediaChipRows.update(chips);
+        m_mediaChipRows.update(m_view.mediaChips);
     }
-}
-
-void LiveGameSession::updateStandings() {
-    QJsonObject shown;
-    for (const char* key : {"standings", "ownPlace", "leagueStandings", "participantCount"}) {
-        if (const QJsonValue value = stateValue(key); !value.isUndefined())
-            shown.insert(QLatin1String(key), value);
-    }
-    if (shown == m_shownStandings)
-        return;
-    m_shownStandings = shown;
-    Q_EMIT standingsChanged();
 }
 
 void LiveGameSession::scheduleTick() {
@@ -385,13 +347,10 @@ void LiveGameSession::tick() {
 }
 
 void LiveGameSession::staleCheck() {
-    if (!m_manager || (m_state && m_state->value(QLatin1String("status")) == QLatin1String("FINISHED")))
+    if (!m_manager || m_view.finished)
         return;
     if (m_manager->phase() == RealtimePhase::live && m_state) {
-        const QJsonObject question = currentQuestion();
-        const QJsonValue answerDeadline = question.value(QLatin1String("answerDeadline"));
-        const std::optional<QDateTime> deadline =
-            present(answerDeadline) ? dateTimeOf(answerDeadline) : dateTimeOf(stateValue("resultEndsAt"));
+        const std::optional<QDateTime>& deadline = m_view.staleAfter;
         if (!deadline || m_manager->serverClock().now() <= deadline->addMSecs(kOverdueMs))
             return;
     }
@@ -409,7 +368,7 @@ void LiveGameSession::select(const QString& optionKey) {
 
 bool LiveGameSession::chooseByKey(const QString& text) {
     const int index = optionIndexForKey(text);
-    const QList<QJsonObject> options = json::maps(questionInUse().value(QLatin1String("answerOptions")));
+    const QList<QJsonObject> options = json::maps(m_view.questionInUse.value(QLatin1String("answerOptions")));
     if (index < 0 || index >= options.size() || hasReveal())
         return false;
     select(options.at(index).value(QLatin1String("key")).toString());
@@ -417,7 +376,7 @@ bool LiveGameSession::chooseByKey(const QString& text) {
 }
 
 void LiveGameSession::submit() {
-    const QJsonObject question = currentQuestion();
+    const QJsonObject question = m_view.question;
     if (!m_state || question.isEmpty() || m_selectedOptionKey.isEmpty() || !m_manager ||
         m_manager->phase() != RealtimePhase::live || m_answerState != AnswerUiState::Ready)
         return;
@@ -464,69 +423,16 @@ void LiveGameSession::setNotice(const QString& notice) {
 
 // Derived values.
 
-QJsonValue LiveGameSession::stateValue(const char* key) const {
-    return m_state ? m_state->value(QLatin1String(key)) : QJsonValue(QJsonValue::Undefined);
-}
-
-QJsonObject LiveGameSession::currentQuestion() const {
-    return json::map(stateValue("question"));
-}
-
-QJsonObject LiveGameSession::questionInUse() const {
-    const QJsonValue question = stateValue("question");
-    if (question.isObject())
-        return question.toObject();
-    return hasReveal() ? m_lastQuestion : QJsonObject{};
+void LiveGameSession::updateView() {
+    m_view = LiveGameView::from(m_state, m_record, m_lastQuestion);
 }
 
 RealtimePhase LiveGameSession::phase() const {
     return m_manager ? m_manager->phase() : RealtimePhase::connecting;
 }
 
-QString LiveGameSession::title() const {
-    const QJsonValue module = stateValue("moduleId");
-    return GamePresentationRegistry::forModule(
-               module.isString() ? module.toString() : m_record.value(QLatin1String("moduleId")).toString())
-        .title;
-}
-
-bool LiveGameSession::consecutiveCorrectBanner() const {
-    const QJsonValue module = stateValue("moduleId");
-    return GamePresentationRegistry::forModule(
-               module.isString() ? module.toString() : m_record.value(QLatin1String("moduleId")).toString())
-        .consecutiveCorrectBanner;
-}
-
-QString LiveGameSession::scoreText() const {
-    const QJsonValue plain = stateValue("ownScore");
-    const QJsonValue exact = stateValue("ownScoreExact");
-    if (!present(plain) && !present(exact))
-        return {};
-    return QStringLiteral("⚡ ") + formatTournamentScore(plain, exact);
-}
-
-QString LiveGameSession::placeText() const {
-    const QJsonValue place = stateValue("ownPlace");
-    if (!present(place))
-        return {};
-    return QStringLiteral("🏆 ") + json::textForm(place) + QStringLiteral(" место");
-}
-
-std::optional<double> LiveGameSession::progressFractionValue() const {
-    const QJsonValue number = stateValue("questionNumber");
-    const QJsonValue count = stateValue("questionCount");
-    if (!number.isDouble() || !count.isDouble() || count.toDouble() <= 0)
-        return std::nullopt;
-    return std::clamp(number.toDouble() / count.toDouble(), 0.0, 1.0);
-}
-
-QString LiveGameSession::counterText() const {
-    return json::textForm(stateValue("questionNumber")) + QStringLiteral(" из ") +
-           json::textForm(stateValue("questionCount"));
-}
-
-std::optional<int> LiveGameSession::secondsUntil(const QJsonValue& value, int highest) const {
-    const std::optional<QDateTime> deadline = dateTimeOf(value);
+std::optional<int> LiveGameSession::secondsUntil(const std::optional<QDateTime>& deadline,
+                                                 int highest) const {
     if (!deadline)
         return std::nullopt;
     // Until the manager has seen the service's time, the device's clock stands in for it.
@@ -538,23 +444,19 @@ std::optional<int> LiveGameSession::secondsUntil(const QJsonValue& value, int hi
 
 std::optional<int> LiveGameSession::answerSecondsValue() const {
     // A deadline that is not a valid date-time counts as none, as in the stale-state check.
-    return secondsUntil(currentQuestion().value(QLatin1String("answerDeadline")), 999);
+    return secondsUntil(m_view.answerDeadline, 999);
 }
 
 std::optional<int> LiveGameSession::revealSeconds() const {
-    return secondsUntil(stateValue("resultEndsAt"), 99);
+    return secondsUntil(m_view.revealEnd, 99);
 }
 
 QString LiveGameSession::timerAccessibleLabel() const {
     return QStringLiteral("Осталось %1 секунд").arg(answerSeconds());
 }
 
-bool LiveGameSession::hasReveal() const {
-    return stateValue("reveal").isObject();
-}
-
 QString LiveGameSession::revealOutcome() const {
-    switch (revealCard(json::map(stateValue("reveal"))).outcome) {
+    switch (m_view.reveal.outcome) {
     case RevealCard::Outcome::correct:
         return QStringLiteral("correct");
     case RevealCard::Outcome::wrong:
@@ -565,62 +467,11 @@ QString LiveGameSession::revealOutcome() const {
     return QStringLiteral("timeOut");
 }
 
-QString LiveGameSession::revealTitle() const {
-    return revealCard(json::map(stateValue("reveal"))).title;
-}
-
-QString LiveGameSession::revealPointsLine() const {
-    return revealCard(json::map(stateValue("reveal"))).pointsLine;
-}
-
-QString LiveGameSession::revealCorrectLine() const {
-    return revealCard(json::map(stateValue("reveal"))).correctAnswerLine;
-}
-
-QString LiveGameSession::revealSelectedLine() const {
-    return revealCard(json::map(stateValue("reveal"))).selectedAnswerLine;
-}
-
-QString LiveGameSession::revealNoAnswerLine() const {
-    return revealCard(json::map(stateValue("reveal"))).noAnswerLine;
-}
-
-QString LiveGameSession::topicLine() const {
-    const QJsonValue topic = stateValue("questionTopic");
-    const QJsonValue value = stateValue("questionValue");
-    if (!present(topic) && !present(value))
-        return {};
-    QStringList parts;
-    if (present(topic))
-        parts.append(json::textForm(topic));
-    if (present(value))
-        parts.append(json::textForm(value) + QStringLiteral(" очков"));
-    return parts.join(QStringLiteral(" · "));
-}
-
-QString LiveGameSession::speedBonusLine() const {
-    const QJsonValue bonus = stateValue("speedBonusMaximum");
-    if (!bonus.isDouble() || bonus.toDouble() <= 0)
-        return {};
-    return QStringLiteral("Бонус за скорость: до ") + json::textForm(bonus) + QStringLiteral(" очков");
-}
-
 QUrl LiveGameSession::pictureUrl() const {
     // Pictures are fetched with the player's token, so none before a state read has obtained one.
-    if (m_lastToken.isEmpty())
+    if (m_lastToken.isEmpty() || m_view.picturePath.isEmpty())
         return {};
-    for (const QJsonObject& media : json::maps(currentQuestion().value(QLatin1String("media")))) {
-        if (media.value(QLatin1String("kind")) == QLatin1String("IMAGE")) {
-            const QString url = media.value(QLatin1String("url")).toString();
-            return url.isEmpty() ? QUrl() : m_session->config().apiBaseUrl().resolved(QUrl(url));
-        }
-    }
-    return {};
-}
-
-QString LiveGameSession::questionText() const {
-    const QJsonValue text = questionInUse().value(QLatin1String("questionText"));
-    return text.isString() ? text.toString() : QStringLiteral("Ожидаем следующий вопрос…");
+    return m_session->config().apiBaseUrl().resolved(QUrl(m_view.picturePath));
 }
 
 QVariantList LiveGameSession::options() const {
@@ -636,12 +487,12 @@ QVariantList LiveGameSession::options() const {
 
 MainActionInput LiveGameSession::mainActionInput() const {
     MainActionInput input;
-    input.hasReveal = hasReveal();
+    input.hasReveal = m_view.hasReveal;
     input.answerState = m_answerState;
     input.answerAccepted = m_answerAccepted;
     input.timeUp = timeUp();
-    input.automaticProgression = stateValue("automaticProgression") == QJsonValue(true);
-    input.lastQuestion = stateValue("remainingQuestionCount") == QJsonValue(0);
+    input.automaticProgression = m_view.automaticProgression;
+    input.lastQuestion = m_view.lastQuestion;
     input.revealSeconds = revealSeconds();
     input.optionSelected = !m_selectedOptionKey.isEmpty();
     input.live = phase() == RealtimePhase::live;
@@ -654,28 +505,6 @@ QString LiveGameSession::mainActionLabel() const {
 
 bool LiveGameSession::mainActionEnabled() const {
     return mainAction(mainActionInput()).enabled;
-}
-
-QVariantList LiveGameSession::standings() const {
-    QVariantList rows;
-    for (const QJsonValue& row : stateValue("standings").toArray()) {
-        if (rows.size() == kStandingsShown)
-            break;
-        rows.append(row.toVariant());
-    }
-    return rows;
-}
-
-QVariant LiveGameSession::ownPlace() const {
-    return stateValue("ownPlace").toVariant();
-}
-
-QVariantList LiveGameSession::leagueStandings() const {
-    return stateValue("leagueStandings").toArray().toVariantList();
-}
-
-QVariant LiveGameSession::participantCount() const {
-    return stateValue("participantCount").toVariant();
 }
 
 } // namespace velmarisa

@@ -4,6 +4,7 @@
 #include "game_package_progress.h"
 #include "live_game_labels.h"
 #include "live_game_rows.h"
+#include "live_game_view.h"
 #include "realtime/realtime_manager.h"
 #include "session/session_context.h"
 #include "time/clock.h"
@@ -199,14 +200,14 @@ public:
     [[nodiscard]] const std::optional<QJsonObject>& sessionState() const { return m_state; }
     [[nodiscard]] RealtimePhase phase() const;
     [[nodiscard]] bool connectionLost() const { return phase() != RealtimePhase::live; }
-    [[nodiscard]] QString title() const;
-    [[nodiscard]] bool consecutiveCorrectBanner() const;
-    [[nodiscard]] QString scoreText() const;
-    [[nodiscard]] QString placeText() const;
-    [[nodiscard]] std::optional<double> progressFractionValue() const;
+    [[nodiscard]] const QString& title() const { return m_view.title; }
+    [[nodiscard]] bool consecutiveCorrectBanner() const { return m_view.consecutiveCorrectBanner; }
+    [[nodiscard]] const QString& scoreText() const { return m_view.scoreText; }
+    [[nodiscard]] const QString& placeText() const { return m_view.placeText; }
+    [[nodiscard]] std::optional<double> progressFractionValue() const { return m_view.progressFraction; }
     [[nodiscard]] bool hasProgressFraction() const { return progressFractionValue().has_value(); }
     [[nodiscard]] double progressFraction() const { return progressFractionValue().value_or(0); }
-    [[nodiscard]] QString counterText() const;
+    [[nodiscard]] const QString& counterText() const { return m_view.counterText; }
     [[nodiscard]] std::optional<int> answerSecondsValue() const;
     [[nodiscard]] bool hasAnswerSeconds() const { return answerSecondsValue().has_value(); }
     [[nodiscard]] int answerSeconds() const { return answerSecondsValue().value_or(0); }
@@ -214,21 +215,21 @@ public:
     [[nodiscard]] std::optional<int> revealSeconds() const;
     [[nodiscard]] int revealSecondsOrNone() const { return revealSeconds().value_or(-1); }
     [[nodiscard]] QString timerAccessibleLabel() const;
-    [[nodiscard]] bool hasReveal() const;
+    [[nodiscard]] bool hasReveal() const { return m_view.hasReveal; }
     [[nodiscard]] QString revealOutcome() const;
-    [[nodiscard]] QString revealTitle() const;
-    [[nodiscard]] QString revealPointsLine() const;
-    [[nodiscard]] QString revealCorrectLine() const;
-    [[nodiscard]] QString revealSelectedLine() const;
-    [[nodiscard]] QString revealNoAnswerLine() const;
-    [[nodiscard]] QString topicLine() const;
-    [[nodiscard]] QString speedBonusLine() const;
+    [[nodiscard]] const QString& revealTitle() const { return m_view.reveal.title; }
+    [[nodiscard]] const QString& revealPointsLine() const { return m_view.reveal.pointsLine; }
+    [[nodiscard]] const QString& revealCorrectLine() const { return m_view.reveal.correctAnswerLine; }
+    [[nodiscard]] const QString& revealSelectedLine() const { return m_view.reveal.selectedAnswerLine; }
+    [[nodiscard]] const QString& revealNoAnswerLine() const { return m_view.reveal.noAnswerLine; }
+    [[nodiscard]] const QString& topicLine() const { return m_view.topicLine; }
+    [[nodiscard]] const QString& speedBonusLine() const { return m_view.speedBonusLine; }
     [[nodiscard]] bool stateUnavailable() const { return m_stateError; }
     [[nodiscard]] const QString& notice() const { return m_notice; }
     [[nodiscard]] QUrl pictureUrl() const;
     [[nodiscard]] const QString& lastToken() const { return m_lastToken; }
     [[nodiscard]] MediaChipRows* mediaChipRows() { return &m_mediaChipRows; }
-    [[nodiscard]] QString questionText() const;
+    [[nodiscard]] const QString& questionText() const { return m_view.questionText; }
     [[nodiscard]] AnswerOptionRows* optionRows() { return &m_optionRows; }
     // The options as maps with key, text, letter and selected, for callers without a view.
     [[nodiscard]] QVariantList options() const;
@@ -239,17 +240,17 @@ public:
     [[nodiscard]] QString mainActionLabel() const;
     [[nodiscard]] bool mainActionLocked() const { return m_answerState == AnswerUiState::Locked; }
     [[nodiscard]] bool mainActionEnabled() const;
-    [[nodiscard]] QVariantList standings() const;
-    [[nodiscard]] QVariant ownPlace() const;
-    [[nodiscard]] QVariantList leagueStandings() const;
-    [[nodiscard]] QVariant participantCount() const;
+    [[nodiscard]] const QVariantList& standings() const { return m_view.standings; }
+    [[nodiscard]] const QVariant& ownPlace() const { return m_view.ownPlace; }
+    [[nodiscard]] const QVariantList& leagueStandings() const { return m_view.leagueStandings; }
+    [[nodiscard]] const QVariant& participantCount() const { return m_view.participantCount; }
     [[nodiscard]] GamePackageProgress* progressGrid() { return &m_progressGrid; }
 
     [[nodiscard]] RealtimeManager* realtimeManager() const { return m_manager.get(); }
     // A state read is running.
     [[nodiscard]] bool refreshing() const { return m_running != nullptr; }
     // The question in use: the current one, or during a reveal the last one seen.
-    [[nodiscard]] QJsonObject questionInUse() const;
+    [[nodiscard]] const QJsonObject& questionInUse() const { return m_view.questionInUse; }
 
 Q_SIGNALS:
     void configured();
@@ -275,14 +276,13 @@ private:
     void onEvent(const RealtimeEvent& event);
     void staleCheck();
     void scheduleTick();
-    // After any change: brings the rows and the standings up to date, then tells the view.
+    // After any change: brings the view value and the rows up to date, then tells the view.
     void announce();
+    void updateView();
     void updateRows();
-    void updateStandings();
     void setNotice(const QString& notice);
-    [[nodiscard]] std::optional<int> secondsUntil(const QJsonValue& value, int highest) const;
-    [[nodiscard]] QJsonValue stateValue(const char* key) const;
-    [[nodiscard]] QJsonObject currentQuestion() const;
+    [[nodiscard]] std::optional<int> secondsUntil(const std::optional<QDateTime>& deadline,
+                                                  int highest) const;
     [[nodiscard]] MainActionInput mainActionInput() const;
 
     LiveGameSessionSettings m_settings;
@@ -315,7 +315,8 @@ private:
     MediaChipRows m_mediaChipRows;
     // The question the rows were made for: another one replaces them.
     QJsonValue m_rowsInstance = QJsonValue(QJsonValue::Undefined);
-    QJsonObject m_shownStandings;
+    // What the state, the record and the last question show, made anew with each change.
+    LiveGameView m_view;
 };
 
 } // namespace velmarisa

@@ -3,6 +3,8 @@
 #include "features/gameplay/game_package_progress.h"
 #include "features/gameplay/game_presentation.h"
 #include "features/gameplay/live_game_labels.h"
+#include "features/gameplay/live_game_view.h"
+#include "time/iso_date_time.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -180,6 +182,60 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(bool, banner);
         QCOMPARE(GamePresentationRegistry::forModule(module), (GamePresentation{title, banner}));
+    }
+
+    // The state may be stale after the answer deadline; only without one does the reveal's end count. A
+    // deadline that cannot be read is no deadline, and does not fall back to the reveal.
+    void theStateMayBeStaleAfterItsDeadline_data() {
+        QTest::addColumn<QJsonValue>("deadline");
+        QTest::addColumn<QJsonValue>("revealEnd");
+        QTest::addColumn<QString>("staleAfter"); // empty: never
+        const QString deadline = QStringLiteral("2026-03-05T12:00:30.000Z");
+        const QString revealEnd = QStringLiteral("2026-03-05T12:00:40.000Z");
+        const QJsonValue absent(QJsonValue::Undefined);
+        QTest::newRow("the deadline") << QJsonValue(deadline) << QJsonValue(revealEnd) << deadline;
+        QTest::newRow("no deadline: the reveal's end") << absent << QJsonValue(revealEnd) << revealEnd;
+        QTest::newRow("a null deadline: the reveal's end")
+            << QJsonValue() << QJsonValue(revealEnd) << revealEnd;
+        QTest::newRow("an unreadable deadline") << QJsonValue("soon") << QJsonValue(revealEnd) << "";
+        QTest::newRow("a number for a deadline") << QJsonValue(30) << QJsonValue(revealEnd) << "";
+        QTest::newRow("neither") << absent << absent << "";
+    }
+    void theStateMayBeStaleAfterItsDeadline() {
+        QFETCH(QJsonValue, deadline);
+        QFETCH(QJsonValue, revealEnd);
+        QFETCH(QString, staleAfter);
+        QJsonObject question{{"questionInstanceId", "qi_1"}};
+        if (!deadline.isUndefined())
+            question.insert("answerDeadline", deadline);
+        QJsonObject state{{"question", question}};
+        if (!revealEnd.isUndefined())
+            state.insert("resultEndsAt", revealEnd);
+        const LiveGameView view = LiveGameView::from(state, {}, {});
+        QCOMPARE(view.staleAfter.has_value(), !staleAfter.isEmpty());
+        if (view.staleAfter)
+            QCOMPARE(formatIsoDateTime(*view.staleAfter), staleAfter);
+    }
+
+    // During a reveal the last question stays readable, but its options are not offered again.
+    void aRevealKeepsTheQuestionButNotItsOptions() {
+        const QJsonObject asked{
+            {"questionInstanceId", "qi_1"},
+            {"questionText", "Столица Австралии?"},
+            {"answerOptions", QJsonArray{QJsonObject{{"key", "a"}, {"text", "Канберра"}}}}};
+        const LiveGameView asking = LiveGameView::from(QJsonObject{{"question", asked}}, {}, {});
+        QCOMPARE(asking.questionText, QStringLiteral("Столица Австралии?"));
+        QCOMPARE(asking.options.size(), 1);
+        QCOMPARE(asking.options.at(0).letter, QStringLiteral("А"));
+        const LiveGameView revealing =
+            LiveGameView::from(QJsonObject{{"reveal", QJsonObject{{"outcome", "CORRECT"}}}}, {}, asked);
+        QVERIFY(revealing.hasReveal);
+        QCOMPARE(revealing.questionText, QStringLiteral("Столица Австралии?"));
+        QVERIFY(revealing.options.isEmpty());
+        QVERIFY(revealing.question.isEmpty());
+        // Without a reveal the last question is not shown.
+        const LiveGameView waiting = LiveGameView::from(QJsonObject{{"status", "RUNNING"}}, {}, asked);
+        QCOMPARE(waiting.questionText, QStringLiteral("Ожидаем следующий вопрос…"));
     }
 
     void progressCellsAreSizedForTheLongestTopic_data() {
