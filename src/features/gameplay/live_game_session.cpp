@@ -38,13 +38,16 @@ QString lifecycleName(int state) {
 LiveGameSession::LiveGameSession(QObject* parent) : LiveGameSession(LiveGameSessionSettings{}, parent) {}
 
 LiveGameSession::LiveGameSession(LiveGameSessionSettings settings, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_clock(m_settings.clock) {
+    : QObject(parent), m_settings(std::move(settings)), m_clock(m_settings.clock),
+      m_answer(*m_clock, std::move(m_settings.acknowledgementTimer), m_settings.acknowledgementTimeout,
+               [this] { return refresh(); }) {
+    connect(&m_answer, &AnswerSubmission::changed, this, &LiveGameSession::announce);
+    connect(&m_answer, &AnswerSubmission::noticeChanged, this, &LiveGameSession::noticeChanged);
     updateView();
 }
 
 LiveGameSession::~LiveGameSession() {
     m_settings.ticker->stop();
-    m_settings.acknowledgementTimer->stop();
     if (m_manager) {
         disconnect(m_manager.get(), nullptr, this, nullptr);
         m_manager->stop();
@@ -219,18 +222,7 @@ QCoro::Task<> LiveGameSession::readState() {
         const QJsonObject question = questionValue.toObject();
         if (questionValue.isObject())
             m_lastQuestion = question;
-        const QJsonValue instance = question.value(QLatin1String("questionInstanceId"));
-        if (instance != m_currentInstance) {
-            m_currentInstance = instance;
-            m_selectedOptionKey.clear();
-            setNotice({});
-            m_answerState = AnswerUiState::Ready;
-            m_answerAccepted = false;
-        }
-        if (question.value(QLatin1String("ownAnswerStatus")) == QLatin1String("LOCKED")) {
-            m_answerState = AnswerUiState::Locked;
-            m_answerAccepted = true;
-        }
+        m_answer.follow(question);
         if (state.value(QLatin1String("status")) == QLatin1String("FINISHED")) {
             const QString fresh = co_await source->validAccessToken();
             if (!self)
@@ -272,31 +264,9 @@ void LiveGameSession::onPhase(RealtimePhase phase) {
 }
 
 void LiveGameSession::onEvent(const RealtimeEvent& event) {
-    const QJsonValue instance = event.payload.value(QLatin1String("questionInstanceId"));
-    const bool current = !m_currentInstance.isUndefined() && instance == m_currentInstance;
-    if (current && event.type == QLatin1String("game.answer.accepted")) {
-        m_answerState = AnswerUiState::Locked;
-        m_answerAccepted = true;
-        setNotice({});
-    } else if (current && event.type == QLatin1String("game.answer.rejected")) {
-        const QString status = event.payload.value(QLatin1String("status")).toString();
-        m_answerState = AnswerUiState::Locked;
-        m_answerAccepted = false;
-        if (status == QLatin1String("REJECTED_LATE")) {
-            setNotice(QStringLiteral("Время вышло"));
-        } else if (status == QLatin1String("REJECTED_SEALED")) {
-            setNotice(QStringLiteral("Приём ответов уже завершён"));
-        } else if (status == QLatin1String("REJECTED_ALREADY_FINAL")) {
-            m_answerAccepted = true;
-            setNotice(QStringLiteral("Ответ на этот вопрос уже зафиксирован"));
-        } else {
-            // An invalid answer may be corrected: the choice stays and the options open again.
-            if (status == QLatin1String("REJECTED_INVALID"))
-                m_answerState = AnswerUiState::Ready;
-            setNotice(QStringLiteral("Ответ не принят. Проверьте выбор и повторите."));
-        }
-    }
+    m_answer.acknowledge(event);
     announce();
+    // Every event reads the state, whatever it was about.
     detached(refresh());
 }
 
@@ -312,12 +282,13 @@ void LiveGameSession::announce() {
 
 void LiveGameSession::updateRows() {
     QList<AnswerOptionRow> options = m_view.options;
-    const bool locked = m_answerState == AnswerUiState::Locked;
+    const bool locked = m_answer.state() == AnswerUiState::Locked;
+    const QString& selected = m_answer.selectedKey();
     for (AnswerOptionRow& row : options) {
-        row.selected = !m_selectedOptionKey.isEmpty() && row.key == m_selectedOptionKey;
+        row.selected = !selected.isEmpty() && row.key == selected;
         row.locked = row.selected && locked;
         // Only an accepted answer is announced as such; a late or sealed one is locked all the same.
-        if (row.locked && m_answerAccepted)
+        if (row.locked && m_answer.accepted())
             row.accessibleName = row.text + QStringLiteral(", ответ принят");
     }
     const QJsonValue instance = m_view.question.value(QLatin1String("questionInstanceId"));
@@ -362,7 +333,7 @@ void LiveGameSession::staleCheck() {
 void LiveGameSession::select(const QString& optionKey) {
     if (!optionsEnabled() || hasReveal())
         return;
-    m_selectedOptionKey = optionKey;
+    m_answer.choose(optionKey);
     announce();
 }
 
@@ -376,49 +347,18 @@ bool LiveGameSession::chooseByKey(const QString& text) {
 }
 
 void LiveGameSession::submit() {
-    const QJsonObject question = m_view.question;
-    if (!m_state || question.isEmpty() || m_selectedOptionKey.isEmpty() || !m_manager ||
-        m_manager->phase() != RealtimePhase::live || m_answerState != AnswerUiState::Ready)
+    const QJsonObject& question = m_view.question;
+    if (!m_state || question.isEmpty() || m_answer.selectedKey().isEmpty() || !m_manager ||
+        m_manager->phase() != RealtimePhase::live || m_answer.state() != AnswerUiState::Ready)
         return;
-    m_answerState = AnswerUiState::Sending;
-    announce();
-    const QString requestId =
-        QString::number(m_clock->now().toMSecsSinceEpoch() * 1000) + QStringLiteral("-answer");
-    m_manager->submitAnswer({{QStringLiteral("kind"), QStringLiteral("ANSWER")},
-                             {QStringLiteral("optionKey"), m_selectedOptionKey}},
-                            question.value(QLatin1String("questionInstanceId")).toString(), requestId,
-                            m_record.value(QLatin1String("sessionId")).toString());
-    // A later submission replaces the pending check, so an earlier one cannot cut the new wait short.
-    QPointer self(this);
-    m_settings.acknowledgementTimer->start(m_settings.acknowledgementTimeout, [self] {
-        if (self)
-            detached(self->checkAcknowledgement());
-    });
-}
-
-QCoro::Task<> LiveGameSession::checkAcknowledgement() {
-    if (m_answerState != AnswerUiState::Sending)
-        co_return;
-    QPointer self(this);
-    co_await refresh();
-    if (!self || m_answerState != AnswerUiState::Sending)
-        co_return;
-    m_answerState = AnswerUiState::Ready;
-    setNotice(QStringLiteral("Не получили подтверждение. Отправьте ответ ещё раз."));
-    announce();
+    m_answer.send(*m_manager, question.value(QLatin1String("questionInstanceId")).toString(),
+                  m_record.value(QLatin1String("sessionId")).toString());
 }
 
 void LiveGameSession::retryNow() {
     if (m_manager)
         m_manager->onForeground();
     detached(refresh());
-}
-
-void LiveGameSession::setNotice(const QString& notice) {
-    if (notice == m_notice)
-        return;
-    m_notice = notice;
-    Q_EMIT noticeChanged();
 }
 
 // Derived values.
@@ -488,13 +428,13 @@ QVariantList LiveGameSession::options() const {
 MainActionInput LiveGameSession::mainActionInput() const {
     MainActionInput input;
     input.hasReveal = m_view.hasReveal;
-    input.answerState = m_answerState;
-    input.answerAccepted = m_answerAccepted;
+    input.answerState = m_answer.state();
+    input.answerAccepted = m_answer.accepted();
     input.timeUp = timeUp();
     input.automaticProgression = m_view.automaticProgression;
     input.lastQuestion = m_view.lastQuestion;
     input.revealSeconds = revealSeconds();
-    input.optionSelected = !m_selectedOptionKey.isEmpty();
+    input.optionSelected = !m_answer.selectedKey().isEmpty();
     input.live = phase() == RealtimePhase::live;
     return input;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answer_submission.h"
 #include "answer_ui_state.h"
 #include "game_package_progress.h"
 #include "live_game_labels.h"
@@ -52,8 +53,8 @@ using ResultLoader = std::function<QCoro::Task<QJsonObject>(QString token)>;
 // The live game screen's state: reads the authoritative session state over HTTP (one read at a time, and
 // always one more after the last request), follows the realtime connection (events and phase changes
 // trigger reads; answers are acknowledged there), polls while the connection is not live, submits answers
-// with a 5-second acknowledgement check, and hands over to the result once the game has finished. Every
-// value the view draws is derived here.
+// through its AnswerSubmission, and hands over to the result once the game has finished. Every value the
+// view draws is derived here, most of them once per change as a LiveGameView.
 class LiveGameSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -225,7 +226,7 @@ public:
     [[nodiscard]] const QString& topicLine() const { return m_view.topicLine; }
     [[nodiscard]] const QString& speedBonusLine() const { return m_view.speedBonusLine; }
     [[nodiscard]] bool stateUnavailable() const { return m_stateError; }
-    [[nodiscard]] const QString& notice() const { return m_notice; }
+    [[nodiscard]] const QString& notice() const { return m_answer.notice(); }
     [[nodiscard]] QUrl pictureUrl() const;
     [[nodiscard]] const QString& lastToken() const { return m_lastToken; }
     [[nodiscard]] MediaChipRows* mediaChipRows() { return &m_mediaChipRows; }
@@ -233,12 +234,12 @@ public:
     [[nodiscard]] AnswerOptionRows* optionRows() { return &m_optionRows; }
     // The options as maps with key, text, letter and selected, for callers without a view.
     [[nodiscard]] QVariantList options() const;
-    [[nodiscard]] bool optionsEnabled() const { return m_answerState == AnswerUiState::Ready && !timeUp(); }
-    [[nodiscard]] AnswerUiState answerState() const { return m_answerState; }
-    [[nodiscard]] bool answerAccepted() const { return m_answerAccepted; }
-    [[nodiscard]] const QString& selectedOptionKey() const { return m_selectedOptionKey; }
+    [[nodiscard]] bool optionsEnabled() const { return answerState() == AnswerUiState::Ready && !timeUp(); }
+    [[nodiscard]] AnswerUiState answerState() const { return m_answer.state(); }
+    [[nodiscard]] bool answerAccepted() const { return m_answer.accepted(); }
+    [[nodiscard]] const QString& selectedOptionKey() const { return m_answer.selectedKey(); }
     [[nodiscard]] QString mainActionLabel() const;
-    [[nodiscard]] bool mainActionLocked() const { return m_answerState == AnswerUiState::Locked; }
+    [[nodiscard]] bool mainActionLocked() const { return answerState() == AnswerUiState::Locked; }
     [[nodiscard]] bool mainActionEnabled() const;
     [[nodiscard]] const QVariantList& standings() const { return m_view.standings; }
     [[nodiscard]] const QVariant& ownPlace() const { return m_view.ownPlace; }
@@ -269,7 +270,6 @@ private:
     QCoro::Task<> connectRealtime();
     QCoro::Task<> drainRefreshes();
     QCoro::Task<> readState();
-    QCoro::Task<> checkAcknowledgement();
     [[nodiscard]] static QCoro::Task<QJsonObject>
     loadResult(std::shared_ptr<GameplayApi> api, ResultLoader loader, QString tournamentId, QString token);
     void onPhase(RealtimePhase phase);
@@ -280,13 +280,13 @@ private:
     void announce();
     void updateView();
     void updateRows();
-    void setNotice(const QString& notice);
     [[nodiscard]] std::optional<int> secondsUntil(const std::optional<QDateTime>& deadline,
                                                   int highest) const;
     [[nodiscard]] MainActionInput mainActionInput() const;
 
     LiveGameSessionSettings m_settings;
     const Clock* m_clock;
+    AnswerSubmission m_answer;
     QPointer<SessionContext> m_session;
     std::shared_ptr<GameplayApi> m_api;
     QJsonObject m_record;
@@ -298,13 +298,8 @@ private:
     std::unique_ptr<RealtimeManager> m_manager;
     std::optional<QJsonObject> m_state;
     std::optional<QJsonObject> m_result;
-    AnswerUiState m_answerState = AnswerUiState::Ready;
-    QJsonValue m_currentInstance = QJsonValue(QJsonValue::Undefined);
-    QString m_selectedOptionKey;
-    QString m_notice;
     bool m_stateError = false;
     QString m_lastToken;
-    bool m_answerAccepted = false;
     QJsonObject m_lastQuestion;
     std::shared_ptr<SharedTask<void>> m_running;
     bool m_refreshAgain = false;
