@@ -21,31 +21,14 @@ Window {
     Binding { target: ArenaTheme; property: "highContrast"; value: root.appState.preferences.useHighContrast }
     Binding { target: ArenaTheme; property: "animationsEnabled"; value: root.appState.preferences.animationsEnabled }
 
-    QaNavigationObserver { id: navigationObserver }
-
-    Connections {
-        target: root.appState
-        function onCloseStackedScreens() { rootNavigator.pop(null) }
-    }
-
     K4Background {
         anchors.fill: parent
 
-        StackView {
-            id: rootNavigator
+        NavigatorView {
             objectName: "rootNavigator"
             anchors.fill: parent
+            navigator: root.appState.navigator
             initialItem: firstPage
-
-            // A game screen pushed above the shell was finished from its result; the shell moves on to the
-            // rating section.
-            signal gameResultFinished()
-
-            // Pushes a page and tells the observer; `routeName` may be empty.
-            function open(component, properties, routeName) {
-                navigationObserver.didPush(routeName || "", component.url ? component.url.toString() : "page")
-                return push(component, properties || {})
-            }
         }
     }
 
@@ -93,7 +76,7 @@ Window {
         SignInGate {
             controller: root.appState.controller
             session: root.appState.session
-            navigator: rootNavigator
+            navigator: root.appState.navigator
         }
     }
 

@@ -3,7 +3,7 @@
 // Exposes the QML-facing types of the core library to the Velmarisa module.
 
 #include "config/app_config.h"
-#include "diagnostics/qa_navigation_observer.h"
+#include "navigation/navigator.h"
 #include "features/auth/auth_controller.h"
 #include "features/shell/active_game_gate.h"
 #include "features/shell/product_shell.h"
@@ -26,10 +26,11 @@ struct AppConfigType {
     QML_VALUE_TYPE(appConfig)
 };
 
-struct QaNavigationObserverType {
+struct NavigatorType {
     Q_GADGET
-    QML_FOREIGN(velmarisa::QaNavigationObserver)
-    QML_NAMED_ELEMENT(QaNavigationObserver)
+    QML_FOREIGN(velmarisa::Navigator)
+    QML_NAMED_ELEMENT(Navigator)
+    QML_UNCREATABLE("Owned by the application state")
 };
 
 struct AuthControllerType {

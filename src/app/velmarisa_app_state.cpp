@@ -1,6 +1,7 @@
 #include "velmarisa_app_state.h"
 
 #include "async/detached.h"
+#include "screen_routes.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +15,7 @@ VelmarisaAppState::VelmarisaAppState(AppConfig config, std::shared_ptr<SecureSto
                                                     std::move(google))),
       m_session(std::make_unique<SessionContext>(config, m_http, *m_controller, std::move(storage))),
       m_compatibility(config, m_http), m_product(config, m_http) {
+    addScreenRoutes(m_navigator);
     connect(m_controller.get(), &AuthController::changed, this, &VelmarisaAppState::onControllerChanged);
 }
 
@@ -58,7 +60,7 @@ void VelmarisaAppState::onControllerChanged() {
         // After the current frame, and only if nothing has changed since.
         QTimer::singleShot(0, this, [this, generation] {
             if (generation == m_generation)
-                Q_EMIT closeStackedScreens();
+                m_navigator.backToFirst();
         });
     }
 }

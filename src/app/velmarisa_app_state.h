@@ -4,6 +4,7 @@
 #include "config/app_config.h"
 #include "features/auth/auth_controller.h"
 #include "features/product/product_repository.h"
+#include "navigation/navigator.h"
 #include "network/compatibility_api.h"
 #include "session/session_context.h"
 #include "storage/secure_storage.h"
@@ -16,8 +17,9 @@
 namespace velmarisa {
 
 // The root component's state for the whole run: the one HTTP client, the one AuthController and the session
-// context every screen receives, preferences, the compatibility gate, and the reaction to session changes
-// (preferences restored after sign-in, reset and stacked screens closed when the session ends).
+// context every screen receives, the navigator, preferences, the compatibility gate, and the reaction to
+// session changes (preferences restored after sign-in, reset and the pages above the first closed when the
+// session ends).
 class VelmarisaAppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +30,8 @@ class VelmarisaAppState : public QObject {
     Q_PROPERTY(velmarisa::AuthController* controller READ controller CONSTANT)
     /// What every screen model is given: configuration, HTTP client, tokens, storage, clock, realtime.
     Q_PROPERTY(velmarisa::SessionContext* session READ session CONSTANT)
+    /// The pages above the first one, by route name; closed when the session ends.
+    Q_PROPERTY(velmarisa::Navigator* navigator READ navigator CONSTANT)
     /// What the root page shows: launch, failed check, upgrade notice, or the sign-in flow.
     Q_PROPERTY(Gate gate READ gate NOTIFY gateChanged)
     /// The oldest client version the service still accepts ("—" when it named none).
@@ -45,6 +49,7 @@ public:
     [[nodiscard]] ArenaPreferences* preferences() { return &m_preferences; }
     [[nodiscard]] AuthController* controller() { return m_controller.get(); }
     [[nodiscard]] SessionContext* session() { return m_session.get(); }
+    [[nodiscard]] Navigator* navigator() { return &m_navigator; }
     [[nodiscard]] Gate gate() const { return m_gate; }
     [[nodiscard]] const QString& minimumSupportedVersion() const { return m_minimumSupportedVersion; }
     [[nodiscard]] int generation() const { return m_generation; }
@@ -55,8 +60,6 @@ public:
 
 Q_SIGNALS:
     void gateChanged();
-    // Every screen stacked above the first page is to be closed: the session has ended.
-    void closeStackedScreens();
 
 private:
     void onControllerChanged();
@@ -68,6 +71,7 @@ private:
     ArenaPreferences m_preferences;
     std::unique_ptr<AuthController> m_controller;
     std::unique_ptr<SessionContext> m_session;
+    Navigator m_navigator;
     CompatibilityApi m_compatibility;
     ProductRepository m_product;
     Gate m_gate = Gate::Checking;

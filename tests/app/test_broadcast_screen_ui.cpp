@@ -64,14 +64,15 @@ private Q_SLOTS:
         m_service.tournaments().add(tournament);
         QVERIFY(m_service.openTournamentGame(tournament.id));
 
+        Navigator navigator;
         const std::unique_ptr<QQuickItem> root =
-            openDetailPage(m_engine, m_window, m_session.get(), tournament.id);
+            openDetailPage(m_engine, m_window, navigator, m_session.get(), tournament.id);
         QVERIFY(root);
 
         QQuickItem* watch = nullptr;
         QTRY_VERIFY((watch = findByName(root.get(), "spectatorButton")) && watch->isVisible());
         QVERIFY(QMetaObject::invokeMethod(watch, "clicked"));
-        QQuickItem* stack = findByName(root.get(), "stack");
+        QQuickItem* stack = root.get();
         QTRY_COMPARE(stack->property("currentItem").value<QQuickItem*>()->objectName(),
                      QStringLiteral("spectatorScreen"));
         QQuickItem* screen = stack->property("currentItem").value<QQuickItem*>();

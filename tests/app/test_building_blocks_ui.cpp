@@ -10,6 +10,8 @@
 #include "scripted_token_provider.h"
 #include "test_session.h"
 
+#include "navigation/navigator.h"
+
 using namespace velmarisa;
 
 class TestBuildingBlocksUi : public QObject {
@@ -20,11 +22,14 @@ class TestBuildingBlocksUi : public QObject {
     // A signed-out session: every request of the shell fails before it reaches a service.
     ScriptedTokenProvider m_tokens;
     std::unique_ptr<SessionContext> m_session;
+    Navigator m_navigator;
 
     // Creates the QML snippet inside the window's content item.
     QQuickItem* create(const QByteArray& body) { return createSnippet(m_engine, m_window, body); }
     QQuickItem* createShellItem(const QByteArray& body) {
-        return createSnippet(m_engine, m_window, body, {{"session", QVariant::fromValue(m_session.get())}});
+        return createSnippet(m_engine, m_window, body,
+                             {{"session", QVariant::fromValue(m_session.get())},
+                              {"navigator", QVariant::fromValue(&m_navigator)}});
     }
 
     // The first item of that name in the visual tree (Repeater delegates are not QObject children).

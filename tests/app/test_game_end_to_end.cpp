@@ -154,15 +154,9 @@ private Q_SLOTS:
         const QString id = addTournament(false);
         auto* navigator = m_window->findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
         QVERIFY(navigator);
-        QQmlComponent page(qmlEngine(navigator));
-        page.setData("import Velmarisa\nTournamentDetailPage {}\n",
-                     QUrl(QStringLiteral("qrc:/e2e/Detail.qml")));
-        QVERIFY2(page.isReady(), qPrintable(page.errorString()));
-        const QVariantMap properties{{"session", QVariant::fromValue(m_state->session())},
-                                     {"tournamentId", id}};
-        QVERIFY(QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(&page)),
-                                          Q_ARG(QVariant, properties),
-                                          Q_ARG(QVariant, QStringLiteral("tournamentDetail"))));
+        QVERIFY(m_state->navigator()->open(
+            QStringLiteral("tournamentDetail"),
+            {{"session", QVariant::fromValue(m_state->session())}, {"tournamentId", id}}));
 
         QQuickItem* action = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((action = item(QStringLiteral("detailAction"))) && action->isVisible() &&

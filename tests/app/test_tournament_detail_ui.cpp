@@ -59,8 +59,9 @@ private Q_SLOTS:
         tournament.registrationClosesAt = now.addSecs(1700);
         m_service.tournaments().add(tournament);
 
+        Navigator navigator;
         const std::unique_ptr<QQuickItem> root =
-            openDetailPage(m_engine, m_window, m_session.get(), tournament.id);
+            openDetailPage(m_engine, m_window, navigator, m_session.get(), tournament.id);
         QVERIFY(root);
 
         QQuickItem* action = nullptr;
@@ -72,7 +73,7 @@ private Q_SLOTS:
 
         m_service.clearRequests();
         click(m_window, action);
-        QQuickItem* stack = findByName(root.get(), "stack");
+        QQuickItem* stack = root.get();
         QTRY_COMPARE(stack->property("currentItem").value<QQuickItem*>()->objectName(),
                      QStringLiteral("tournamentLobbyPage"));
         QCOMPARE(stack->property("depth").toInt(), 1); // the lobby replaced the detail page

@@ -71,10 +71,11 @@ private Q_SLOTS:
 
     void aLateProfileAfterSignOutIsDropped() {
         auto state = makeState();
-        QSignalSpy closes(state.get(), &VelmarisaAppState::closeStackedScreens);
+        QSignalSpy closes(state->navigator(), &Navigator::popRequested);
         m_service.delayNext("GET", "/v1/player/profile", 300);
         awaitTask(
             state->controller()->login(devservice::demo::kHighContrastEmail, devservice::demo::kPassword));
+        QVERIFY(state->navigator()->open(QStringLiteral("tournamentRules")));
         const int signedInGeneration = state->generation();
         state->controller()->showSignedOut();
         QCOMPARE(state->generation(), signedInGeneration + 1);
@@ -82,16 +83,20 @@ private Q_SLOTS:
         QTest::qWait(600);
         QVERIFY(!state->preferences()->highContrast());
         QCOMPARE(closes.count(), 1);
+        QCOMPARE(closes.first().first().toBool(), true); // every page above the first
+        QCOMPARE(state->navigator()->depth(), 1);
     }
 
     void aStatusChangeWithinTheFrameCancelsThePendingClose() {
         auto state = makeState();
-        QSignalSpy closes(state.get(), &VelmarisaAppState::closeStackedScreens);
+        QSignalSpy closes(state->navigator(), &Navigator::popRequested);
         awaitTask(state->controller()->login(devservice::demo::kPlayerEmail, devservice::demo::kPassword));
+        QVERIFY(state->navigator()->open(QStringLiteral("tournamentRules")));
         state->controller()->showSignedOut();
         awaitTask(state->controller()->login(devservice::demo::kPlayerEmail, devservice::demo::kPassword));
         QTest::qWait(50);
         QCOMPARE(closes.count(), 0);
+        QCOMPARE(state->navigator()->depth(), 2);
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigation/navigator.h"
+#include "screen_routes.h"
 #include "session/session_context.h"
 
 #include <QQmlComponent>
@@ -10,30 +12,28 @@
 
 #include <memory>
 
-// A navigator (objectName "stack") in the window with a tournament's detail page opened on it, as the
-// catalogue opens it; null (with the engine's errors printed) when the page cannot be made.
+// The client's navigator with its routes, shown in the window (objectName "stack"), with a tournament's
+// detail page opened on it as the catalogue opens it. Null (with the engine's errors printed) when the page
+// cannot be made.
 inline std::unique_ptr<QQuickItem> openDetailPage(QQmlEngine& engine, QQuickWindow& window,
+                                                  velmarisa::Navigator& navigator,
                                                   velmarisa::SessionContext* session,
                                                   const QString& tournamentId) {
+    velmarisa::addScreenRoutes(navigator);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Velmarisa\nItem {\n"
-                      "  anchors.fill: parent\n"
-                      "  StackView { id: stack; objectName: \"stack\"; anchors.fill: parent }\n"
-                      "  Component { id: detailPage; TournamentDetailPage {} }\n"
-                      "  function openDetail(session, id) {\n"
-                      "    stack.push(detailPage, { session: session, tournamentId: id })\n"
-                      "  }\n"
-                      "}\n",
+    component.setData("import QtQuick\nimport Velmarisa\n"
+                      "NavigatorView { objectName: \"stack\"; anchors.fill: parent }\n",
                       QUrl("qrc:/test/Detail.qml"));
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{"navigator", QVariant::fromValue(&navigator)}})));
     if (!root) {
         qWarning() << component.errorString();
         return nullptr;
     }
     root->setParentItem(window.contentItem());
-    if (!QMetaObject::invokeMethod(root.get(), "openDetail",
-                                   Q_ARG(QVariant, QVariant::fromValue<QObject*>(session)),
-                                   Q_ARG(QVariant, tournamentId)))
+    root->setSize(window.size());
+    if (!navigator.open(QStringLiteral("tournamentDetail"),
+                        {{"session", QVariant::fromValue(session)}, {"tournamentId", tournamentId}}))
         return nullptr;
     return root;
 }

@@ -91,8 +91,11 @@ void showTab(VelmarisaAppState& state, QQuickWindow& window, int tab);
 // A tournament of the screenshot world, its times relative to the service's clock.
 void addTournament(devservice::DevService& service, const QString& id,
                    const std::function<void(devservice::Tournament&, const QDateTime&)>& shape);
-// Signs the demo player in, then opens a page on the root navigator and waits for its model.
-void openTournamentPage(QQuickWindow& window, VelmarisaAppState& state, const QByteArray& page,
+// Signs the demo player in and opens the route's page with the session on the root navigator; the pointer
+// rests away from the page, so that no tooltip shows.
+void openRoute(QQuickWindow& window, VelmarisaAppState& state, const QString& route, QVariantMap properties);
+// Opens a tournament page (openRoute) and waits for its model.
+void openTournamentPage(QQuickWindow& window, VelmarisaAppState& state, const QString& route,
                         const QVariantMap& properties, const char* modelName);
 // A scene of the detail page for one tournament of the screenshot world.
 Scene detailScene(const QString& name, QSize size, const QString& id,

@@ -130,23 +130,19 @@ void addTournament(devservice::DevService& service, const QString& id,
     service.tournaments().add(std::move(tournament));
 }
 
-// Signs the demo player in, then opens a tournament page on the root navigator.
-void openTournamentPage(QQuickWindow& window, VelmarisaAppState& state, const QByteArray& page,
-                        const QVariantMap& properties, const char* modelName) {
+void openRoute(QQuickWindow& window, VelmarisaAppState& state, const QString& route, QVariantMap properties) {
     signInDemo(state, window);
-    auto* navigator = window.findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
-    auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
-    component->setData("import Velmarisa\n" + page + " {}\n",
-                       QUrl(QStringLiteral("qrc:/screenshots/Page.qml")));
-    QVariantMap all = properties;
-    all.insert(QStringLiteral("session"), QVariant::fromValue(state.session()));
-    QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
-                              Q_ARG(QVariant, all), Q_ARG(QVariant, QString::fromLatin1(page)));
-    // The pointer rests away from the page, so that no tooltip of the title bar shows.
+    properties.insert(QStringLiteral("session"), QVariant::fromValue(state.session()));
+    state.navigator()->open(route, properties);
     const QPointF corner(window.width() - 1, window.height() - 1);
     QMouseEvent away(QEvent::MouseMove, corner, window.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &away);
+}
+
+void openTournamentPage(QQuickWindow& window, VelmarisaAppState& state, const QString& route,
+                        const QVariantMap& properties, const char* modelName) {
+    openRoute(window, state, route, properties);
     waitFor([&] {
         QObject* model = window.findChild<QObject*>(QString::fromLatin1(modelName));
         if (!model)
@@ -173,7 +169,7 @@ Scene detailScene(const QString& name, QSize size, const QString& id,
             },
             signInForm,
             [id](VelmarisaAppState& state, QQuickWindow& window) {
-                openTournamentPage(window, state, "TournamentDetailPage", {{"tournamentId", id}},
+                openTournamentPage(window, state, QStringLiteral("tournamentDetail"), {{"tournamentId", id}},
                                    "tournamentDetail");
             }};
 }

@@ -288,8 +288,8 @@ QList<Scene> scenes() {
          },
          signInForm,
          [](VelmarisaAppState& state, QQuickWindow& window) {
-             openTournamentPage(window, state, "TournamentDetailPage", {{"tournamentId", "trn-shot-rules"}},
-                                "tournamentDetail");
+             openTournamentPage(window, state, QStringLiteral("tournamentDetail"),
+                                {{"tournamentId", "trn-shot-rules"}}, "tournamentDetail");
              auto* rules = window.findChild<QQuickItem*>(QStringLiteral("rulesButton"));
              QMetaObject::invokeMethod(rules, "clicked");
              waitFor([&] { return window.findChild<QQuickItem*>(QStringLiteral("tournamentRulesPage")); });
@@ -305,8 +305,8 @@ QList<Scene> scenes() {
          },
          signInForm,
          [](VelmarisaAppState& state, QQuickWindow& window) {
-             openTournamentPage(window, state, "TournamentLobbyPage", {{"tournamentId", "trn-shot-lobby"}},
-                                "lobby");
+             openTournamentPage(window, state, QStringLiteral("tournamentLobby"),
+                                {{"tournamentId", "trn-shot-lobby"}}, "lobby");
          }},
         {"tournament-lobby-short",
          QSize(1000, 640),
@@ -319,8 +319,8 @@ QList<Scene> scenes() {
          },
          signInForm,
          [](VelmarisaAppState& state, QQuickWindow& window) {
-             openTournamentPage(window, state, "TournamentLobbyPage", {{"tournamentId", "trn-shot-lobby"}},
-                                "lobby");
+             openTournamentPage(window, state, QStringLiteral("tournamentLobby"),
+                                {{"tournamentId", "trn-shot-lobby"}}, "lobby");
          }},
     };
 }

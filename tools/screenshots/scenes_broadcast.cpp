@@ -8,20 +8,7 @@ const QString kTournament = QStringLiteral("trn-shot-spectator");
 
 // Opens the spectator screen of the tournament on the root navigator and waits until it shows the game.
 void openSpectator(VelmarisaAppState& state, QQuickWindow& window) {
-    signInDemo(state, window);
-    auto* navigator = window.findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
-    auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
-    component->setData("import Velmarisa\nBroadcastScreen {}\n",
-                       QUrl(QStringLiteral("qrc:/screenshots/Spectator.qml")));
-    const QVariantMap properties{{QStringLiteral("session"), QVariant::fromValue(state.session())},
-                                 {QStringLiteral("tournamentId"), kTournament}};
-    QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
-                              Q_ARG(QVariant, properties), Q_ARG(QVariant, QStringLiteral("spectator")));
-    // The pointer rests away from the page, so that no tooltip of the title bar shows.
-    const QPointF corner(window.width() - 1, window.height() - 1);
-    QMouseEvent away(QEvent::MouseMove, corner, window.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &away);
+    openRoute(window, state, QStringLiteral("spectator"), {{QStringLiteral("tournamentId"), kTournament}});
     waitFor([&] {
         QObject* session = window.findChild<QObject*>(QStringLiteral("spectatorSession"));
         return session && session->property("synchronized").toBool() &&

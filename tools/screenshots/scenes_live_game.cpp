@@ -32,21 +32,9 @@ LiveGameSession* session(QQuickWindow& window) {
 // `opened` runs as soon as the screen exists, before its first read has come back.
 LiveGameSession* openGame(VelmarisaAppState& state, QQuickWindow& window, bool live = true,
                           const std::function<void(LiveGameSession*)>& opened = {}) {
-    signInDemo(state, window);
-    auto* navigator = window.findChild<QQuickItem*>(QStringLiteral("rootNavigator"));
-    auto* component = new QQmlComponent(qmlEngine(navigator), navigator);
-    component->setData("import Velmarisa\nLiveGameScreen {}\n",
-                       QUrl(QStringLiteral("qrc:/screenshots/Game.qml")));
-    const QVariantMap properties{{QStringLiteral("session"), QVariant::fromValue(state.session())},
-                                 {QStringLiteral("tournamentId"), kGame}};
-    QMetaObject::invokeMethod(navigator, "open", Q_ARG(QVariant, QVariant::fromValue(component)),
-                              Q_ARG(QVariant, properties), Q_ARG(QVariant, QStringLiteral("liveGame")));
+    openRoute(window, state, QStringLiteral("liveGame"), {{QStringLiteral("tournamentId"), kGame}});
     if (opened && session(window))
         opened(session(window));
-    const QPointF corner(window.width() - 1, window.height() - 1);
-    QMouseEvent away(QEvent::MouseMove, corner, window.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &away);
     waitFor([&] {
         LiveGameSession* game = session(window);
         return game && game->hasState() && (!live || game->phase() == RealtimePhase::live);

@@ -10,6 +10,7 @@ K4DetailScaffold {
     objectName: "spectatorScreen"
 
     required property SessionContext session
+    required property Navigator navigator
     required property string tournamentId
     readonly property alias model: spectating
     readonly property bool tight: Window.width <= 340 && Window.height < 700
@@ -19,7 +20,7 @@ K4DetailScaffold {
     header: Component {
         TournamentTitleBar {
             title: "Смотреть турнир"
-            onBack: page.StackView.view.pop()
+            onBack: page.navigator.back()
         }
     }
 

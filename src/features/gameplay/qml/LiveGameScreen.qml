@@ -13,6 +13,9 @@ Item {
     objectName: "liveGameScreen"
 
     required property SessionContext session
+    // The navigator the screen was opened on, where it closes itself unless told otherwise; none when the
+    // screen stands elsewhere (in the shell's place).
+    property Navigator navigator: null
     property var activeGame: ({})
     property string tournamentId: ""
     property bool closesOnLeave: true
@@ -35,9 +38,8 @@ Item {
     }
 
     function close() {
-        const navigator = screen.StackView.view
-        if (navigator)
-            navigator.pop()
+        if (screen.navigator)
+            screen.navigator.back()
     }
     function startLeaving() {
         leaveDialog.open()
@@ -85,10 +87,8 @@ Item {
             apiBaseUrl: screen.session.config.apiBaseUrl
             onFinished: {
                 screen.resultFinished()
-                if (screen.closesOnFinish) {
-                    const navigator = screen.StackView.view
-                    if (navigator && navigator.gameResultFinished)
-                        navigator.gameResultFinished()
+                if (screen.closesOnFinish && screen.navigator) {
+                    screen.navigator.gameResultFinished()
                     screen.close()
                 }
             }

@@ -1,11 +1,11 @@
 import QtQuick
 import Velmarisa
 
-// A pushed page whose screen is not built yet: its title in a state block and a way back.
+// A page whose screen is not built yet: its title in a state block and a way back.
 K4StatePage {
     id: page
 
-    signal closed()
+    required property Navigator navigator
 
     message: "Этот раздел скоро откроется."
 
@@ -15,6 +15,6 @@ K4StatePage {
         y: 12
         iconName: "arrow_back"
         accessibleName: "Назад"
-        onClicked: page.closed()
+        onClicked: page.navigator.back()
     }
 }

@@ -9,8 +9,8 @@ Item {
     id: app
 
     required property SessionContext session
-    // The root navigator, for screens pushed above the shell.
-    property var navigator: null
+    // The root navigator, for screens opened above the shell.
+    required property Navigator navigator
     readonly property bool wide: width >= ArenaTheme.desktopBreakpoint
     property alias section: shellModel.section
 
@@ -27,7 +27,6 @@ Item {
     // A game opened from a tournament screen ended with its result viewed.
     Connections {
         target: app.navigator
-        ignoreUnknownSignals: true
         function onGameResultFinished() { gate.finishResult() }
     }
 
@@ -40,6 +39,7 @@ Item {
         onLoaded: item.forceActiveFocus()
         sourceComponent: LiveGameScreen {
             session: app.session
+            navigator: app.navigator
             activeGame: gate.activeGame
             closesOnLeave: false
             closesOnFinish: false

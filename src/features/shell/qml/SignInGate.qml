@@ -7,7 +7,7 @@ Item {
 
     required property AuthController controller
     required property SessionContext session
-    required property var navigator
+    required property Navigator navigator
 
     AuthFlow {
         id: flowModel
@@ -15,8 +15,11 @@ Item {
         controller: gate.controller
         reducedMotion: !ArenaTheme.animationsEnabled
         applicationActive: Qt.application.state === Qt.ApplicationActive
-        onGuestJourneyRequested: gate.navigator.open(guestPage, {}, "guest")
-        onPracticeRequested: gate.navigator.open(practicePage, {}, "practice")
+        // Guest play and practice are not built yet; their entries open placeholder pages.
+        onGuestJourneyRequested: gate.navigator.open("guest", { objectName: "guestPlaceholderPage",
+                                                                 title: "Участвовать как гость", iconName: "person" })
+        onPracticeRequested: gate.navigator.open("practice", { objectName: "practicePlaceholderPage",
+                                                                title: "Тренировка без аккаунта", iconName: "quiz" })
     }
 
     AuthFlowPage {
@@ -25,26 +28,6 @@ Item {
         flow: flowModel
         shell: Component {
             ProductV4App { session: gate.session; navigator: gate.navigator }
-        }
-    }
-
-    // The guest journey and practice are not built yet; their entries open these pages.
-    Component {
-        id: guestPage
-        PlaceholderPage {
-            objectName: "guestPlaceholderPage"
-            title: "Участвовать как гость"
-            iconName: "person"
-            onClosed: gate.navigator.pop()
-        }
-    }
-    Component {
-        id: practicePage
-        PlaceholderPage {
-            objectName: "practicePlaceholderPage"
-            title: "Тренировка без аккаунта"
-            iconName: "quiz"
-            onClosed: gate.navigator.pop()
         }
     }
 }

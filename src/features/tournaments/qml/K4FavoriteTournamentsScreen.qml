@@ -3,13 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velmarisa
 
-// "Избранные турниры": the favourite tournaments of the first catalogue page; `openTournament` gets a card's id.
+// "Избранные турниры": the favourite tournaments of the first catalogue page; a card opens its detail.
 K4Page {
     id: screen
 
     required property SessionContext session
-    signal openTournament(string tournamentId)
-    signal closed()
+    required property Navigator navigator
 
     objectName: "favoriteTournamentsScreen"
     title: "Избранные турниры"
@@ -24,7 +23,7 @@ K4Page {
             objectName: "favoritesBack"
             iconName: "close"
             accessibleName: "Назад"
-            onClicked: screen.closed()
+            onClicked: screen.navigator.back()
         }
     ]
 
@@ -43,7 +42,8 @@ K4Page {
             width: ListView.view.width
             tappable: true
             padding: 14
-            onTapped: screen.openTournament(modelData.tournamentId)
+            onTapped: screen.navigator.open("tournamentDetail", { session: screen.session,
+                                                                  tournamentId: modelData.tournamentId })
             RowLayout {
                 width: parent.width
                 spacing: 14

@@ -8,7 +8,8 @@ K4Page {
     id: section
 
     required property SessionContext session
-    property var navigator: null
+    // The root navigator: the detail and the favourites open above the shell.
+    property Navigator navigator: null
     property bool shown: false
     readonly property alias model: catalogue
 
@@ -25,13 +26,15 @@ K4Page {
         onTournamentOpened: id => section.openDetail(id)
     }
 
-    // Opens the detail of a tournament; the catalogue refreshes once the player is back on the first page.
+    // Opens a page above the shell; the catalogue refreshes once the player is back on the first page (a
+    // tournament may have been joined or marked meanwhile).
     property bool awaitingReturn: false
+    function openAbove(route, properties) {
+        if (section.navigator && section.navigator.open(route, properties))
+            section.awaitingReturn = true
+    }
     function openDetail(id) {
-        if (!section.navigator)
-            return
-        section.awaitingReturn = true
-        section.navigator.open(detailPage, { session: section.session, tournamentId: id }, "tournamentDetail")
+        section.openAbove("tournamentDetail", { session: section.session, tournamentId: id })
     }
 
     Connections {
@@ -44,23 +47,12 @@ K4Page {
         }
     }
 
-    Component { id: detailPage; TournamentDetailPage {} }
-
-    Component {
-        id: favoritesScreen
-        K4FavoriteTournamentsScreen {
-            session: section.session
-            onClosed: section.navigator.pop()
-            onOpenTournament: id => section.openDetail(id)
-        }
-    }
-
     actions: [
         K4RoundIcon {
             objectName: "favoritesButton"
             iconName: "favorite_border"
             accessibleName: "Избранные турниры"
-            onClicked: if (section.navigator) section.navigator.open(favoritesScreen, {}, "favorites")
+            onClicked: section.openAbove("favorites", { session: section.session })
         },
         K4RoundIcon {
             objectName: "refreshButton"

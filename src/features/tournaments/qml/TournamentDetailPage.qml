@@ -10,6 +10,7 @@ K4DetailScaffold {
     objectName: "tournamentDetailPage"
 
     required property SessionContext session
+    required property Navigator navigator
     required property string tournamentId
     readonly property alias model: detail
     // Below the desktop breakpoint the hero and the facts stand in one column.
@@ -21,7 +22,7 @@ K4DetailScaffold {
     header: Component {
         TournamentTitleBar {
             title: "Турнир"
-            onBack: page.StackView.view.pop()
+            onBack: page.navigator.back()
             K4FavoriteButton {
                 favorites: detail.favorites
                 tournamentId: page.tournamentId
@@ -35,38 +36,25 @@ K4DetailScaffold {
         session: page.session
         tournamentId: page.tournamentId
         applicationActive: Qt.application.state === Qt.ApplicationActive
-        onLobbyRequested: page.replaceBy(Qt.resolvedUrl("TournamentLobbyPage.qml"), { session: page.session, tournamentId: page.tournamentId })
-        onGameRequested: activeGame => page.replaceBy(Qt.resolvedUrl("../../gameplay/qml/LiveGameScreen.qml"), { session: page.session,
-                                                                 activeGame: activeGame })
-        onResultRequested: page.openPage(placeholderPage, { title: "Результаты турнира" }, "tournamentResult")
-        onProfileEditingRequested: page.openPage(placeholderPage, { title: "Профиль", reloadOnClose: true },
-                                                 "profileEdit")
-        onIdentityConfirmationRequested: page.openPage(placeholderPage,
-                                                       { title: "Имя и город для турниров", reloadOnClose: true },
-                                                       "tournamentIdentity")
+        onLobbyRequested: page.navigator.replace("tournamentLobby", { session: page.session,
+                                                                       tournamentId: page.tournamentId })
+        onGameRequested: activeGame => page.navigator.replace("liveGame", { session: page.session,
+                                                                            activeGame: activeGame })
+        onResultRequested: page.navigator.open("tournamentResult", { title: "Результаты турнира" })
+        onProfileEditingRequested: page.openAndReload("profileEdit", { title: "Профиль" })
+        onIdentityConfirmationRequested: page.openAndReload("tournamentIdentity",
+                                                            { title: "Имя и город для турниров" })
     }
 
-    function openPage(component, properties, routeName) {
-        const navigator = page.StackView.view
-        return navigator.open ? navigator.open(component, properties, routeName) : navigator.push(component, properties)
+    // Pages that may change what the detail shows: it loads again when the player is back.
+    property bool reloadWhenBack: false
+    function openAndReload(route, properties) {
+        page.reloadWhenBack = page.navigator.open(route, properties)
     }
-    // Made from its address, the next page lives in the navigator's context: a page made from a Component of
-    // this page would stop handling its signals once this page is destroyed.
-    function replaceBy(url, properties) {
-        page.StackView.view.replace(page, url, properties)
-    }
-
-    Component { id: rulesPage; TournamentRulesPage {} }
-    Component { id: spectatorPage; BroadcastScreen {} }
-    Component {
-        id: placeholderPage
-        PlaceholderPage {
-            property bool reloadOnClose: false
-            onClosed: {
-                StackView.view.pop()
-                if (reloadOnClose)
-                    detail.load()
-            }
+    StackView.onActivated: {
+        if (page.reloadWhenBack) {
+            page.reloadWhenBack = false
+            detail.load()
         }
     }
 
@@ -153,7 +141,7 @@ K4DetailScaffold {
                     objectName: "rulesButton"
                     label: "Правила турнира"
                     iconName: "menu_book"
-                    onClicked: page.openPage(rulesPage, { tournament: detail.tournament }, "tournamentRules")
+                    onClicked: page.navigator.open("tournamentRules", { tournament: detail.tournament })
                 }
                 K4Action {
                     id: mainAction
@@ -172,8 +160,8 @@ K4DetailScaffold {
                     visible: detail.spectatorEnabled
                     label: "Смотреть турнир"
                     iconName: "visibility"
-                    onClicked: page.openPage(spectatorPage, { session: page.session,
-                                                              tournamentId: page.tournamentId }, "spectator")
+                    onClicked: page.navigator.open("spectator", { session: page.session,
+                                                                  tournamentId: page.tournamentId })
                 }
                 K4Text {
                     objectName: "eligibilityMessage"

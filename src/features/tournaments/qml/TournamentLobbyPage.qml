@@ -10,6 +10,7 @@ K4DetailScaffold {
     objectName: "tournamentLobbyPage"
 
     required property SessionContext session
+    required property Navigator navigator
     required property string tournamentId
     readonly property alias model: lobby
     readonly property bool tall: Window.height >= 700
@@ -20,7 +21,7 @@ K4DetailScaffold {
     header: Component {
         TournamentTitleBar {
             title: "Турнир"
-            onBack: page.StackView.view.pop()
+            onBack: page.navigator.back()
         }
     }
 
@@ -29,19 +30,10 @@ K4DetailScaffold {
         objectName: "lobby"
         session: page.session
         tournamentId: page.tournamentId
-        // Made from its address, the game lives in the navigator's context (see the detail page).
-        onGameFound: activeGame => page.StackView.view.replace(
-                         page, Qt.resolvedUrl("../../gameplay/qml/LiveGameScreen.qml"),
-                         { session: page.session, activeGame: activeGame })
-        onLeft: page.StackView.view.pop()
+        onGameFound: activeGame => page.navigator.replace("liveGame", { session: page.session,
+                                                                        activeGame: activeGame })
+        onLeft: page.navigator.back()
     }
-
-    function openPage(component, properties, routeName) {
-        const navigator = page.StackView.view
-        return navigator.open ? navigator.open(component, properties, routeName) : navigator.push(component, properties)
-    }
-
-    Component { id: rulesPage; TournamentRulesPage {} }
 
     K4State {
         anchors.fill: parent
@@ -159,7 +151,7 @@ K4DetailScaffold {
                 Layout.fillWidth: true
                 label: "Правила турнира"
                 iconName: "menu_book"
-                onClicked: page.openPage(rulesPage, { tournament: lobby.lobby }, "tournamentRules")
+                onClicked: page.navigator.open("tournamentRules", { tournament: lobby.lobby })
             }
             TournamentOutlinedButton {
                 objectName: "lobbyLeave"

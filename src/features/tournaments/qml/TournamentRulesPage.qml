@@ -9,12 +9,13 @@ K4DetailScaffold {
     objectName: "tournamentRulesPage"
 
     required property var tournament
+    required property Navigator navigator
 
     contentWidth: 920
     header: Component {
         TournamentTitleBar {
             title: "Правила"
-            onBack: page.StackView.view.pop()
+            onBack: page.navigator.back()
         }
     }
 
@@ -160,7 +161,7 @@ K4DetailScaffold {
                 objectName: "rulesUnderstood"
                 Layout.fillWidth: true
                 label: "Понятно"
-                onClicked: page.StackView.view.pop()
+                onClicked: page.navigator.back()
             }
         }
     }
