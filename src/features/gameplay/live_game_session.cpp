@@ -5,7 +5,6 @@
 #include "live_game_labels.h"
 
 #include "async/detached.h"
-#include "async/shared_task.h"
 #include "diagnostics/qa_diagnostics.h"
 #include "network/access_token_provider.h"
 #include "json/readers.h"
@@ -18,9 +17,6 @@
 namespace velmarisa {
 
 namespace {
-constexpr qint64 kPollGapMs = 5000;
-constexpr qint64 kOverdueMs = 2000;
-
 QString lifecycleName(int state) {
     switch (state) {
     case Qt::ApplicationActive:
@@ -40,7 +36,8 @@ LiveGameSession::LiveGameSession(QObject* parent) : LiveGameSession(LiveGameSess
 LiveGameSession::LiveGameSession(LiveGameSessionSettings settings, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_clock(m_settings.clock),
       m_answer(*m_clock, std::move(m_settings.acknowledgementTimer), m_settings.acknowledgementTimeout,
-               [this] { return refresh(); }) {
+               [this] { return refresh(); }),
+      m_sync(*m_clock, [this] { return readState(); }) {
     connect(&m_answer, &AnswerSubmission::changed, this, &LiveGameSession::announce);
     connect(&m_answer, &AnswerSubmission::noticeChanged, this, &LiveGameSession::noticeChanged);
     updateView();
@@ -174,31 +171,7 @@ QCoro::Task<> LiveGameSession::connectRealtime() {
 }
 
 QCoro::Task<> LiveGameSession::refresh() {
-    if (m_running) {
-        m_refreshAgain = true;
-        const auto running = m_running;
-        co_await running->result();
-        co_return;
-    }
-    auto running = std::make_shared<SharedTask<void>>();
-    m_running = running;
-    QPointer self(this);
-    running->run(drainRefreshes(), [self, running] {
-        if (self && self->m_running == running)
-            self->m_running.reset();
-    });
-    co_await running->result();
-}
-
-QCoro::Task<> LiveGameSession::drainRefreshes() {
-    QPointer self(this);
-    do {
-        m_refreshAgain = false;
-        m_lastRefreshStartMs = m_clock->monotonicMs();
-        co_await readState();
-        if (!self)
-            co_return;
-    } while (m_refreshAgain);
+    return m_sync.refresh();
 }
 
 QCoro::Task<> LiveGameSession::readState() {
@@ -314,20 +287,7 @@ void LiveGameSession::scheduleTick() {
 
 void LiveGameSession::tick() {
     Q_EMIT ticked();
-    staleCheck();
-}
-
-void LiveGameSession::staleCheck() {
-    if (!m_manager || m_view.finished)
-        return;
-    if (m_manager->phase() == RealtimePhase::live && m_state) {
-        const std::optional<QDateTime>& deadline = m_view.staleAfter;
-        if (!deadline || m_manager->serverClock().now() <= deadline->addMSecs(kOverdueMs))
-            return;
-    }
-    if (m_running || (m_lastRefreshStartMs && m_clock->monotonicMs() - *m_lastRefreshStartMs < kPollGapMs))
-        return;
-    detached(refresh());
+    m_sync.pollIfStale(m_manager.get(), m_state.has_value(), m_view);
 }
 
 void LiveGameSession::select(const QString& optionKey) {

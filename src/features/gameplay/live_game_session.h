@@ -5,6 +5,7 @@
 #include "game_package_progress.h"
 #include "live_game_labels.h"
 #include "live_game_rows.h"
+#include "live_game_state_sync.h"
 #include "live_game_view.h"
 #include "realtime/realtime_manager.h"
 #include "session/session_context.h"
@@ -30,7 +31,6 @@ namespace velmarisa {
 
 class AccessTokenProvider;
 class GameplayApi;
-template <typename T> class SharedTask;
 
 // What a game screen is built from besides its session and active game; the defaults
 // are production's, tests replace them.
@@ -50,11 +50,12 @@ struct LiveGameSessionSettings {
 
 using ResultLoader = std::function<QCoro::Task<QJsonObject>(QString token)>;
 
-// The live game screen's state: reads the authoritative session state over HTTP (one read at a time, and
-// always one more after the last request), follows the realtime connection (events and phase changes
-// trigger reads; answers are acknowledged there), polls while the connection is not live, submits answers
-// through its AnswerSubmission, and hands over to the result once the game has finished. Every value the
-// view draws is derived here, most of them once per change as a LiveGameView.
+// The live game screen's state: reads the authoritative session state over HTTP (when, is its
+// LiveGameStateSync's: one read at a time, and always one more after the last request; polling while the
+// connection is not live or a deadline has passed), follows the realtime connection (events and phase
+// changes trigger reads; answers are acknowledged there), submits answers through its AnswerSubmission, and
+// hands over to the result once the game has finished. Every value the view draws is derived here, most of
+// them once per change as a LiveGameView.
 class LiveGameSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -249,7 +250,7 @@ public:
 
     [[nodiscard]] RealtimeManager* realtimeManager() const { return m_manager.get(); }
     // A state read is running.
-    [[nodiscard]] bool refreshing() const { return m_running != nullptr; }
+    [[nodiscard]] bool refreshing() const { return m_sync.refreshing(); }
     // The question in use: the current one, or during a reveal the last one seen.
     [[nodiscard]] const QJsonObject& questionInUse() const { return m_view.questionInUse; }
 
@@ -268,13 +269,11 @@ private:
     [[nodiscard]] AccessTokenProvider* tokens() const;
     QCoro::Task<> resolveAndConnect();
     QCoro::Task<> connectRealtime();
-    QCoro::Task<> drainRefreshes();
     QCoro::Task<> readState();
     [[nodiscard]] static QCoro::Task<QJsonObject>
     loadResult(std::shared_ptr<GameplayApi> api, ResultLoader loader, QString tournamentId, QString token);
     void onPhase(RealtimePhase phase);
     void onEvent(const RealtimeEvent& event);
-    void staleCheck();
     void scheduleTick();
     // After any change: brings the view value and the rows up to date, then tells the view.
     void announce();
@@ -287,6 +286,7 @@ private:
     LiveGameSessionSettings m_settings;
     const Clock* m_clock;
     AnswerSubmission m_answer;
+    LiveGameStateSync m_sync;
     QPointer<SessionContext> m_session;
     std::shared_ptr<GameplayApi> m_api;
     QJsonObject m_record;
@@ -301,9 +301,6 @@ private:
     bool m_stateError = false;
     QString m_lastToken;
     QJsonObject m_lastQuestion;
-    std::shared_ptr<SharedTask<void>> m_running;
-    bool m_refreshAgain = false;
-    std::optional<qint64> m_lastRefreshStartMs;
     std::optional<RealtimePhase> m_lastSeenPhase;
     GamePackageProgress m_progressGrid;
     AnswerOptionRows m_optionRows;
