@@ -267,8 +267,8 @@ void LiveGameSession::updateRows() {
     const QJsonValue instance = m_view.question.value(QLatin1String("questionInstanceId"));
     if (instance != m_rowsInstance) {
         m_rowsInstance = instance;
-        m_optionRows.replace(options);
-        m_mediaChipRows.replace(m_view.mediaChips);
+        m_optionRows.reset(options);
+        m_mediaChipRows.reset(m_view.mediaChips);
     } else {
         m_optionRows.update(options);
         m_mediaChipRows.update(m_view.mediaChips);

@@ -56,7 +56,7 @@ public:
     }
 
     // Another list altogether: the view makes every delegate anew. Nothing happens between two empty lists.
-    void replace(const QList<Row>& rows) {
+    void reset(const QList<Row>& rows) {
         if (rows.isEmpty() && m_rows.isEmpty())
             return;
         beginResetModel();

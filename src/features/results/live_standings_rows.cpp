@@ -2,67 +2,37 @@
 
 namespace velmarisa {
 
-int LiveStandingsRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
-}
-
-QVariant LiveStandingsRows::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const LiveStandingsRow& row = m_rows.at(index.row());
-    switch (role) {
-    case PlaceTextRole:
-        return row.placeText;
-    case CrownRole:
-        return row.crown;
-    case Qt::DisplayRole:
-    case NameRole:
-        return row.name;
-    case ScoreRole:
-        return row.score;
-    case IsSelfRole:
-        return row.isSelf;
-    case AccessibleTextRole:
-        return row.accessibleText;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> LiveStandingsRows::roleNames() const {
+QHash<int, QByteArray> LiveStandingsRow::roleNames() {
     return {
         {PlaceTextRole, "placeText"}, {CrownRole, "crown"},   {NameRole, "name"},
         {ScoreRole, "score"},         {IsSelfRole, "isSelf"}, {AccessibleTextRole, "accessibleText"},
     };
 }
 
+QVariant LiveStandingsRow::value(int role) const {
+    switch (role) {
+    case PlaceTextRole:
+        return placeText;
+    case CrownRole:
+        return crown;
+    case Qt::DisplayRole:
+    case NameRole:
+        return name;
+    case ScoreRole:
+        return score;
+    case IsSelfRole:
+        return isSelf;
+    case AccessibleTextRole:
+        return accessibleText;
+    default:
+        return {};
+    }
+}
+
 void LiveStandingsRows::replace(const QList<LiveStandingsRow>& rows) {
     const int oldCount = count();
-    const int newCount = static_cast<int>(rows.size());
-    if (newCount < oldCount) {
-        beginRemoveRows({}, newCount, oldCount - 1);
-        m_rows.resize(newCount);
-        endRemoveRows();
-    }
-    const int common = std::min(oldCount, newCount);
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i < common; ++i) {
-        if (m_rows.at(i) == rows.at(i))
-            continue;
-        m_rows[i] = rows.at(i);
-        if (first < 0)
-            first = i;
-        last = i;
-    }
-    if (first >= 0)
-        Q_EMIT dataChanged(index(first), index(last));
-    if (newCount > oldCount) {
-        beginInsertRows({}, oldCount, newCount - 1);
-        m_rows.append(rows.mid(oldCount));
-        endInsertRows();
-    }
-    if (newCount != oldCount)
+    update(rows);
+    if (count() != oldCount)
         Q_EMIT countChanged();
 }
 
