@@ -1,6 +1,6 @@
 #pragma once
 
-#include "row_list_model.h"
+#include "models/row_list_model.h"
 
 #include <QByteArray>
 #include <QHash>
