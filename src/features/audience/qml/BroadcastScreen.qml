@@ -18,7 +18,7 @@ K4DetailScaffold {
 
     contentWidth: 920
     header: Component {
-        TournamentTitleBar {
+        K4TitleBar {
             title: "Смотреть турнир"
             onBack: page.navigator.back()
         }

@@ -50,7 +50,7 @@ AuthCard {
         enabled: !form.flow.busy
         onClicked: form.flow.submit()
     }
-    AuthOutlinedButton {
+    K4OutlinedButton {
         objectName: "googleButton"
         Layout.fillWidth: true
         visible: form.flow.loginMode
@@ -62,18 +62,18 @@ AuthCard {
     Row {
         Layout.alignment: Qt.AlignHCenter
         spacing: 4
-        AuthLinkButton {
+        K4LinkButton {
             objectName: "firstLink"
             text: form.flow.firstLinkLabel
             onClicked: form.flow.toggleRegistration()
         }
-        AuthLinkButton {
+        K4LinkButton {
             objectName: "secondLink"
             text: form.flow.secondLinkLabel
             onClicked: form.flow.toggleRecovery()
         }
     }
-    AuthOutlinedButton {
+    K4OutlinedButton {
         objectName: "guestButton"
         Layout.fillWidth: true
         visible: form.flow.loginMode
@@ -81,7 +81,7 @@ AuthCard {
         iconName: "person"
         onClicked: form.flow.openGuest()
     }
-    AuthOutlinedButton {
+    K4OutlinedButton {
         objectName: "practiceButton"
         Layout.fillWidth: true
         visible: form.flow.loginMode

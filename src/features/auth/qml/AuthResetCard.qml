@@ -52,7 +52,7 @@ AuthCard {
         enabled: !card.flow.saving
         onClicked: card.flow.savePassword()
     }
-    AuthLinkButton {
+    K4LinkButton {
         objectName: "requestNewCodeLink"
         Layout.alignment: Qt.AlignHCenter
         text: "Запросить новый код"

@@ -45,10 +45,10 @@ Rectangle {
             color: ArenaTheme.mutedText
             font.pixelSize: ArenaTheme.smallBodySize
         }
-        TournamentOutlinedButton {
+        K4OutlinedButton {
             objectName: "retryNow"
             Layout.fillWidth: true
-            label: "Повторить сейчас"
+            text: "Повторить сейчас"
             iconName: "refresh"
             onClicked: banner.retry()
         }

@@ -47,18 +47,18 @@ Popup {
             Layout.fillWidth: true
             Layout.topMargin: 6
             spacing: 10
-            TournamentOutlinedButton {
+            K4OutlinedButton {
                 objectName: "leaveStay"
                 Layout.fillWidth: true
                 implicitWidth: 120
-                label: "Остаться"
+                text: "Остаться"
                 onClicked: dialog.close()
             }
-            TournamentOutlinedButton {
+            K4OutlinedButton {
                 objectName: "leaveConfirm"
                 Layout.fillWidth: true
                 implicitWidth: 120
-                label: "Выйти"
+                text: "Выйти"
                 onClicked: {
                     dialog.close()
                     dialog.confirmed()

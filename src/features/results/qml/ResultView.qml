@@ -187,10 +187,10 @@ K4DetailScaffold {
                     iconName: "format_list_numbered"
                     onClicked: sheet.open()
                 }
-                TournamentOutlinedButton {
+                K4OutlinedButton {
                     objectName: "finishViewing"
                     Layout.fillWidth: true
-                    label: "Завершить просмотр"
+                    text: "Завершить просмотр"
                     onClicked: view.finished()
                 }
             }

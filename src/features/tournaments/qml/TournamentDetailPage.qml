@@ -20,7 +20,7 @@ K4DetailScaffold {
 
     contentWidth: 920
     header: Component {
-        TournamentTitleBar {
+        K4TitleBar {
             title: "Турнир"
             onBack: page.navigator.back()
             K4FavoriteButton {
@@ -124,10 +124,10 @@ K4DetailScaffold {
                         Accessible.name: text
                     }
                 }
-                TournamentTextButton {
+                K4LinkButton {
                     objectName: "descriptionButton"
                     visible: detail.description.length > 0
-                    label: "Описание турнира"
+                    text: "Описание турнира"
                     iconName: "description"
                     onClicked: descriptionDialog.open()
                 }
@@ -137,9 +137,9 @@ K4DetailScaffold {
                     visible: active
                     sourceComponent: factsCard
                 }
-                TournamentTextButton {
+                K4LinkButton {
                     objectName: "rulesButton"
-                    label: "Правила турнира"
+                    text: "Правила турнира"
                     iconName: "menu_book"
                     onClicked: page.navigator.open("tournamentRules", { tournament: detail.tournament })
                 }
@@ -154,11 +154,11 @@ K4DetailScaffold {
                     iconName: detail.actionKind === K4TournamentDetail.ReturnToGame ? "play_arrow" : ""
                     onClicked: detail.runAction()
                 }
-                TournamentOutlinedButton {
+                K4OutlinedButton {
                     objectName: "spectatorButton"
                     Layout.fillWidth: true
                     visible: detail.spectatorEnabled
-                    label: "Смотреть турнир"
+                    text: "Смотреть турнир"
                     iconName: "visibility"
                     onClicked: page.navigator.open("spectator", { session: page.session,
                                                                   tournamentId: page.tournamentId })

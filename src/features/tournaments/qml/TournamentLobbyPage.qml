@@ -19,7 +19,7 @@ K4DetailScaffold {
 
     contentWidth: 920
     header: Component {
-        TournamentTitleBar {
+        K4TitleBar {
             title: "Турнир"
             onBack: page.navigator.back()
         }
@@ -146,17 +146,17 @@ K4DetailScaffold {
                 font.pixelSize: ArenaTheme.smallBodySize
                 horizontalAlignment: Text.AlignHCenter
             }
-            TournamentOutlinedButton {
+            K4OutlinedButton {
                 objectName: "lobbyRules"
                 Layout.fillWidth: true
-                label: "Правила турнира"
+                text: "Правила турнира"
                 iconName: "menu_book"
                 onClicked: page.navigator.open("tournamentRules", { tournament: lobby.lobby })
             }
-            TournamentOutlinedButton {
+            K4OutlinedButton {
                 objectName: "lobbyLeave"
                 Layout.fillWidth: true
-                label: "Покинуть турнир"
+                text: "Покинуть турнир"
                 iconName: "logout"
                 onClicked: lobby.leave()
             }

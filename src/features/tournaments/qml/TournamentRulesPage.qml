@@ -13,7 +13,7 @@ K4DetailScaffold {
 
     contentWidth: 920
     header: Component {
-        TournamentTitleBar {
+        K4TitleBar {
             title: "Правила"
             onBack: page.navigator.back()
         }

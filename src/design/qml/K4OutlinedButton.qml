@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Velmarisa
 
-// An outlined button of the theme: accent label, line border, at least 48 high, radius 14. `mark` replaces
-// the icon glyph with a drawn item (the provider's mark).
+// The outlined button of every screen: accent label with an optional icon, line border, at least 48 high.
+// `mark` replaces the icon glyph with a drawn item (a provider's mark). Enter, Return and Space press it.
 AbstractButton {
     id: button
 
@@ -25,7 +25,7 @@ AbstractButton {
         color: button.down ? ArenaTheme.alpha(ArenaTheme.accent, 0.14)
                            : button.hovered ? ArenaTheme.alpha(ArenaTheme.accent, 0.08) : "transparent"
         border.width: button.activeFocus ? 2 : ArenaTheme.lineWidth
-        border.color: button.activeFocus ? ArenaTheme.accent : ArenaTheme.line
+        border.color: button.activeFocus ? ArenaTheme.accent : ArenaTheme.alpha(ArenaTheme.accent, 0.5)
     }
     contentItem: Item {
         Row {
@@ -53,6 +53,7 @@ AbstractButton {
                 font.pixelSize: ArenaTheme.labelSize
                 font.weight: Font.ExtraBold
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
             }
         }
     }

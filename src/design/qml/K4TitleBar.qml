@@ -1,7 +1,7 @@
 import QtQuick
 import Velmarisa
 
-// The title bar of a pushed tournament screen: a way back and the title.
+// The title bar of a page opened above another: a way back, the title, and actions at the end.
 Item {
     id: bar
 
