@@ -1,9 +1,10 @@
 #include "api_client.h"
 
 #include "async/with_timeout.h"
+#include "network/request_id.h"
 #include "network/unexpected_errors.h"
+#include "time/clock.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -64,7 +65,7 @@ QString ApiClient::segment(const QString& identifier) {
 }
 
 QByteArray ApiClient::timestampRequestId() {
-    return QByteArray::number(QDateTime::currentMSecsSinceEpoch() * 1000);
+    return QByteArray::number(uniqueTimestampMicros(SystemClock::instance()));
 }
 
 QJsonObject ApiClient::decodeObject(const QByteArray& body) {

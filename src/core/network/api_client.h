@@ -54,7 +54,8 @@ public:
     }
     // The literal body of a command without payload.
     [[nodiscard]] static QByteArray emptyBody() { return QByteArrayLiteral("{}"); }
-    // The current time in microseconds since 1970 in decimal digits: the "x-request-id" of a few commands.
+    // The current time in microseconds since 1970 in decimal digits, never the same twice: the "x-request-id"
+    // of a few commands.
     [[nodiscard]] static QByteArray timestampRequestId();
 
     // The body as a JSON object or array; FormatError for text that is not JSON, TypeError for another shape

@@ -1,8 +1,11 @@
 #include "request_id.h"
 
+#include "time/clock.h"
+
 #include <QRandomGenerator>
 
 #include <array>
+#include <atomic>
 
 namespace velmarisa {
 
@@ -25,6 +28,17 @@ QString newRequestId() {
         text += QLatin1Char(digits[bytes[i] & 0x0F]);
     }
     return text;
+}
+
+qint64 uniqueTimestampMicros(const Clock& clock) {
+    static std::atomic<qint64> last{0};
+    const qint64 now = clock.epochMicroseconds();
+    qint64 previous = last.load();
+    qint64 next = 0;
+    do {
+        next = now > previous ? now : previous + 1;
+    } while (!last.compare_exchange_weak(previous, next));
+    return next;
 }
 
 } // namespace velmarisa

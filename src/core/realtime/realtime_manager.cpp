@@ -3,6 +3,7 @@
 #include "async/detached.h"
 #include "diagnostics/qa_diagnostics.h"
 #include "diagnostics/qa_error_handlers.h"
+#include "network/request_id.h"
 #include "time/iso_date_time.h"
 
 #include <QPointer>
@@ -274,8 +275,8 @@ void RealtimeManager::setPhase(RealtimePhase phase) {
 void RealtimeManager::sendOwn(const QString& type, const QJsonObject& payload) {
     if (!m_transport)
         return;
-    const QString requestId = realtime::requestId(m_clock->now().toMSecsSinceEpoch() * 1000,
-                                                  m_random(realtime::requestIdRandomMax));
+    const QString requestId =
+        realtime::requestId(uniqueTimestampMicros(*m_clock), m_random(realtime::requestIdRandomMax));
     m_transport->send(realtime::envelope(type, requestId, payload));
 }
 

@@ -1,6 +1,7 @@
 #include "answer_submission.h"
 
 #include "async/detached.h"
+#include "network/request_id.h"
 #include "realtime/realtime_manager.h"
 
 #include <QPointer>
@@ -68,8 +69,7 @@ void AnswerSubmission::send(RealtimeManager& manager, const QString& questionIns
                             const QString& sessionId) {
     m_state = AnswerUiState::Sending;
     Q_EMIT changed();
-    const QString requestId =
-        QString::number(m_clock.now().toMSecsSinceEpoch() * 1000) + QStringLiteral("-answer");
+    const QString requestId = QString::number(uniqueTimestampMicros(m_clock)) + QStringLiteral("-answer");
     manager.submitAnswer(
         {{QStringLiteral("kind"), QStringLiteral("ANSWER")}, {QStringLiteral("optionKey"), m_selectedKey}},
         questionInstanceId, requestId, sessionId);

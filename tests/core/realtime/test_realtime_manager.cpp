@@ -134,10 +134,15 @@ private Q_SLOTS:
         QCOMPARE(f.server.connection(0).url, QUrl("ws://realtime.test/v1/realtime"));
         const QList<QJsonObject> sent = f.server.received();
         QCOMPARE(sent.size(), qsizetype(1));
-        const QString expectedId = QString::number(f.clock.now().toMSecsSinceEpoch() * 1000) + "-1048575";
+        // The clock's microseconds, or just above them when this process has handed them out already.
+        const QStringList idParts = sent[0]["requestId"].toString().split('-');
+        QCOMPARE(idParts.size(), 2);
+        const qint64 clockMicros = f.clock.now().toMSecsSinceEpoch() * 1000;
+        QVERIFY(idParts[0].toLongLong() >= clockMicros && idParts[0].toLongLong() < clockMicros + 1000);
+        QCOMPARE(idParts[1], QStringLiteral("1048575"));
         QCOMPARE(sent[0], (QJsonObject{{"protocolVersion", 1},
                                        {"type", "connection.auth"},
-                                       {"requestId", expectedId},
+                                       {"requestId", sent[0]["requestId"]},
                                        {"payload",
                                         QJsonObject{{"accessToken", "token-1"}, {"appVersion", "1.1.7"}}}}));
         QCOMPARE(f.randomBounds, QList<quint32>{1'048'575});
@@ -228,6 +233,22 @@ private Q_SLOTS:
         // The service confirms the replay: live again.
         f.server.push(ScriptedRealtimeServer::subscribed());
         QCOMPARE(f.manager->phase(), RealtimePhase::live);
+    }
+
+    // The clock does not move and the random part is always the same: the ids must still differ.
+    void ownMessagesWithinOneClockTickHaveDistinctIds() {
+        Fixture f;
+        f.goLive({game, chat});
+        for (qint64 sequence = 1; sequence <= 5; ++sequence) {
+            f.server.push(ScriptedRealtimeServer::event(game, sequence));
+            f.server.push(ScriptedRealtimeServer::event(chat, sequence));
+        }
+        const QList<QJsonObject> sent = f.server.received();
+        QCOMPARE(sent.size(), 12); // auth, subscribe, ten acks
+        QSet<QString> ids;
+        for (const QJsonObject& message : sent)
+            ids.insert(message["requestId"].toString());
+        QCOMPARE(ids.size(), sent.size());
     }
 
     void ignoresMessagesThatBreakTheirShape_data() {

@@ -234,8 +234,12 @@ private Q_SLOTS:
         QVERIFY(!game.session->optionsEnabled());
         const QList<QJsonObject> sent = game.realtime.received("game.answer.submit");
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent[0]["requestId"].toString(),
-                 QString::number(game.clock.now().toMSecsSinceEpoch() * 1000) + "-answer");
+        // The clock's microseconds (just above them when already handed out in this process), then "-answer".
+        const QString requestId = sent[0]["requestId"].toString();
+        QVERIFY2(requestId.endsWith("-answer"), qPrintable(requestId));
+        const qint64 clockMicros = game.clock.now().toMSecsSinceEpoch() * 1000;
+        const qint64 stamp = requestId.chopped(7).toLongLong();
+        QVERIFY2(stamp >= clockMicros && stamp < clockMicros + 1000, qPrintable(requestId));
         QCOMPARE(sent[0]["payload"].toObject(),
                  (QJsonObject{{"sessionId", game.record["sessionId"]},
                               {"questionInstanceId", game.instance()},
