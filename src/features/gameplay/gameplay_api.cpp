@@ -1,5 +1,7 @@
 #include "gameplay_api.h"
 
+#include "async/with_timeout.h"
+
 namespace velmarisa {
 
 QCoro::Task<QJsonObject> GameplayApi::active(QString accessToken) {
@@ -21,6 +23,11 @@ QCoro::Task<QJsonObject> GameplayApi::get(QString path, QString accessToken) {
     ApiRequest request;
     request.url = m_client.resolvedUrl(path);
     request.accessToken = std::move(accessToken);
+    // The body is bounded too: a service may send the head and then stall.
+    co_return co_await withTimeout(exchange(std::move(request)), m_timeout);
+}
+
+QCoro::Task<QJsonObject> GameplayApi::exchange(ApiRequest request) {
     const HttpResponse response = co_await m_client.send(std::move(request));
     const QByteArray body = co_await response.body();
     if (response.status() > 399)

@@ -53,7 +53,9 @@ LiveGameSession::~LiveGameSession() {
 
 void LiveGameSession::setSession(SessionContext* session) {
     m_session = session;
-    m_api = session ? std::make_shared<GameplayApi>(session->config(), session->http()) : nullptr;
+    m_api = session
+                ? std::make_shared<GameplayApi>(session->config(), session->http(), m_settings.readTimeout)
+                : nullptr;
     Q_EMIT configured();
     if (std::exchange(m_startPending, false))
         start();

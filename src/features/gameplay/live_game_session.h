@@ -3,6 +3,7 @@
 #include "answer_submission.h"
 #include "answer_ui_state.h"
 #include "game_package_progress.h"
+#include "gameplay_api.h"
 #include "live_game_labels.h"
 #include "live_game_rows.h"
 #include "live_game_state_sync.h"
@@ -30,7 +31,6 @@
 namespace velmarisa {
 
 class AccessTokenProvider;
-class GameplayApi;
 
 // What a game screen is built from besides its session and active game; the defaults
 // are production's, tests replace them.
@@ -44,6 +44,8 @@ struct LiveGameSessionSettings {
     std::function<RealtimeManagerSettings()> realtimeSettings = [] { return RealtimeManagerSettings{}; };
     std::chrono::milliseconds tickInterval{1000};
     std::chrono::milliseconds acknowledgementTimeout{5000};
+    // How long a game-runtime read may take before it counts as failed.
+    std::chrono::milliseconds readTimeout = GameplayApi::defaultTimeout;
     // Guest play reads its result elsewhere: given a valid token, gives the result record.
     std::function<QCoro::Task<QJsonObject>(QString token)> resultLoader;
 };

@@ -21,6 +21,8 @@
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QMetaProperty>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace velmarisa;
@@ -48,7 +50,8 @@ struct Fixture {
     std::unique_ptr<QAbstractItemModelTester> chipsTester;
     qint64 sequence = 0;
 
-    explicit Fixture(std::function<QCoro::Task<QJsonObject>(QString)> resultLoader = {}) {
+    explicit Fixture(std::function<QCoro::Task<QJsonObject>(QString)> resultLoader = {},
+                     std::chrono::milliseconds readTimeout = GameplayApi::defaultTimeout) {
         if (service.listen() == 0)
             return;
         http = std::make_unique<DevHttp>(service.baseUrl());
@@ -82,6 +85,7 @@ struct Fixture {
                                            std::make_unique<ManualTimer>()};
         };
         settings.resultLoader = std::move(resultLoader);
+        settings.readTimeout = readTimeout;
         session = std::make_unique<LiveGameSession>(std::move(settings));
         optionsTester = std::make_unique<QAbstractItemModelTester>(
             session->optionRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -139,6 +143,26 @@ struct Fixture {
     void readNext(const QJsonObject& state) {
         service.respondNext("GET", sessionPath, devservice::Reply::json(200, state));
     }
+};
+
+// Accepts connections and never finishes an answer: silent, or silent after the head of an answer whose
+// body never comes.
+struct StallingServer : QTcpServer {
+    explicit StallingServer(bool sendHead) {
+        QObject::connect(this, &QTcpServer::newConnection, this, [this, sendHead] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                ++connections;
+                if (sendHead)
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                        socket->readAll();
+                        socket->write("HTTP/1.1 200 OK\r\ncontent-type: application/json\r\n"
+                                      "content-length: 100\r\n\r\n{\"sessionId\":");
+                    });
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+    int connections = 0;
 };
 
 // Every property of the session with its value, by name.
@@ -731,6 +755,47 @@ private Q_SLOTS:
         QVERIFY(!game.session->hasAnswerSeconds());
         QVERIFY(!game.session->timeUp());
         QVERIFY(!game.session->chooseByKey(QStringLiteral("1")));
+    }
+
+    void gameRuntimeReadsGiveUpWhenTheServiceStalls_data() {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("sendHead");
+        for (const bool sendHead : {false, true}) {
+            for (const char* read : {"active", "state", "result"}) {
+                QTest::addRow("%s, %s", read, sendHead ? "body never comes" : "no answer")
+                    << QString::fromLatin1(read) << sendHead;
+            }
+        }
+    }
+    void gameRuntimeReadsGiveUpWhenTheServiceStalls() {
+        QFETCH(QString, read);
+        QFETCH(bool, sendHead);
+        StallingServer server(sendHead);
+        QVERIFY(server.isListening());
+        GameplayApi api(localConfig(server.serverPort()), testHttp(), std::chrono::milliseconds(200));
+        QCoro::Task<QJsonObject> task = read == "active"  ? api.active("token-1")
+                                        : read == "state" ? api.state("session-1", "token-1")
+                                                          : api.result("t-1", "token-1");
+        QVERIFY_THROWS_EXCEPTION(TimeoutError, testing::awaitTask(std::move(task), 5000));
+        QCOMPARE(server.connections, 1);
+    }
+
+    // A state read that never answers fails in time; the next refresh runs and reads the state again.
+    void aStateReadThatNeverAnswersDoesNotStopTheRefresh() {
+        Fixture game({}, std::chrono::milliseconds(300));
+        QVERIFY(game.open());
+        QVERIFY(game.session->hasState());
+        const int reads = game.stateReads();
+        game.service.delayNext("GET", game.sessionPath, 120'000);
+        QVERIFY_THROWS_NO_EXCEPTION(testing::awaitTask(game.session->refresh(), 5000));
+        QCOMPARE(game.stateReads(), reads + 1);
+        QVERIFY(game.session->stateUnavailable());
+        QVERIFY(!game.session->refreshing());
+
+        QVERIFY_THROWS_NO_EXCEPTION(testing::awaitTask(game.session->refresh(), 5000));
+        QCOMPARE(game.stateReads(), reads + 2);
+        QVERIFY(!game.session->stateUnavailable());
+        QCOMPARE(game.session->questionText(), QStringLiteral("Какая река самая длинная в Европе?"));
     }
 
     void theGameplayClientRefusesAndRejects() {
