@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace velmarisa;
@@ -212,6 +213,41 @@ private Q_SLOTS:
         QCOMPARE(events[0].value("errorType").toString(), QStringLiteral("ConnectionRefusedError"));
         QCOMPARE(events[0].value("route").toString(), QStringLiteral("/compatibility"));
         QVERIFY(events[0].contains("durationMs"));
+        QVERIFY(capture.events("rest.response").isEmpty());
+    }
+
+    // A 500 whose body is cut short: the broken connection is a transport failure, logged as one.
+    void aBrokenErrorBodyIsATransportError_data() {
+        QTest::addColumn<int>("closeAfterMs");
+        QTest::newRow("closed with the head") << 0;
+        QTest::newRow("closed after a pause") << 100;
+    }
+    void aBrokenErrorBodyIsATransportError() {
+        QFETCH(int, closeAfterMs);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, closeAfterMs] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, closeAfterMs] {
+                socket->readAll();
+                socket->write("HTTP/1.1 500 Internal Server Error\r\ncontent-type: application/json\r\n"
+                              "content-length: 400\r\n\r\n{\"code\":\"BROKEN\"");
+                socket->flush();
+                QTimer::singleShot(closeAfterMs, socket, [socket] { socket->disconnectFromHost(); });
+            });
+        });
+
+        DiagnosticsCapture capture;
+        LoggingHttpClient client;
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/v1/player/profile").arg(server.serverPort()));
+        const HttpRequest request{"GET", url, {}, std::nullopt};
+        QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(client.send(request)));
+        const auto events = capture.events("rest.transport_error");
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].keys(), (QStringList{"durationMs", "errorType", "event", "method", "route"}));
+        QCOMPARE(events[0].value("method").toString(), QStringLiteral("GET"));
+        QCOMPARE(events[0].value("route").toString(), QStringLiteral("/v1/player/profile"));
+        QCOMPARE(events[0].value("errorType").toString(), QStringLiteral("RemoteHostClosedError"));
         QVERIFY(capture.events("rest.response").isEmpty());
     }
 

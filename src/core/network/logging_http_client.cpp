@@ -56,6 +56,23 @@ void deleteLater(QNetworkReply* reply) {
         reply->deleteLater();
 }
 
+// The content-length of a body that arrives as sent; none when it is absent or the body was decompressed.
+std::optional<qint64> announcedLength(const QNetworkReply& reply) {
+    if (reply.hasRawHeader("content-encoding"))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 length = reply.rawHeader("content-length").trimmed().toLongLong(&ok);
+    return ok ? std::optional(length) : std::nullopt;
+}
+
+void logTransportError(const QString& method, const QString& route, const TransportError& failure,
+                       const QElapsedTimer& stopwatch) {
+    QaDiagnostics::event(QStringLiteral("rest.transport_error"), {{"method", method},
+                                                                  {"route", route},
+                                                                  {"errorType", failure.typeName()},
+                                                                  {"durationMs", stopwatch.elapsed()}});
+}
+
 } // namespace
 
 std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name) {
@@ -74,7 +91,14 @@ QCoro::Task<QByteArray> HttpResponse::body() const {
             co_await qCoro(reply, &QNetworkReply::finished);
         if (isTransportFailure(reply->error()))
             throw TransportError(reply->error(), reply->errorString());
-        state->body = reply->readAll();
+        QByteArray body = reply->readAll();
+        // Qt may report a connection that closed inside an error answer's body as the answer's own status
+        // error; a body shorter than its announced length is that broken connection.
+        if (const std::optional<qint64> announced = announcedLength(*reply);
+            announced && body.size() < *announced)
+            throw TransportError(QNetworkReply::RemoteHostClosedError,
+                                 QStringLiteral("the connection closed before the whole body arrived"));
+        state->body = std::move(body);
     }
     // A copy: QCoro moves from whatever co_return names, and the body must stay readable.
     co_return QByteArray(*state->body);
@@ -110,10 +134,7 @@ QCoro::Task<HttpResponse> LoggingHttpClient::send(HttpRequest request) {
         const auto error =
             reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error();
         const TransportError failure(error, reply->errorString());
-        QaDiagnostics::event(QStringLiteral("rest.transport_error"), {{"method", method},
-                                                                      {"route", route},
-                                                                      {"errorType", failure.typeName()},
-                                                                      {"durationMs", stopwatch.elapsed()}});
+        logTransportError(method, route, failure, stopwatch);
         throw failure;
     }
     state->status = status.toInt();
@@ -130,7 +151,14 @@ QCoro::Task<HttpResponse> LoggingHttpClient::send(HttpRequest request) {
         co_return response;
     }
 
-    const QByteArray body = co_await response.body();
+    QByteArray body;
+    try {
+        body = co_await response.body();
+    } catch (const TransportError& failure) {
+        // The connection broke inside the error body: a transport failure like one before the head.
+        logTransportError(method, route, failure, stopwatch);
+        throw;
+    }
     const std::optional<QString> code = QaDiagnostics::errorCode(body);
     QaDiagnostics::event(QStringLiteral("rest.response"),
                          {{"method", method},
