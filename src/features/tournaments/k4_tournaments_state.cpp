@@ -11,15 +11,21 @@ namespace velmarisa {
 
 namespace {
 
-QHash<QString, QString> leagueNamesOf(const QJsonObject& leagues) {
-    QHash<QString, QString> names;
+// The league list as code and name in their text forms, in its order. The filter choices and the cards'
+// names both come from here, so a league that can be chosen is also named on its cards.
+QList<std::pair<QString, QString>> leaguesOf(const QJsonObject& leagues) {
+    QList<std::pair<QString, QString>> entries;
     for (const QJsonValue& value : leagues.value("leagues").toArray()) {
         const QJsonObject league = value.toObject();
-        const QString code = json::textForm(league.value("code"));
-        if (!league.value("code").isString())
-            continue;
-        names.insert(code, json::textForm(league.value("name")));
+        entries.append({json::textForm(league.value("code")), json::textForm(league.value("name"))});
     }
+    return entries;
+}
+
+QHash<QString, QString> leagueNamesOf(const QJsonObject& leagues) {
+    QHash<QString, QString> names;
+    for (const auto& [code, name] : leaguesOf(leagues))
+        names.insert(code, name);
     return names;
 }
 
@@ -289,10 +295,8 @@ QCoro::Task<> K4TournamentsState::runOpenFilters() {
     QVariantList choices{QVariantMap{{"code", "all"}, {"name", QStringLiteral("Любая")}},
                          QVariantMap{{"code", "open"}, {"name", QStringLiteral("Открытые всем")}}};
     bool known = m_filters.league == QLatin1String("all") || m_filters.league == QLatin1String("open");
-    for (const QJsonValue& value : leagues.value("leagues").toArray()) {
-        const QJsonObject league = value.toObject();
-        const QString code = json::textForm(league.value("code"));
-        choices.append(QVariantMap{{"code", code}, {"name", json::textForm(league.value("name"))}});
+    for (const auto& [code, name] : leaguesOf(leagues)) {
+        choices.append(QVariantMap{{"code", code}, {"name", name}});
         known = known || code == m_filters.league;
     }
     Q_EMIT filtersSheetRequested(choices, known ? m_filters : K4TournamentFilters());

@@ -242,6 +242,46 @@ private Q_SLOTS:
         QCOMPARE(sheet.at(1).at(1).value<K4TournamentFilters>(), state->filters());
     }
 
+    // Whatever the type of a league's code, the filter sheet offers it under the same text that names it on
+    // the cards of tournaments open to that league.
+    void leagueChoicesAndCardNamesAgree_data() {
+        QTest::addColumn<QJsonValue>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QJsonValue("school") << "school";
+        QTest::newRow("whole number") << QJsonValue(7) << "7";
+        QTest::newRow("fraction") << QJsonValue(2.5) << "2.5";
+        QTest::newRow("boolean") << QJsonValue(true) << "true";
+    }
+    void leagueChoicesAndCardNamesAgree() {
+        QFETCH(QJsonValue, code);
+        QFETCH(QString, text);
+        const QString leaguesPath = QStringLiteral("/v1/player/leagues");
+        m_service.respondNext(
+            "GET", leaguesPath,
+            devservice::Reply::json(
+                200, {{"leagues", QJsonArray{QJsonObject{{"code", code}, {"name", "Лига X"}}}}}),
+            2);
+        const QJsonObject restricted{{"id", "trn-league"},
+                                     {"title", "Только для лиги"},
+                                     {"status", "SCHEDULED"},
+                                     {"allowedLeagueCodes", QJsonArray{code}}};
+        m_service.respondNext("GET", cataloguePath,
+                              devservice::Reply::json(200, {{"tournaments", QJsonArray{restricted}}}));
+        auto state = makeState();
+        QTRY_COMPARE(state->body(), Body::Listed);
+        QCOMPARE(state->cards()->rowCount(), 1);
+        QCOMPARE(state->cards()->data(state->cards()->index(0), TournamentCardList::LeagueRole).toString(),
+                 QStringLiteral("Лига X"));
+
+        QSignalSpy sheet(state.get(), &K4TournamentsState::filtersSheetRequested);
+        state->openFilters();
+        QTRY_COMPARE(sheet.count(), 1);
+        const QVariantList choices = sheet.at(0).at(0).toList();
+        QCOMPARE(choices.size(), 3);
+        QCOMPARE(choices.at(2).toMap(), (QVariantMap{{"code", text}, {"name", "Лига X"}}));
+        QCOMPARE(state->leagueNames(), (QHash<QString, QString>{{text, "Лига X"}}));
+    }
+
     void favouritesSurviveARestartAndGoAtSignOut() {
         QString id;
         {
