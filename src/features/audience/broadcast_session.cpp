@@ -22,6 +22,12 @@ QJsonValue either(const QJsonObject& row, QLatin1String first, QLatin1String sec
     return row.contains(first) ? row.value(first) : row.value(second);
 }
 
+// The exact total, or "scoreExact" when the row has none; a null total is none, not an unreadable value.
+QJsonValue exactScore(const QJsonObject& row) {
+    const QJsonValue total = row.value(QLatin1String("totalScoreExact"));
+    return total.isUndefined() || total.isNull() ? row.value(QLatin1String("scoreExact")) : total;
+}
+
 } // namespace
 
 BroadcastSession::BroadcastSession(QObject* parent)
@@ -167,9 +173,8 @@ QVariantList BroadcastSession::leaders() const {
             {QStringLiteral("seed"), position - 1},
             {QStringLiteral("name"), QStringLiteral("Участник %1").arg(position)},
             {QStringLiteral("score"),
-             formatTournamentScore(
-                 either(row, QLatin1String("totalScore"), QLatin1String("score")),
-                 either(row, QLatin1String("totalScoreExact"), QLatin1String("scoreExact")))},
+             formatTournamentScore(either(row, QLatin1String("totalScore"), QLatin1String("score")),
+                                   exactScore(row))},
         });
     }
     return rows;

@@ -217,6 +217,17 @@ private Q_SLOTS:
                            {"totalScoreExact", exact("x", "1")},
                            {"scoreExact", exact("1", "1")}}
             << "12,5";
+        QTest::newRow("a null totalScoreExact gives way to scoreExact")
+            << QJsonObject{{"totalScore", 12.5},
+                           {"totalScoreExact", QJsonValue::Null},
+                           {"scoreExact", exact("1", "8")}}
+            << "0,13";
+        QTest::newRow("a text totalScoreExact is unreadable: plain")
+            << QJsonObject{{"totalScore", 12.5}, {"totalScoreExact", "7/3"}, {"scoreExact", exact("1", "8")}}
+            << "12,5";
+        QTest::newRow("a numeric totalScoreExact is read as a number")
+            << QJsonObject{{"totalScore", 12.5}, {"totalScoreExact", 2}, {"scoreExact", exact("1", "8")}}
+            << "2";
         QTest::newRow("score when totalScore is absent") << QJsonObject{{"score", -1.005}} << "-1,01";
         QTest::newRow("a null totalScore counts as present")
             << QJsonObject{{"totalScore", QJsonValue::Null}, {"score", 4}} << "—";
