@@ -32,11 +32,10 @@ Column {
             onReady: if (ArenaTheme.animationsEnabled && brand.progress === 0) landing.start()
         }
     }
-    Text {
+    K4Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "ВЕЛМАРИСА"
         color: ArenaTheme.text
-        font.family: ArenaTheme.fontFamily
         font.pixelSize: 12
         font.weight: Font.Black
         font.letterSpacing: 3.2

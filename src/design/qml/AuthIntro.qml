@@ -35,20 +35,18 @@ Item {
         spacing: 8
         opacity: intro.fade * (1 - intro.exit)
 
-        Text {
+        K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "ВЕЛМАРИСА"
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 28
             font.weight: Font.Black
             font.letterSpacing: 4
         }
-        Text {
+        K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Ваш следующий полёт — к победе"
             color: ArenaTheme.mutedTextLight
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 16
         }
     }

@@ -18,20 +18,18 @@ Item {
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }
-        Text {
+        K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "ВЕЛМАРИСА"
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 24
             font.weight: Font.Black
             font.letterSpacing: 3
         }
-        Text {
+        K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Открываем ваш игровой мир…"
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 15
             // A status line: screen readers announce it when it appears.
             Accessible.role: Accessible.StatusBar

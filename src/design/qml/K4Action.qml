@@ -63,11 +63,10 @@ AbstractButton {
                 color: labelText.color
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            K4Text {
                 id: labelText
                 text: action.label
                 color: action.enabled ? "#FFFFFF" : ArenaTheme.mutedText
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: action.large ? 16 : 14
                 font.weight: Font.ExtraBold
                 anchors.verticalCenter: parent.verticalCenter

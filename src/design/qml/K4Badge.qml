@@ -28,10 +28,9 @@ Rectangle {
             visible: badge.iconName.length > 0
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        K4Text {
             text: badge.label
             color: ArenaTheme.warning
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 11
             font.weight: Font.ExtraBold
             anchors.verticalCenter: parent.verticalCenter

@@ -17,18 +17,16 @@ Column {
     Row {
         spacing: tight ? 4 : 6
         K4Icon { name: metric.iconName; size: 16; color: ArenaTheme.mutedText }
-        Text {
+        K4Text {
             text: metric.label
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 11
             anchors.verticalCenter: parent.verticalCenter
         }
     }
-    Text {
+    K4Text {
         text: metric.value
         color: ArenaTheme.text
-        font.family: ArenaTheme.fontFamily
         font.pixelSize: 14
         font.weight: Font.DemiBold
     }

@@ -36,10 +36,9 @@ AbstractButton {
                 visible: link.iconName.length > 0
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            K4Text {
                 text: link.text
                 color: link.enabled ? ArenaTheme.accent : ArenaTheme.mutedText
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.middleBodySize
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter

@@ -46,10 +46,9 @@ AbstractButton {
                 color: ArenaTheme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            K4Text {
                 text: button.text
                 color: ArenaTheme.accent
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.labelSize
                 font.weight: Font.ExtraBold
                 anchors.verticalCenter: parent.verticalCenter

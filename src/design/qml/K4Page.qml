@@ -19,7 +19,7 @@ Item {
             Layout.leftMargin: 20
             Layout.rightMargin: 12
             Layout.topMargin: 16
-            K4Text {
+            K4Paragraph {
                 Layout.fillWidth: true
                 text: page.title
                 font.pixelSize: ArenaTheme.headlineSize

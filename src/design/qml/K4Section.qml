@@ -2,7 +2,7 @@ import QtQuick
 import Velmarisa
 
 // A section heading with space above it.
-K4Text {
+K4Paragraph {
     topPadding: 18
     bottomPadding: 6
     font.pixelSize: ArenaTheme.sectionSize

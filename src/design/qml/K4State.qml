@@ -47,7 +47,7 @@ Flickable {
             size: 36
             color: ArenaTheme.mutedText
         }
-        K4Text {
+        K4Paragraph {
             objectName: "stateTitle"
             Layout.fillWidth: true
             text: state.title
@@ -57,7 +57,7 @@ Flickable {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        K4Text {
+        K4Paragraph {
             objectName: "stateMessage"
             Layout.fillWidth: true
             visible: state.message.length > 0

@@ -1,12 +1,12 @@
 import QtQuick
 import Velmarisa
 
-// Body text of the theme.
+// Every text of the client: the theme's face and colour, shown as plain text (never markup from outside),
+// and on the accessibility tree as a label named by its text. Decorative text sets `Accessible.ignored`.
 Text {
     color: ArenaTheme.text
     font.family: ArenaTheme.fontFamily
-    font.pixelSize: ArenaTheme.bodySize
-    lineHeight: 1.35
-    wrapMode: Text.WordWrap
     textFormat: Text.PlainText
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

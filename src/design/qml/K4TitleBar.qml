@@ -21,14 +21,13 @@ Item {
         accessibleName: "Назад"
         onClicked: bar.back()
     }
-    Text {
+    K4Text {
         anchors.left: backButton.right
         anchors.leftMargin: 8
         anchors.right: trailingRow.left
         anchors.verticalCenter: parent.verticalCenter
         text: bar.title
         color: ArenaTheme.text
-        font.family: ArenaTheme.fontFamily
         font.pixelSize: ArenaTheme.titleSize
         font.weight: Font.ExtraBold
         elide: Text.ElideRight

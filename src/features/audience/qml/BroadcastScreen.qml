@@ -76,10 +76,9 @@ K4DetailScaffold {
                             color: ArenaTheme.error
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text {
+                        K4Text {
                             text: "ПРЯМОЙ ЭФИР"
                             color: ArenaTheme.text
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: 11
                             font.weight: Font.ExtraBold
                             font.letterSpacing: 0.8
@@ -87,12 +86,11 @@ K4DetailScaffold {
                         }
                     }
                 }
-                Text {
+                K4Text {
                     objectName: "phaseLabel"
                     Layout.fillWidth: true
                     text: spectating.phaseLabel
                     color: ArenaTheme.mutedText
-                    font.family: ArenaTheme.fontFamily
                     font.pixelSize: 12
                     font.weight: Font.ExtraBold
                     font.letterSpacing: 0.8
@@ -127,19 +125,18 @@ K4DetailScaffold {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 6
-                        Text {
+                        K4Text {
                             objectName: "broadcastTitle"
                             Layout.fillWidth: true
                             text: spectating.title
                             color: ArenaTheme.text
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: ArenaTheme.sectionSize
                             font.weight: Font.ExtraBold
                             wrapMode: Text.WordWrap
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                         }
-                        K4Text {
+                        K4Paragraph {
                             Layout.fillWidth: true
                             text: "Следите за ходом игры и результатами участников."
                             color: ArenaTheme.mutedText
@@ -153,11 +150,10 @@ K4DetailScaffold {
                                 size: 18
                                 color: spectating.synchronized ? ArenaTheme.accent : ArenaTheme.warning
                             }
-                            Text {
+                            K4Text {
                                 objectName: "connectionText"
                                 text: spectating.connectionText
                                 color: spectating.synchronized ? ArenaTheme.accent : ArenaTheme.warning
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.smallBodySize
                                 font.weight: Font.DemiBold
                             }
@@ -181,16 +177,15 @@ K4DetailScaffold {
                     id: now
                     width: parent.width
                     spacing: 8
-                    Text {
+                    K4Text {
                         visible: spectating.hasQuestion
                         text: "ТЕКУЩИЙ ВОПРОС"
                         color: ArenaTheme.accent
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.ExtraBold
                         font.letterSpacing: 0.8
                     }
-                    K4Text {
+                    K4Paragraph {
                         objectName: "questionText"
                         Layout.fillWidth: true
                         visible: spectating.hasQuestion
@@ -208,7 +203,7 @@ K4DetailScaffold {
                             size: 22
                             color: ArenaTheme.warning
                         }
-                        K4Text {
+                        K4Paragraph {
                             Layout.fillWidth: true
                             text: "Ожидаем следующий игровой этап"
                             color: ArenaTheme.mutedText
@@ -241,11 +236,10 @@ K4DetailScaffold {
                             id: leaderRow
                             width: parent.width
                             spacing: 12
-                            Text {
+                            K4Text {
                                 Layout.preferredWidth: 30
                                 text: modelData.rank
                                 color: modelData.position === 1 ? ArenaTheme.warning : ArenaTheme.mutedText
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.labelSize
                                 font.weight: Font.ExtraBold
                             }
@@ -253,20 +247,18 @@ K4DetailScaffold {
                                 seed: modelData.seed
                                 size: 38
                             }
-                            Text {
+                            K4Text {
                                 Layout.fillWidth: true
                                 text: modelData.name
                                 color: ArenaTheme.text
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.bodySize
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight
                             }
-                            Text {
+                            K4Text {
                                 objectName: "leaderScore"
                                 text: modelData.score
                                 color: ArenaTheme.text
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.bodySize
                                 font.weight: Font.ExtraBold
                             }
@@ -291,7 +283,7 @@ K4DetailScaffold {
                         size: 22
                         color: ArenaTheme.warning
                     }
-                    K4Text {
+                    K4Paragraph {
                         Layout.fillWidth: true
                         text: "Результаты турнира доступны"
                         font.weight: Font.DemiBold

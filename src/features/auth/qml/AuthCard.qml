@@ -48,7 +48,7 @@ Item {
                 size: 58
                 color: card.iconColour
             }
-            K4Text {
+            K4Paragraph {
                 objectName: "authCardTitle"
                 Layout.fillWidth: true
                 Layout.topMargin: 12
@@ -59,7 +59,7 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            K4Text {
+            K4Paragraph {
                 objectName: "authCardSubtitle"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -82,7 +82,7 @@ Item {
                 visible: card.login
                 spacing: 6
                 K4Icon { name: "shield"; size: 16; color: ArenaTheme.accent; anchors.verticalCenter: parent.verticalCenter }
-                K4Text {
+                K4Paragraph {
                     text: "Защищённое соединение"
                     color: ArenaTheme.mutedText
                     font.pixelSize: 12

@@ -2,7 +2,7 @@ import QtQuick
 import Velmarisa
 
 // The message under the inputs, in the error colour; takes no room when there is none.
-K4Text {
+K4Paragraph {
     objectName: "authError"
     visible: text.length > 0
     color: ArenaTheme.error

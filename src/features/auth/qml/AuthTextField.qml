@@ -46,11 +46,10 @@ TextField {
             x: 16
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        K4Text {
             visible: field.text.length > 0
             text: field.label
             color: field.activeFocus ? ArenaTheme.accent : ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 11
             x: field.leftPadding
             y: 7

@@ -55,24 +55,21 @@ AbstractButton {
             border.width: 1.5
             border.color: button.selected ? ArenaTheme.accent : ArenaTheme.mutedText
             Behavior on color { ColorAnimation { duration: button.changeMs } }
-            Text {
+            K4Text {
                 anchors.centerIn: parent
                 text: button.letter
                 color: button.selected ? ArenaTheme.textOnAccent : ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: button.compact ? 13 : 15
                 font.weight: Font.ExtraBold
             }
         }
-        Text {
+        K4Text {
             Layout.fillWidth: true
             text: button.optionText
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: button.compact ? ArenaTheme.middleBodySize : ArenaTheme.bodySize + 1
             font.weight: button.selected ? Font.Bold : Font.Medium
             wrapMode: Text.WordWrap
-            textFormat: Text.PlainText
         }
         K4Icon {
             objectName: "optionMark"

@@ -29,17 +29,16 @@ Rectangle {
                 size: 22
                 color: ArenaTheme.error
             }
-            Text {
+            K4Text {
                 Layout.fillWidth: true
                 text: "Соединение потеряно"
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.bodySize
                 font.weight: Font.ExtraBold
                 elide: Text.ElideRight
             }
         }
-        K4Text {
+        K4Paragraph {
             Layout.fillWidth: true
             text: "Пытаемся вернуть вас в игру. Последний принятый ответ сохранён."
             color: ArenaTheme.mutedText

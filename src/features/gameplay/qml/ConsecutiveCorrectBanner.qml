@@ -11,7 +11,7 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: "Локальная механика игрового режима"
 
-    K4Text {
+    K4Paragraph {
         id: label
         anchors.verticalCenter: parent.verticalCenter
         x: 14

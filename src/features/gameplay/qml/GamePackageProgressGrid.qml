@@ -14,20 +14,18 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Text {
+        K4Text {
             Layout.fillWidth: true
             text: grid.model.title
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 12
             font.weight: Font.Bold
             font.capitalization: Font.AllUppercase
         }
-        Text {
+        K4Text {
             objectName: "progressCount"
             text: grid.model.countText
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 12
             font.weight: Font.Bold
         }
@@ -52,13 +50,12 @@ ColumnLayout {
             width: rows.width
             height: grid.model.rowHeight
 
-            Text {
+            K4Text {
                 id: topic
                 width: grid.model.labelWidth
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.topic
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: grid.model.compact ? 11 : 12
                 font.weight: Font.DemiBold
                 wrapMode: Text.WordWrap
@@ -96,12 +93,11 @@ ColumnLayout {
                         ToolTip.text: modelData.tooltip
                         ToolTip.delay: 400
                         HoverHandler { id: hover }
-                        Text {
+                        K4Text {
                             anchors.centerIn: parent
                             width: parent.width - 2
                             text: cell.modelData.text
                             color: cell.modelData.tone === "upcoming" ? ArenaTheme.mutedText : cell.tone
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: grid.model.compact ? 10 : 12
                             font.weight: Font.Bold
                             horizontalAlignment: Text.AlignHCenter

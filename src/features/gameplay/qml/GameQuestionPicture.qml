@@ -44,12 +44,11 @@ Item {
                 size: 30
                 color: ArenaTheme.mutedText
             }
-            Text {
+            K4Text {
                 objectName: "pictureUnavailable"
                 visible: loader.status === GamePictureLoader.Failed
                 text: "Иллюстрация недоступна"
                 color: ArenaTheme.mutedText
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.middleBodySize
             }
         }

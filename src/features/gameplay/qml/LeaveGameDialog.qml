@@ -26,18 +26,17 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 14
-        Text {
+        K4Text {
             Layout.fillWidth: true
             text: "Выйти из экрана игры?"
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: ArenaTheme.titleSize
             font.weight: Font.ExtraBold
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        K4Text {
+        K4Paragraph {
             Layout.fillWidth: true
             text: "Турнир продолжится на сервере. Уже принятые ответы сохранятся, но следующие вопросы можно пропустить. Вернуться можно через турнир."
             color: ArenaTheme.mutedText

@@ -118,34 +118,31 @@ Item {
                 accessibleName: "Выйти из экрана игры"
                 onClicked: screen.startLeaving()
             }
-            Text {
+            K4Text {
                 objectName: "gameTitle"
                 Layout.fillWidth: true
                 text: liveGame.title
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: screen.compact ? ArenaTheme.sectionSize : ArenaTheme.titleSize
                 font.weight: Font.ExtraBold
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            K4Text {
                 objectName: "gameScore"
                 visible: text.length > 0
                 text: liveGame.scoreText
                 color: ArenaTheme.accent
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.bodySize
                 font.weight: Font.ExtraBold
             }
-            Text {
+            K4Text {
                 objectName: "gamePlace"
                 Layout.leftMargin: 6
                 visible: text.length > 0
                 text: liveGame.placeText
                 color: ArenaTheme.warning
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.bodySize
                 font.weight: Font.ExtraBold
             }
@@ -173,13 +170,12 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     visible: liveGame.hasProgressFraction || liveGame.hasAnswerSeconds
-                    Text {
+                    K4Text {
                         objectName: "questionCounter"
                         Layout.fillWidth: true
                         visible: liveGame.hasProgressFraction
                         text: liveGame.counterText
                         color: ArenaTheme.mutedText
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: ArenaTheme.middleBodySize
                         font.weight: Font.Bold
                     }
@@ -250,27 +246,25 @@ Item {
                                 Layout.fillWidth: true
                                 visible: liveGame.topicLine.length > 0
                                 spacing: 2
-                                Text {
+                                K4Text {
                                     objectName: "topicLine"
                                     Layout.fillWidth: true
                                     text: liveGame.topicLine
                                     color: ArenaTheme.accent
-                                    font.family: ArenaTheme.fontFamily
                                     font.pixelSize: ArenaTheme.middleBodySize
                                     font.weight: Font.Bold
                                     elide: Text.ElideRight
                                 }
-                                Text {
+                                K4Text {
                                     objectName: "speedBonusLine"
                                     Layout.fillWidth: true
                                     visible: text.length > 0
                                     text: liveGame.speedBonusLine
                                     color: ArenaTheme.mutedText
-                                    font.family: ArenaTheme.fontFamily
                                     font.pixelSize: ArenaTheme.smallBodySize
                                 }
                             }
-                            K4Text {
+                            K4Paragraph {
                                 objectName: "stateUnavailable"
                                 Layout.fillWidth: true
                                 visible: liveGame.stateUnavailable
@@ -291,7 +285,7 @@ Item {
                                     size: 20
                                     color: ArenaTheme.warning
                                 }
-                                K4Text {
+                                K4Paragraph {
                                     objectName: "noticeText"
                                     Layout.fillWidth: true
                                     text: liveGame.notice
@@ -342,27 +336,24 @@ Item {
                                                 size: 18
                                                 color: ArenaTheme.accent
                                             }
-                                            Text {
+                                            K4Text {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 text: mediaChip.label
                                                 color: ArenaTheme.text
-                                                font.family: ArenaTheme.fontFamily
                                                 font.pixelSize: ArenaTheme.smallBodySize
                                             }
                                         }
                                     }
                                 }
                             }
-                            Text {
+                            K4Text {
                                 objectName: "questionText"
                                 Layout.fillWidth: true
                                 text: liveGame.questionText
                                 color: ArenaTheme.text
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: screen.compact ? ArenaTheme.sectionSize : ArenaTheme.headlineSize
                                 font.weight: Font.ExtraBold
                                 wrapMode: Text.WordWrap
-                                textFormat: Text.PlainText
                                 Accessible.role: Accessible.Heading
                                 Accessible.name: text
                             }
@@ -381,13 +372,12 @@ Item {
                                     }
                                 }
                             }
-                            Text {
+                            K4Text {
                                 objectName: "timeUp"
                                 Layout.fillWidth: true
                                 visible: liveGame.timeUp
                                 text: "Время вышло"
                                 color: ArenaTheme.error
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.bodySize
                                 font.weight: Font.ExtraBold
                                 horizontalAlignment: Text.AlignHCenter

@@ -40,22 +40,20 @@ K4Card {
                 color: card.tone
             }
         }
-        Text {
+        K4Text {
             objectName: "revealTitle"
             Layout.fillWidth: true
             text: card.title
             color: card.tone
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: ArenaTheme.headlineSize
             font.weight: Font.ExtraBold
             horizontalAlignment: Text.AlignHCenter
         }
-        Text {
+        K4Text {
             objectName: "revealPoints"
             Layout.fillWidth: true
             text: card.pointsLine
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: ArenaTheme.sectionSize
             font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
@@ -65,7 +63,7 @@ K4Card {
             spacing: 4
             Repeater {
                 model: [card.correctLine, card.selectedLine, card.noAnswerLine].filter(line => line.length > 0)
-                K4Text {
+                K4Paragraph {
                     required property string modelData
                     width: parent.width
                     text: modelData

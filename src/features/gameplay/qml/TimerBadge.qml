@@ -30,7 +30,7 @@ Rectangle {
         anchors.centerIn: parent
         Repeater {
             model: String(badge.seconds).split("")
-            Text {
+            K4Text {
                 required property string modelData
                 width: digit.advanceWidth
                 text: modelData
@@ -40,11 +40,10 @@ Rectangle {
                 Accessible.ignored: true
             }
         }
-        Text {
+        K4Text {
             id: unit
             text: "с"
             color: badge.tone
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 15
             font.weight: Font.ExtraBold
             Accessible.ignored: true

@@ -81,12 +81,11 @@ Rectangle {
                     border.width: chip.activeFocus ? 2 : 1
                     border.color: chip.modelData.selected ? ArenaTheme.accent : ArenaTheme.line
                 }
-                contentItem: Text {
+                contentItem: K4Text {
                     id: chipLabel
                     text: chip.modelData.label
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.family: ArenaTheme.fontFamily
                     font.pixelSize: 12
                     font.weight: chip.modelData.selected ? Font.Bold : Font.Normal
                     color: chip.modelData.selected ? ArenaTheme.accent : ArenaTheme.text
@@ -97,23 +96,21 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Text {
+            K4Text {
                 objectName: "standingsHeader"
                 Layout.fillWidth: true
                 text: standings.header
                 elide: Text.ElideRight
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: panel.compact ? 13 : 14
                 font.weight: Font.ExtraBold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            K4Text {
                 objectName: "standingsOwnPlace"
                 text: standings.ownPlaceText
                 color: ArenaTheme.accent
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: panel.compact ? 12 : 13
                 font.weight: Font.Bold
                 Accessible.name: text
@@ -160,11 +157,10 @@ Rectangle {
                         anchors.leftMargin: 6
                         anchors.rightMargin: 6
                         spacing: 6
-                        Text {
+                        K4Text {
                             Layout.preferredWidth: 26
                             text: row.placeText
                             color: ArenaTheme.mutedText
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: 12
                             horizontalAlignment: Text.AlignRight
                             Accessible.ignored: true
@@ -173,14 +169,13 @@ Rectangle {
                             visible: row.crown
                             size: 12
                         }
-                        Text {
+                        K4Text {
                             id: nameText
                             Layout.fillWidth: true
                             text: row.name
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             color: row.isSelf ? ArenaTheme.accent : ArenaTheme.text
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: 13
                             font.weight: row.isSelf ? Font.Bold : Font.Normal
                             Accessible.ignored: true
@@ -189,10 +184,9 @@ Rectangle {
                             ToolTip.text: row.name
                             ToolTip.delay: 600
                         }
-                        Text {
+                        K4Text {
                             text: row.score
                             color: ArenaTheme.text
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: 13
                             font.weight: Font.Bold
                             Accessible.ignored: true
@@ -200,12 +194,11 @@ Rectangle {
                     }
                 }
             }
-            Text {
+            K4Text {
                 anchors.centerIn: parent
                 visible: rowList.count === 0
                 text: "Ожидаем участников"
                 color: ArenaTheme.mutedText
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: 13
             }
         }

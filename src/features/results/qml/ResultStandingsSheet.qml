@@ -52,11 +52,10 @@ Popup {
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 12
-            Text {
+            K4Text {
                 Layout.fillWidth: true
                 text: "Турнирная таблица"
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.titleSize
                 font.weight: Font.ExtraBold
                 elide: Text.ElideRight

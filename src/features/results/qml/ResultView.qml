@@ -22,14 +22,13 @@ K4DetailScaffold {
     header: Component {
         Item {
             implicitHeight: 64
-            Text {
+            K4Text {
                 anchors.left: parent.left
                 anchors.leftMargin: 24
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: shareButton.left
                 text: "Итоги турнира"
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.titleSize
                 font.weight: Font.ExtraBold
                 elide: Text.ElideRight
@@ -86,22 +85,20 @@ K4DetailScaffold {
                     ColumnLayout {
                         width: parent.width
                         spacing: 10
-                        Text {
+                        K4Text {
                             Layout.alignment: Qt.AlignHCenter
                             text: "ТУРНИР ЗАВЕРШЁН"
                             color: ArenaTheme.accent
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: 13
                             font.weight: Font.ExtraBold
                             font.letterSpacing: 1.5
                         }
-                        Text {
+                        K4Text {
                             objectName: "placeTitle"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
                             text: outcome.placeTitle
                             color: ArenaTheme.text
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: outcome.hasOwnRow ? ArenaTheme.largeHeadingSize + 8 : ArenaTheme.headlineSize
                             font.weight: Font.Black
                             wrapMode: Text.WordWrap
@@ -150,29 +147,26 @@ K4DetailScaffold {
                     ColumnLayout {
                         width: parent.width
                         spacing: 2
-                        Text {
+                        K4Text {
                             text: "ВАШ РЕЗУЛЬТАТ"
                             color: ArenaTheme.mutedText
-                            font.family: ArenaTheme.fontFamily
                             font.pixelSize: 12
                             font.weight: Font.ExtraBold
                             font.letterSpacing: 1.2
                         }
                         RowLayout {
                             spacing: 10
-                            Text {
+                            K4Text {
                                 objectName: "ownScore"
                                 text: outcome.scoreText
                                 color: ArenaTheme.text
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.numeralSize
                                 font.weight: Font.Black
                             }
-                            Text {
+                            K4Text {
                                 Layout.alignment: Qt.AlignBaseline
                                 text: "ОЧКОВ"
                                 color: ArenaTheme.accent
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: 14
                                 font.weight: Font.ExtraBold
                             }
@@ -235,12 +229,11 @@ K4DetailScaffold {
         border.color: ArenaTheme.line
         Accessible.role: Accessible.AlertMessage
         Accessible.name: outcome.notice
-        Text {
+        K4Text {
             id: noticeText
             anchors.centerIn: parent
             text: outcome.notice
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: ArenaTheme.middleBodySize
         }
     }

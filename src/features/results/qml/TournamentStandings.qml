@@ -28,10 +28,9 @@ ColumnLayout {
         spacing: 6
         visible: standings.filterOptions.length > 0
 
-        Text {
+        K4Text {
             text: "Зачёт турнира"
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 12
             font.weight: Font.Bold
         }
@@ -54,12 +53,11 @@ ColumnLayout {
                 border.width: filterBox.activeFocus ? ArenaTheme.focusLineWidth : ArenaTheme.lineWidth
                 border.color: filterBox.activeFocus ? ArenaTheme.accent : ArenaTheme.line
             }
-            contentItem: Text {
+            contentItem: K4Text {
                 leftPadding: 14
                 rightPadding: filterBox.indicator.width + 8
                 text: filterBox.displayText
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.middleBodySize
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
@@ -77,10 +75,9 @@ ColumnLayout {
                 required property int index
                 width: filterBox.width
                 highlighted: filterBox.highlightedIndex === index
-                contentItem: Text {
+                contentItem: K4Text {
                     text: option.modelData.label
                     color: filterBox.currentIndex === option.index ? ArenaTheme.accent : ArenaTheme.text
-                    font.family: ArenaTheme.fontFamily
                     font.pixelSize: ArenaTheme.middleBodySize
                     font.weight: filterBox.currentIndex === option.index ? Font.Bold : Font.Normal
                     elide: Text.ElideRight
@@ -112,14 +109,13 @@ ColumnLayout {
         }
     }
 
-    Text {
+    K4Text {
         objectName: "standingsCount"
         text: standings.countText
         color: ArenaTheme.mutedText
-        font.family: ArenaTheme.fontFamily
         font.pixelSize: ArenaTheme.smallBodySize
     }
-    K4Text {
+    K4Paragraph {
         objectName: "standingsNote"
         Layout.fillWidth: true
         visible: standings.note.length > 0
@@ -164,11 +160,10 @@ ColumnLayout {
                 VelmarisaHexagon {
                     size: 44
                     colour: ArenaTheme.accent
-                    Text {
+                    K4Text {
                         anchors.fill: parent
                         text: card.modelData.placeText
                         color: ArenaTheme.text
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: 13
                         font.weight: Font.ExtraBold
                         fontSizeMode: Text.HorizontalFit
@@ -187,31 +182,28 @@ ColumnLayout {
                     id: details
                     Layout.fillWidth: true
                     spacing: 2
-                    Text {
+                    K4Text {
                         Layout.fillWidth: true
                         text: card.modelData.name
                         color: card.modelData.own ? ArenaTheme.accent : ArenaTheme.text
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: ArenaTheme.middleBodySize
                         font.weight: Font.Bold
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
                     }
-                    Text {
+                    K4Text {
                         Layout.fillWidth: true
                         visible: card.modelData.leagueName.length > 0
                         text: card.modelData.leagueName
                         color: ArenaTheme.mutedText
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: 12
                         elide: Text.ElideRight
                     }
                 }
-                Text {
+                K4Text {
                     text: card.modelData.score
                     color: ArenaTheme.text
-                    font.family: ArenaTheme.fontFamily
                     font.pixelSize: 16
                     font.weight: Font.ExtraBold
                 }

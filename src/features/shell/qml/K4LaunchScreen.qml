@@ -32,14 +32,13 @@ Item {
             mipmap: true
         }
 
-        Text {
+        K4Text {
             id: title
             Layout.fillWidth: true
             Layout.topMargin: 18
             Layout.preferredHeight: 56
             text: "ВЕЛМАРИСА"
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 44
             font.weight: Font.ExtraBold
             font.letterSpacing: 8
@@ -49,26 +48,24 @@ Item {
             minimumPixelSize: 18
         }
 
-        Text {
+        K4Text {
             id: caption
             Layout.fillWidth: true
             Layout.topMargin: 6
             text: "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы"
             color: ArenaTheme.mutedTextLight
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 11
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
         }
 
-        Text {
+        K4Text {
             id: tagline
             Layout.fillWidth: true
             Layout.topMargin: 14
             text: "Интеллект. Скорость. Точность."
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 16
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -111,25 +108,23 @@ Item {
             }
         }
 
-        Text {
+        K4Text {
             id: status
             Layout.fillWidth: true
             Layout.topMargin: 14
             text: "Подготовка платформы…"
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 14
             horizontalAlignment: Text.AlignHCenter
         }
 
         Item { Layout.fillHeight: true }
 
-        Text {
+        K4Text {
             id: version
             Layout.fillWidth: true
             text: "Версия 1.1.0"
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
         }

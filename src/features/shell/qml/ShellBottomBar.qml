@@ -55,10 +55,9 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         Behavior on color { enabled: ArenaTheme.animationsEnabled; ColorAnimation { duration: 180 } }
                     }
-                    Text {
+                    K4Text {
                         text: item.modelData
                         color: item.tint
-                        font.family: ArenaTheme.fontFamily
                         font.pointSize: 9.5 * 0.75
                         font.weight: item.selected ? Font.Bold : Font.Medium
                         elide: Text.ElideRight

@@ -35,10 +35,9 @@ Rectangle {
             spacing: 10
             bottomPadding: 18
             K4Sprite {}
-            Text {
+            K4Text {
                 text: "ВЕЛМАРИСА"
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: 17
                 font.weight: Font.Black
                 font.letterSpacing: 1.5
@@ -82,10 +81,9 @@ Rectangle {
                         color: item.selected ? ArenaTheme.accent : ArenaTheme.mutedText
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    K4Text {
                         text: item.modelData
                         color: item.selected ? ArenaTheme.text : ArenaTheme.mutedText
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: 15
                         font.weight: item.selected ? Font.Bold : Font.Medium
                         anchors.verticalCenter: parent.verticalCenter

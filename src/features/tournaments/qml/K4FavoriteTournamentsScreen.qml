@@ -54,7 +54,7 @@ K4Page {
                     sourceSize: Qt.size(96, 116)
                     fillMode: Image.PreserveAspectFit
                 }
-                K4Text {
+                K4Paragraph {
                     Layout.fillWidth: true
                     text: card.modelData.title
                     lineHeight: 1

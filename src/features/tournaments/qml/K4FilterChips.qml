@@ -13,7 +13,7 @@ ColumnLayout {
 
     spacing: 8
 
-    K4Text {
+    K4Paragraph {
         text: group.heading
         font.weight: Font.Bold
     }
@@ -39,7 +39,7 @@ ColumnLayout {
                     border.width: chip.activeFocus ? 2 : 1
                     border.color: chip.chosen ? ArenaTheme.accent : ArenaTheme.line
                 }
-                contentItem: K4Text {
+                contentItem: K4Paragraph {
                     id: label
                     text: chip.modelData.name
                     horizontalAlignment: Text.AlignHCenter

@@ -92,7 +92,7 @@ Popup {
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 16
-            K4Text {
+            K4Paragraph {
                 Layout.fillWidth: true
                 text: "Фильтры"
                 font.pixelSize: ArenaTheme.titleSize
@@ -148,7 +148,7 @@ Popup {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    K4Text {
+                    K4Paragraph {
                         Layout.fillWidth: true
                         text: "Только доступные мне"
                         font.weight: Font.Bold
@@ -160,14 +160,14 @@ Popup {
                         Accessible.name: "Только доступные мне"
                     }
                 }
-                K4Text {
+                K4Paragraph {
                     text: "Количество вопросов"
                     font.weight: Font.Bold
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
-                    K4Text { text: Math.round(range.first.value); color: ArenaTheme.mutedText }
+                    K4Paragraph { text: Math.round(range.first.value); color: ArenaTheme.mutedText }
                     Item {
                         Layout.fillWidth: true
                         implicitHeight: range.implicitHeight + 22
@@ -185,7 +185,7 @@ Popup {
                             second.onMoved: sheet.maxQuestions = second.value
                         }
                         // The thumbs' labels.
-                        K4Text {
+                        K4Paragraph {
                             width: 40
                             horizontalAlignment: Text.AlignHCenter
                             // Above the thumb's centre (the thumb is 28 wide).
@@ -193,7 +193,7 @@ Popup {
                             text: Math.round(range.first.value)
                             font.pixelSize: ArenaTheme.smallBodySize
                         }
-                        K4Text {
+                        K4Paragraph {
                             width: 40
                             horizontalAlignment: Text.AlignHCenter
                             // Above the thumb's centre (the thumb is 28 wide).
@@ -202,7 +202,7 @@ Popup {
                             font.pixelSize: ArenaTheme.smallBodySize
                         }
                     }
-                    K4Text { text: Math.round(range.second.value); color: ArenaTheme.mutedText }
+                    K4Paragraph { text: Math.round(range.second.value); color: ArenaTheme.mutedText }
                 }
             }
         }

@@ -59,18 +59,16 @@ Item {
     Column {
         anchors.centerIn: parent
         spacing: countdown.size * 0.012
-        Text {
+        K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Ожидаем начала"
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: countdown.largeText ? 13 : 11
         }
-        Text {
+        K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "ДО НАЧАЛА"
             color: ArenaTheme.accent
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: countdown.largeText ? 12 : 10
             font.weight: Font.ExtraBold
             font.letterSpacing: 1.5
@@ -84,31 +82,28 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             Repeater {
                 model: time.text.split("")
-                Text {
+                K4Text {
                     width: modelData === ":" ? time.pixelSize * 0.32 : time.pixelSize * 0.62
                     text: modelData
                     color: ArenaTheme.text
-                    font.family: ArenaTheme.fontFamily
                     font.pixelSize: time.pixelSize
                     font.weight: Font.ExtraBold
                     horizontalAlignment: Text.AlignHCenter
                 }
             }
         }
-        Text {
+        K4Text {
             objectName: "countdownParticipants"
             anchors.horizontalCenter: parent.horizontalCenter
             text: countdown.participantCount + " / " + countdown.capacity
             color: ArenaTheme.text
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: countdown.largeText ? 16 : 13
             font.weight: Font.Bold
         }
-        Text {
+        K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "участников"
             color: ArenaTheme.mutedText
-            font.family: ArenaTheme.fontFamily
             font.pixelSize: countdown.largeText ? 12 : 10
         }
     }

@@ -21,24 +21,22 @@ K4Card {
 
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            K4Text {
                 Layout.fillWidth: true
                 text: "Участники на турнире"
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.middleBodySize
                 font.weight: Font.Bold
             }
-            Text {
+            K4Text {
                 objectName: "participantsCount"
                 text: card.participants.length
                 color: ArenaTheme.accent
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.middleBodySize
                 font.weight: Font.ExtraBold
             }
         }
-        K4Text {
+        K4Paragraph {
             objectName: "participantsEmpty"
             Layout.fillWidth: true
             visible: card.participants.length === 0
@@ -65,11 +63,10 @@ K4Card {
                     apiBaseUrl: card.apiBaseUrl
                     seed: modelData.seed
                 }
-                Text {
+                K4Text {
                     Layout.fillWidth: true
                     text: modelData.displayName
                     color: ArenaTheme.text
-                    font.family: ArenaTheme.fontFamily
                     font.pixelSize: ArenaTheme.middleBodySize
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -80,10 +77,9 @@ K4Card {
                     radius: 4
                     color: "#52D800"
                 }
-                Text {
+                K4Text {
                     text: "в сети"
                     color: ArenaTheme.mutedText
-                    font.family: ArenaTheme.fontFamily
                     font.pixelSize: 12
                 }
             }

@@ -44,13 +44,13 @@ K4Card {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
-            K4Text {
+            K4Paragraph {
                 text: card.start
                 color: card.tone
                 font.pixelSize: ArenaTheme.smallBodySize
                 font.weight: Font.Bold
             }
-            K4Text {
+            K4Paragraph {
                 Layout.fillWidth: true
                 text: card.title
                 font.pixelSize: ArenaTheme.sectionSize
@@ -59,7 +59,7 @@ K4Card {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            K4Text {
+            K4Paragraph {
                 Layout.fillWidth: true
                 text: card.mode + " · " + card.league
                 color: ArenaTheme.mutedText
@@ -70,7 +70,7 @@ K4Card {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                K4Text {
+                K4Paragraph {
                     Layout.fillWidth: true
                     text: card.statusLine
                     color: card.tone
@@ -80,7 +80,7 @@ K4Card {
                     wrapMode: Text.NoWrap
                 }
                 K4Icon { name: "group"; size: 16; color: ArenaTheme.mutedText }
-                K4Text {
+                K4Paragraph {
                     text: card.seats
                     color: ArenaTheme.mutedText
                     font.pixelSize: ArenaTheme.smallBodySize

@@ -22,7 +22,7 @@ K4Card {
         anchors.right: parent.right
         spacing: 12
 
-        K4Text {
+        K4Paragraph {
             objectName: "heroCaption"
             text: hero.texts.caption
             color: ArenaTheme.accent
@@ -57,7 +57,7 @@ K4Card {
                     visible: active
                     sourceComponent: heroTitle
                 }
-                K4Text {
+                K4Paragraph {
                     objectName: "heroStart"
                     Layout.fillWidth: true
                     text: hero.texts.startLine
@@ -77,7 +77,7 @@ K4Card {
 
     Component {
         id: heroTitle
-        K4Text {
+        K4Paragraph {
             objectName: "heroTitle"
             text: hero.texts.secondTitleLine.length > 0
                   ? hero.texts.title + "\n" + hero.texts.secondTitleLine : hero.texts.title

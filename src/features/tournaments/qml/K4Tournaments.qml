@@ -96,7 +96,7 @@ K4Page {
                         section.scrollPositions["tournament-catalog-" + catalogue.tab] = list.contentY
                         catalogue.tab = index
                     }
-                    contentItem: K4Text {
+                    contentItem: K4Paragraph {
                         text: tabButton.text
                         horizontalAlignment: Text.AlignHCenter
                         font.weight: tabButton.checked ? Font.ExtraBold : Font.Normal
@@ -211,7 +211,7 @@ K4Page {
         radius: ArenaTheme.buttonRadius
         color: ArenaTheme.panel
         border.color: ArenaTheme.error
-        K4Text { id: noticeText; anchors.centerIn: parent; text: catalogue.notice; width: Math.min(implicitWidth, parent.width - 40) }
+        K4Paragraph { id: noticeText; anchors.centerIn: parent; text: catalogue.notice; width: Math.min(implicitWidth, parent.width - 40) }
     }
 
     K4FilterSheet {

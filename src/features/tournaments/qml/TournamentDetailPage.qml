@@ -111,12 +111,11 @@ K4DetailScaffold {
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                     }
-                    Text {
+                    K4Text {
                         objectName: "tournamentTitle"
                         Layout.fillWidth: true
                         text: detail.title
                         color: ArenaTheme.text
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: page.tight ? ArenaTheme.titleSize : ArenaTheme.headlineSize
                         font.weight: Font.ExtraBold
                         wrapMode: Text.WordWrap
@@ -163,7 +162,7 @@ K4DetailScaffold {
                     onClicked: page.navigator.open("spectator", { session: page.session,
                                                                   tournamentId: page.tournamentId })
                 }
-                K4Text {
+                K4Paragraph {
                     objectName: "eligibilityMessage"
                     Layout.fillWidth: true
                     visible: text.length > 0
@@ -171,7 +170,7 @@ K4DetailScaffold {
                     color: ArenaTheme.mutedText
                     horizontalAlignment: Text.AlignHCenter
                 }
-                K4Text {
+                K4Paragraph {
                     objectName: "detailNotice"
                     Layout.fillWidth: true
                     visible: text.length > 0
@@ -287,10 +286,9 @@ K4DetailScaffold {
             id: dialogColumn
             anchors.fill: parent
             spacing: 16
-            Text {
+            K4Text {
                 text: "О турнире"
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: ArenaTheme.titleSize
                 font.weight: Font.ExtraBold
                 Accessible.role: Accessible.Heading
@@ -304,7 +302,7 @@ K4DetailScaffold {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                K4Text {
+                K4Paragraph {
                     id: descriptionText
                     width: parent.width
                     text: detail.description

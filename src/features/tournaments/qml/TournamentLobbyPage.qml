@@ -61,12 +61,11 @@ K4DetailScaffold {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: page.gap
 
-            Text {
+            K4Text {
                 objectName: "lobbyTitle"
                 Layout.fillWidth: true
                 text: lobby.title
                 color: ArenaTheme.text
-                font.family: ArenaTheme.fontFamily
                 font.pixelSize: page.tight ? ArenaTheme.titleSize : ArenaTheme.headlineSize
                 font.weight: Font.ExtraBold
                 horizontalAlignment: Text.AlignHCenter
@@ -74,7 +73,7 @@ K4DetailScaffold {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            K4Text {
+            K4Paragraph {
                 objectName: "lobbyStart"
                 Layout.fillWidth: true
                 text: lobby.startLine
@@ -115,21 +114,19 @@ K4DetailScaffold {
                             id: fact
                             width: parent.width
                             spacing: 2
-                            Text {
+                            K4Text {
                                 width: parent.width
                                 text: modelData.value
                                 color: ArenaTheme.text
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: ArenaTheme.sectionSize
                                 font.weight: Font.ExtraBold
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideRight
                             }
-                            Text {
+                            K4Text {
                                 width: parent.width
                                 text: modelData.caption
                                 color: ArenaTheme.mutedText
-                                font.family: ArenaTheme.fontFamily
                                 font.pixelSize: 12
                                 horizontalAlignment: Text.AlignHCenter
                             }
@@ -137,7 +134,7 @@ K4DetailScaffold {
                     }
                 }
             }
-            K4Text {
+            K4Paragraph {
                 objectName: "lobbyTip"
                 Layout.fillWidth: true
                 visible: page.tall

@@ -54,12 +54,11 @@ K4DetailScaffold {
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                     }
-                    Text {
+                    K4Text {
                         objectName: "rulesTitle"
                         Layout.fillWidth: true
                         text: rules.title
                         color: ArenaTheme.text
-                        font.family: ArenaTheme.fontFamily
                         font.pixelSize: ArenaTheme.titleSize
                         font.weight: Font.ExtraBold
                         wrapMode: Text.WordWrap
@@ -87,11 +86,10 @@ K4DetailScaffold {
                                     Layout.preferredHeight: 32
                                     radius: 16
                                     color: ArenaTheme.alpha(ArenaTheme.accent, 0.14)
-                                    Text {
+                                    K4Text {
                                         anchors.centerIn: parent
                                         text: index + 1
                                         color: ArenaTheme.accent
-                                        font.family: ArenaTheme.fontFamily
                                         font.pixelSize: 15
                                         font.weight: Font.ExtraBold
                                     }
@@ -99,17 +97,16 @@ K4DetailScaffold {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
-                                    Text {
+                                    K4Text {
                                         objectName: "ruleHeadline" + index
                                         Layout.fillWidth: true
                                         text: modelData.headline
                                         color: ArenaTheme.text
-                                        font.family: ArenaTheme.fontFamily
                                         font.pixelSize: ArenaTheme.bodySize
                                         font.weight: Font.Bold
                                         wrapMode: Text.WordWrap
                                     }
-                                    K4Text {
+                                    K4Paragraph {
                                         Layout.fillWidth: true
                                         text: modelData.explanation
                                         color: ArenaTheme.mutedText
@@ -133,7 +130,7 @@ K4DetailScaffold {
                 Layout.fillWidth: true
                 visible: rules.hasRulesMaterial
                 implicitHeight: material.implicitHeight + 2 * padding
-                K4Text {
+                K4Paragraph {
                     id: material
                     width: parent.width
                     text: rules.rulesBody
@@ -149,7 +146,7 @@ K4DetailScaffold {
                     width: parent.width
                     spacing: 12
                     K4Icon { name: "warning_amber"; size: 22; color: ArenaTheme.warning }
-                    K4Text {
+                    K4Paragraph {
                         Layout.fillWidth: true
                         text: "Не закрывайте приложение во время игры"
                         color: ArenaTheme.warning
