@@ -3,7 +3,7 @@
 #include "arena_preferences.h"
 #include "config/app_config.h"
 #include "features/auth/auth_controller.h"
-#include "features/product/product_repository.h"
+#include "features/profile/product_repository.h"
 #include "navigation/navigator.h"
 #include "network/compatibility_api.h"
 #include "session/session_context.h"
@@ -67,7 +67,7 @@ private:
     QCoro::Task<> runCompatibilityCheck(int attempt);
 
     AppConfig m_config;
-    std::shared_ptr<LoggingHttpClient> m_http;
+    std::shared_ptr<QaHttpClient> m_http;
     ArenaPreferences m_preferences;
     std::unique_ptr<AuthController> m_controller;
     std::unique_ptr<SessionContext> m_session;

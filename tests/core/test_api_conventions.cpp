@@ -1,4 +1,4 @@
-// The request pattern, LoggingHttpClient and the compatibility check against the local service.
+// The request pattern, QaHttpClient and the compatibility check against the local service.
 #include "await_task.h"
 #include "dev_service.h"
 #include "diagnostics/qa_diagnostics.h"
@@ -6,7 +6,7 @@
 #include "network/api_client.h"
 #include "network/api_failures.h"
 #include "network/compatibility_api.h"
-#include "network/logging_http_client.h"
+#include "network/qa_http_client.h"
 #include "network/unexpected_errors.h"
 #include "test_config.h"
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
         DiagnosticsCapture capture;
         m_service.respondNext("GET", "/v1/anything",
                               Reply::error(422, "PROFILE_INCOMPLETE", "Заполните профиль"));
-        LoggingHttpClient client;
+        QaHttpClient client;
         const HttpResponse response =
             awaitTask(client.send({"GET", QUrl(m_service.baseUrl() + "/v1/anything"), {}, std::nullopt}));
         QCOMPARE(response.status(), 422);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         DiagnosticsCapture capture;
         m_service.respondNext("POST", "/v1/commands", Reply{status, {{"content-type", "text/html"}}, body});
-        LoggingHttpClient client;
+        QaHttpClient client;
         const HttpResponse response = awaitTask(
             client.send({"POST", QUrl(m_service.baseUrl() + "/v1/commands"), {}, QByteArray("{}")}));
         QCOMPARE(response.status(), status);
@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void anExistingVersionHeaderIsKept() {
         m_service.respondNext("GET", "/v1/version", Reply::json(200, {}));
-        LoggingHttpClient client;
+        QaHttpClient client;
         awaitTask(client.send({"GET",
                                QUrl(m_service.baseUrl() + "/v1/version"),
                                {{"X-Player-Version", "2.0.0"}},
@@ -238,7 +238,7 @@ private Q_SLOTS:
         });
 
         DiagnosticsCapture capture;
-        LoggingHttpClient client;
+        QaHttpClient client;
         const QUrl url(QStringLiteral("http://127.0.0.1:%1/v1/player/profile").arg(server.serverPort()));
         const HttpRequest request{"GET", url, {}, std::nullopt};
         QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(client.send(request)));

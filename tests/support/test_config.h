@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/app_config.h"
-#include "network/logging_http_client.h"
+#include "network/qa_http_client.h"
 
 #include <QUrl>
 
@@ -15,6 +15,6 @@ localConfig(quint16 port, velmarisa::AppEnvironment environment = velmarisa::App
 }
 
 // A fresh HTTP client for the API objects of a test.
-inline std::shared_ptr<velmarisa::LoggingHttpClient> testHttp() {
-    return std::make_shared<velmarisa::LoggingHttpClient>();
+inline std::shared_ptr<velmarisa::QaHttpClient> testHttp() {
+    return std::make_shared<velmarisa::QaHttpClient>();
 }

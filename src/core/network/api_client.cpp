@@ -35,7 +35,7 @@ QJsonDocument decode(const QByteArray& body) {
 
 } // namespace
 
-ApiClient::ApiClient(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+ApiClient::ApiClient(AppConfig config, std::shared_ptr<QaHttpClient> http)
     : m_config(std::move(config)), m_http(std::move(http)) {
     Q_ASSERT(m_http);
 }

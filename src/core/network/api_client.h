@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/app_config.h"
-#include "network/logging_http_client.h"
+#include "network/qa_http_client.h"
 #include "json/ordered_json.h"
 
 #include <QJsonArray>
@@ -35,7 +35,7 @@ struct ApiRequest {
 // through the application's one HTTP client. It holds no session.
 class ApiClient {
 public:
-    ApiClient(AppConfig config, std::shared_ptr<LoggingHttpClient> http);
+    ApiClient(AppConfig config, std::shared_ptr<QaHttpClient> http);
 
     [[nodiscard]] const AppConfig& config() const { return m_config; }
 
@@ -65,7 +65,7 @@ public:
 
 private:
     AppConfig m_config;
-    std::shared_ptr<LoggingHttpClient> m_http;
+    std::shared_ptr<QaHttpClient> m_http;
 };
 
 } // namespace velmarisa

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/logging_http_client.h"
+#include "network/qa_http_client.h"
 
 #include <QString>
 

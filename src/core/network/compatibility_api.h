@@ -15,7 +15,7 @@ struct CompatibilityResult {
 // Asks the service whether this client version may still be used.
 class CompatibilityApi {
 public:
-    CompatibilityApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+    CompatibilityApi(AppConfig config, std::shared_ptr<QaHttpClient> http)
         : m_client(std::move(config), std::move(http)) {}
 
     // CompatibilityFailure for a status outside 200-299; DecodeError when the body is not an object.

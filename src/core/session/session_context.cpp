@@ -2,7 +2,7 @@
 
 namespace velmarisa {
 
-SessionContext::SessionContext(AppConfig config, std::shared_ptr<LoggingHttpClient> http,
+SessionContext::SessionContext(AppConfig config, std::shared_ptr<QaHttpClient> http,
                                AccessTokenProvider& tokens, std::shared_ptr<SecureStorage> storage,
                                const Clock& clock, QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_http(std::move(http)), m_tokens(&tokens),

@@ -2,7 +2,7 @@
 
 #include "config/app_config.h"
 #include "network/access_token_provider.h"
-#include "network/logging_http_client.h"
+#include "network/qa_http_client.h"
 #include "realtime/realtime_manager.h"
 #include "storage/secure_storage.h"
 #include "time/clock.h"
@@ -22,14 +22,14 @@ class SessionContext : public QObject {
     Q_PROPERTY(velmarisa::AppConfig config READ config CONSTANT)
 
 public:
-    SessionContext(AppConfig config, std::shared_ptr<LoggingHttpClient> http, AccessTokenProvider& tokens,
+    SessionContext(AppConfig config, std::shared_ptr<QaHttpClient> http, AccessTokenProvider& tokens,
                    std::shared_ptr<SecureStorage> storage, const Clock& clock = SystemClock::instance(),
                    QObject* parent = nullptr);
     ~SessionContext() override;
 
     [[nodiscard]] const AppConfig& config() const { return m_config; }
     // Shared by every API object: one connection pool for the whole application.
-    [[nodiscard]] const std::shared_ptr<LoggingHttpClient>& http() const { return m_http; }
+    [[nodiscard]] const std::shared_ptr<QaHttpClient>& http() const { return m_http; }
     [[nodiscard]] AccessTokenProvider& tokens() const { return *m_tokens; }
     [[nodiscard]] const std::shared_ptr<SecureStorage>& storage() const { return m_storage; }
     [[nodiscard]] const Clock& clock() const { return *m_clock; }
@@ -41,7 +41,7 @@ public:
 
 private:
     AppConfig m_config;
-    std::shared_ptr<LoggingHttpClient> m_http;
+    std::shared_ptr<QaHttpClient> m_http;
     AccessTokenProvider* m_tokens;
     std::shared_ptr<SecureStorage> m_storage;
     const Clock* m_clock;

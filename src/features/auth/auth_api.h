@@ -20,7 +20,7 @@ public:
     static constexpr qsizetype minimumIdentityTokenLength = 32;
     static constexpr qsizetype maximumIdentityTokenLength = 16384;
 
-    AuthApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http,
+    AuthApi(AppConfig config, std::shared_ptr<QaHttpClient> http,
             std::chrono::milliseconds timeout = defaultTimeout)
         : m_client(std::move(config), std::move(http)), m_timeout(timeout) {}
 

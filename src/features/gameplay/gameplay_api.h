@@ -17,7 +17,7 @@ class GameplayApi {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{15'000};
 
-    GameplayApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http,
+    GameplayApi(AppConfig config, std::shared_ptr<QaHttpClient> http,
                 std::chrono::milliseconds timeout = defaultTimeout)
         : m_client(std::move(config), std::move(http)), m_timeout(timeout) {}
 

@@ -7,7 +7,7 @@
 #include "tournament_screen_loads.h"
 
 #include "async/detached.h"
-#include "features/product/product_repository.h"
+#include "features/profile/product_repository.h"
 #include "network/access_token_provider.h"
 #include "json/readers.h"
 

@@ -15,7 +15,7 @@ namespace velmarisa {
 // public catalogue takes the access token.
 class TournamentApi {
 public:
-    TournamentApi(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+    TournamentApi(AppConfig config, std::shared_ptr<QaHttpClient> http)
         : m_client(std::move(config), std::move(http)) {}
 
     // The first catalogue page.

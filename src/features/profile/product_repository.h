@@ -10,7 +10,7 @@ namespace velmarisa {
 // Holds no state; every operation takes the access token the caller has just obtained.
 class ProductRepository {
 public:
-    ProductRepository(AppConfig config, std::shared_ptr<LoggingHttpClient> http)
+    ProductRepository(AppConfig config, std::shared_ptr<QaHttpClient> http)
         : m_client(std::move(config), std::move(http)) {}
 
     // The profile record. ProductFailure "OPERATION_FAILED" for any refusal.

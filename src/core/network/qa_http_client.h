@@ -31,7 +31,7 @@ struct HttpRequest {
 // been read and can be read again as often as needed.
 class HttpResponse {
 public:
-    // An empty response without a body (status 0); real ones come from LoggingHttpClient::send.
+    // An empty response without a body (status 0); real ones come from QaHttpClient::send.
     HttpResponse() : m_state(std::make_shared<State>()) {}
 
     [[nodiscard]] int status() const { return m_state->status; }
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] QCoro::Task<QByteArray> body() const;
 
 private:
-    friend class LoggingHttpClient;
+    friend class QaHttpClient;
     struct State {
         std::shared_ptr<QNetworkAccessManager>
             network; // keeps the reply's manager alive as long as the reply
@@ -64,9 +64,9 @@ private:
 // QNetworkAccessManager and its pool of kept-alive connections. Adds the player version, logs each exchange
 // as a diagnostics event, and buffers error bodies. Transport failures reach the caller as TransportError
 // after they are logged.
-class LoggingHttpClient {
+class QaHttpClient {
 public:
-    LoggingHttpClient();
+    QaHttpClient();
     [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequest request);
 
 private:

@@ -1,4 +1,4 @@
-#include "logging_http_client.h"
+#include "qa_http_client.h"
 
 #include "diagnostics/qa_diagnostics.h"
 #include "network/unexpected_errors.h"
@@ -104,9 +104,9 @@ QCoro::Task<QByteArray> HttpResponse::body() const {
     co_return QByteArray(*state->body);
 }
 
-LoggingHttpClient::LoggingHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}
+QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}
 
-QCoro::Task<HttpResponse> LoggingHttpClient::send(HttpRequest request) {
+QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request) {
     if (!findHeader(request.headers, "x-player-version"))
         request.headers.append({QByteArray("x-player-version"), QByteArray(playerVersion)});
 
