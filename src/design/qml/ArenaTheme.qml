@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Velmarisa.Design
 
 // The arena theme: one dark theme with a high-contrast variant. The root component sets the two flags from
 // the preferences; colours change with a 200-ms animation unless animations are off.

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // The brand mark of the login card: the mascot lands from the upper left, then the name below it.
 Column {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // The intro flight: the bird flies in from the left, hovers while the name appears, and leaves to the right
 // and upwards. Without animations it ends right after the first frame.

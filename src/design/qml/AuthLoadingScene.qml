@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // Shown on the backdrop while the session is being restored or a sign-in runs.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // The flapping mascot as screens use it: a square of `size`, announced as an image.
 AuthOrvel {

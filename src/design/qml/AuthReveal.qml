@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // Reveals its content once: fading in while rising from 24 px below its place.
 Item {

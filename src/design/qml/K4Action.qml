@@ -1,6 +1,6 @@
 import QtQuick
+import Velmarisa.Design
 import QtQuick.Controls
-import Velmarisa
 
 // The full-width primary action. Blue-to-violet gradient; the energetic orange-to-green one marks actions that
 // take the player into a game. Disabled: no gradient, panel background, muted label.

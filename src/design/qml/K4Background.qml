@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // The painted backdrop with the page's content above it; flat in high contrast.
 Item {

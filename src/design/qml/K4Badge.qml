@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // A pill in the warning colour: a small icon and an extra-bold label.
 Rectangle {

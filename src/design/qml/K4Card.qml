@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // A rounded surface card. Its border is the accent at 25 % (or the line colour itself when the accent is the
 // line colour); 70 % white at 1.5 px in high contrast. Tappable only when `tappable` is set.

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // Below 960 px of width the content fills the box; from 960 px it sits in a column of `contentWidth`,
 // full height, centred at the top.

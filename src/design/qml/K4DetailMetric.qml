@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // An icon and a muted label on one line, the value below; tighter on very small screens.
 Column {

@@ -1,6 +1,6 @@
 import QtQuick
+import Velmarisa.Design
 import QtQuick.Layouts
-import Velmarisa
 
 // A transparent page on the backdrop: an optional header bar, then the body inside K4DesktopContent.
 K4Background {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // One glyph of the icon font, named by its ligature (e.g. "cloud_off").
 Text {

@@ -1,6 +1,6 @@
 import QtQuick
+import Velmarisa.Design
 import QtQuick.Controls
-import Velmarisa
 
 // A text link in the accent colour with an optional leading icon. Enter, Return and Space press it.
 AbstractButton {

@@ -1,6 +1,6 @@
 import QtQuick
+import Velmarisa.Design
 import QtQuick.Controls
-import Velmarisa
 
 // The outlined button of every screen: accent label with an optional icon, line border, at least 48 high.
 // `mark` replaces the icon glyph with a drawn item (a provider's mark). Enter, Return and Space press it.

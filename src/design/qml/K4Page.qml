@@ -1,6 +1,6 @@
 import QtQuick
+import Velmarisa.Design
 import QtQuick.Layouts
-import Velmarisa
 
 // A page with a header row (headline title, actions on its right) and a body that fills the rest.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // Body text of the theme: wrapped, with the body's size and line height.
 K4Text {

@@ -1,6 +1,6 @@
 import QtQuick
+import Velmarisa.Design
 import Qt5Compat.GraphicalEffects
-import Velmarisa
 
 // A round player avatar: the avatar key's picture, or the built-in picture chosen by `seed`.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
+import Velmarisa.Design
 import QtQuick.Controls
-import Velmarisa
 
 // A 48 x 48 icon button. `accessibleName` names it for screen readers and as its tooltip.
 AbstractButton {

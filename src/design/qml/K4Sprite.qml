@@ -1,4 +1,5 @@
 import QtQuick
+import Velmarisa.Design
 
 // The mascot at 46 x 46.
 Image {

@@ -1,7 +1,7 @@
 import QtQuick
+import Velmarisa.Design
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
 
 // A centred block for empty, error and blocked states: picture or icon, title, message and an optional action
 // (with a forward arrow). Scrolls when space is short; centred vertically in the available height.

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // A whole-screen state: K4State in a detail scaffold of width 920.
 K4DetailScaffold {

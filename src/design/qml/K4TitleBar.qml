@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // The title bar of a page opened above another: a way back, the title, and actions at the end.
 Item {

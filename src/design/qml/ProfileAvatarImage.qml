@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // The picture of an avatar key: a catalogue picture, or an uploaded photo fetched without a token. The
 // catalogue picture stands in while the photo loads and when it cannot be loaded.

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
 
 // A size x size hexagon emblem with its content centred inside an 18 % margin.
 Item {
