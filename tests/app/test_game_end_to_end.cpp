@@ -208,7 +208,14 @@ private Q_SLOTS:
         QQuickItem* offer = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((offer = item(QStringLiteral("resumeOffer"))) && offer->isVisible(), kWait);
         QVERIFY(!session());
-        click(findInTree<QQuickItem>(offer, QStringLiteral("stateAction")));
+        QCOMPARE(findInTree<QQuickItem>(offer, QStringLiteral("stateTitle"))->property("text").toString(),
+                 QStringLiteral("Ваша игра продолжается"));
+        QCOMPARE(findInTree<QQuickItem>(offer, QStringLiteral("stateMessage"))->property("text").toString(),
+                 QStringLiteral("Вернитесь к текущему вопросу."));
+        QQuickItem* resume = findInTree<QQuickItem>(offer, QStringLiteral("stateAction"));
+        QCOMPARE(resume->property("label").toString(), QStringLiteral("Вернуться в игру"));
+        QVERIFY(resume->property("energetic").toBool());
+        click(resume);
         QCOMPARE(gate()->stage(), ActiveGameGate::Stage::Game);
 
         // The screen shows the question the service is asking now.

@@ -14,6 +14,8 @@ Flickable {
     property string imageSource
     property string actionLabel: "Повторить"
     property bool hasAction: false
+    // The action drawn in the energetic style, for what the player should do first.
+    property bool actionEnergetic: false
 
     signal action()
 
@@ -73,6 +75,7 @@ Flickable {
             Layout.topMargin: 8
             visible: state.hasAction
             label: state.actionLabel
+            energetic: state.actionEnergetic
             iconName: "arrow_forward"
             onClicked: state.action()
         }

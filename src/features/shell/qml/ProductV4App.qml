@@ -116,9 +116,10 @@ Item {
                                 objectName: "resumeOffer"
                                 anchors.fill: parent
                                 iconName: "sports_esports"
-                                title: "Турнир продолжается"
-                                message: "Вы участвуете в игре, которая ещё идёт. Вернитесь, чтобы не пропустить вопросы."
+                                title: "Ваша игра продолжается"
+                                message: "Вернитесь к текущему вопросу."
                                 actionLabel: "Вернуться в игру"
+                                actionEnergetic: true
                                 hasAction: true
                                 onAction: gate.acceptResume()
                             }
