@@ -309,9 +309,12 @@ bool LiveGameSession::chooseByKey(const QString& text) {
 }
 
 void LiveGameSession::submit() {
+    // The button and the keyboard send alike: only while the main action is enabled (not after the time is
+    // up, not during a reveal).
     const QJsonObject& question = m_view.question;
     if (!m_state || question.isEmpty() || m_answer.selectedKey().isEmpty() || !m_manager ||
-        m_manager->phase() != RealtimePhase::live || m_answer.state() != AnswerUiState::Ready)
+        m_manager->phase() != RealtimePhase::live || m_answer.state() != AnswerUiState::Ready ||
+        !mainActionEnabled())
         return;
     m_answer.send(*m_manager, question.value(QLatin1String("questionInstanceId")).toString(),
                   m_record.value(QLatin1String("sessionId")).toString());

@@ -417,6 +417,28 @@ private Q_SLOTS:
         QCOMPARE(game.stateReads(), reads);
     }
 
+    // Every way of sending (the button, Enter) follows the main action's rule: nothing goes out once the
+    // time is up.
+    void anAnswerIsSentOnlyWhileTheMainActionIsEnabled_data() {
+        QTest::addColumn<int>("secondsPastDeadline");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("in time") << -5 << true;
+        QTest::newRow("time is up") << 1 << false;
+    }
+    void anAnswerIsSentOnlyWhileTheMainActionIsEnabled() {
+        QFETCH(int, secondsPastDeadline);
+        QFETCH(bool, sent);
+        Fixture game;
+        QVERIFY(game.open());
+        QVERIFY(game.goLive());
+        QVERIFY(game.session->chooseByKey(QStringLiteral("1")));
+        game.clock.advance((game.session->answerSeconds() + secondsPastDeadline) * 1000);
+        QCOMPARE(game.session->mainActionEnabled(), sent);
+        game.session->submit();
+        QCOMPARE(game.realtime.received("game.answer.submit").size(), sent ? 1 : 0);
+        QCOMPARE(game.session->answerState(), sent ? AnswerUiState::Sending : AnswerUiState::Ready);
+    }
+
     void anUnacknowledgedAnswerIsCheckedAfterFiveSeconds_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<AnswerUiState>("answer");
