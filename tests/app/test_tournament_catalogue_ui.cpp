@@ -37,6 +37,16 @@ class TestTournamentCatalogueUi : public QObject {
         return titles;
     }
 
+    static QQuickItem* findInTree(QQuickItem* root, const QString& name) {
+        for (QQuickItem* child : root->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = findInTree(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     void typeText(const QString& text) {
         for (const QChar letter : text)
             QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
@@ -97,6 +107,48 @@ private Q_SLOTS:
         QVERIFY(state->isVisible());
         QCOMPARE(state->property("title").toString(), QStringLiteral("Турниры не найдены"));
         QCOMPARE(state->property("message").toString(), QStringLiteral("Измените поиск или фильтры."));
+    }
+
+    // The chips show the sheet's choice: after a click, a reset and a reopening move the highlight with the
+    // sheet, and the chip clicked before chooses again.
+    void filterChipsFollowTheSheet() {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Velmarisa\nItem {\n  anchors.fill: parent\n"
+                          "  property alias sheet: filters\n  K4FilterSheet { id: filters }\n}\n",
+                          QUrl("qrc:/test/Filters.qml"));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(m_window.contentItem());
+        auto* sheet = root->property("sheet").value<QObject*>();
+        QVERIFY(sheet);
+        const QVariantMap filters{{"period", "all"},        {"league", "all"},   {"format", "all"},
+                                  {"availableOnly", false}, {"minQuestions", 0}, {"maxQuestions", 80}};
+        QVERIFY(QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, QVariantList()),
+                                          Q_ARG(QVariant, filters)));
+        // Repeated chips are not QObject children: search the visual tree, popups included.
+        QQuickItem* top = m_window.contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        const auto chip = [&](const char* name) { return findInTree(top, QString::fromLatin1(name)); };
+        QTRY_VERIFY(chip("chip-week"));
+        const auto current = [&](const char* name) { return chip(name)->property("current").toBool(); };
+
+        QVERIFY(QMetaObject::invokeMethod(chip("chip-week"), "clicked"));
+        QCOMPARE(sheet->property("period").toString(), QStringLiteral("week"));
+        QVERIFY(current("chip-week"));
+
+        QVERIFY(QMetaObject::invokeMethod(sheet, "reset"));
+        QVERIFY(current("chip-all"));
+        QVERIFY(!current("chip-week"));
+        QVERIFY(QMetaObject::invokeMethod(chip("chip-week"), "clicked"));
+        QCOMPARE(sheet->property("period").toString(), QStringLiteral("week"));
+
+        QVariantMap month = filters;
+        month.insert("period", "month");
+        QVERIFY(QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, QVariantList()),
+                                          Q_ARG(QVariant, month)));
+        QVERIFY(current("chip-month"));
+        QVERIFY(!current("chip-week"));
     }
 };
 

@@ -129,14 +129,14 @@ Popup {
                     choices: [{ code: "all", name: "Любая" }, { code: "today", name: "Сегодня" },
                               { code: "week", name: "Неделя" }, { code: "month", name: "Месяц" }]
                     selected: sheet.period
-                    onSelectedChanged: sheet.period = selected
+                    onChosen: code => sheet.period = code
                 }
                 K4FilterChips {
                     Layout.fillWidth: true
                     heading: "Лига"
                     choices: sheet.leagueChoices
                     selected: sheet.league
-                    onSelectedChanged: sheet.league = selected
+                    onChosen: code => sheet.league = code
                 }
                 K4FilterChips {
                     Layout.fillWidth: true
@@ -144,7 +144,7 @@ Popup {
                     choices: [{ code: "all", name: "Любой" }, { code: "индивиду", name: "Индивидуальный" },
                               { code: "команд", name: "Командный" }]
                     selected: sheet.format
-                    onSelectedChanged: sheet.format = selected
+                    onChosen: code => sheet.format = code
                 }
                 RowLayout {
                     Layout.fillWidth: true
