@@ -30,7 +30,7 @@ void K4FavoriteTournamentsModel::attach(AccessTokenProvider* tokens, std::shared
                                         std::shared_ptr<SecureStorage> storage) {
     m_tokens = tokens;
     m_api = std::move(api);
-    m_favorites = std::make_unique<K4Favorites>(std::move(storage));
+    m_favorites = K4Favorites::shared(storage);
     // Un-marking a tournament here takes it off the list.
     connect(m_favorites.get(), &K4Favorites::toggled, this, [this] { reload(); });
 }

@@ -52,7 +52,7 @@ private:
     QPointer<SessionContext> m_session;
     AccessTokenProvider* m_tokens = nullptr;
     std::shared_ptr<TournamentApi> m_api;
-    std::unique_ptr<K4Favorites> m_favorites;
+    std::shared_ptr<K4Favorites> m_favorites;
     bool m_loaded = false;
     QVariantList m_tournaments;
 };

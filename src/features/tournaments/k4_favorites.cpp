@@ -2,12 +2,23 @@
 
 #include "async/detached.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace velmarisa {
 
 K4Favorites::K4Favorites(std::shared_ptr<SecureStorage> storage, QObject* parent)
     : QObject(parent), m_store(std::move(storage)) {}
+
+std::shared_ptr<K4Favorites> K4Favorites::shared(const std::shared_ptr<SecureStorage>& storage) {
+    // Keyed by the storage the marks live in; an entry whose marks are gone is made anew.
+    static QHash<const SecureStorage*, std::weak_ptr<K4Favorites>> instances;
+    if (std::shared_ptr<K4Favorites> existing = instances.value(storage.get()).lock())
+        return existing;
+    auto favorites = std::make_shared<K4Favorites>(storage);
+    instances.insert(storage.get(), favorites);
+    return favorites;
+}
 
 void K4Favorites::setIds(QStringList ids) {
     if (ids == m_ids)

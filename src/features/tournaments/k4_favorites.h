@@ -8,8 +8,8 @@
 namespace velmarisa {
 
 // The favourite marks for the views: the ids last read from the favourite store, re-read on demand and
-// after every toggle, so that every heart on screen agrees. Storage failures leave the shown marks as they
-// were.
+// after every toggle. One instance per storage (that is, per session) is shared by every screen, so a heart
+// set on one screen shows on all of them. Storage failures leave the shown marks as they were.
 class K4Favorites : public QObject {
     Q_OBJECT
     /// The favourite tournament ids, in the order of adding; empty until the first read completes.
@@ -17,6 +17,9 @@ class K4Favorites : public QObject {
 
 public:
     explicit K4Favorites(std::shared_ptr<SecureStorage> storage, QObject* parent = nullptr);
+
+    // The marks of this storage, shared with every other screen that asks for them while one holds them.
+    [[nodiscard]] static std::shared_ptr<K4Favorites> shared(const std::shared_ptr<SecureStorage>& storage);
 
     [[nodiscard]] const QStringList& ids() const { return m_ids; }
     Q_INVOKABLE [[nodiscard]] bool contains(const QString& tournamentId) const {

@@ -30,7 +30,7 @@ K4TournamentDetail::~K4TournamentDetail() = default;
 
 void K4TournamentDetail::setSession(SessionContext* session) {
     m_session = session;
-    m_favorites = session ? std::make_unique<K4Favorites>(session->storage()) : nullptr;
+    m_favorites = session ? K4Favorites::shared(session->storage()) : nullptr;
     if (m_favorites)
         m_favorites->reload();
     m_api = session ? std::make_shared<TournamentApi>(session->config(), session->http()) : nullptr;

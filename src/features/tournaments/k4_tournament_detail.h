@@ -165,7 +165,7 @@ private:
     QCoro::Task<> runProfileCompletion();
 
     QPointer<SessionContext> m_session;
-    std::unique_ptr<K4Favorites> m_favorites;
+    std::shared_ptr<K4Favorites> m_favorites;
     QString m_tournamentId;
     std::shared_ptr<TournamentApi> m_api;
     std::shared_ptr<GameplayApi> m_gameplay;

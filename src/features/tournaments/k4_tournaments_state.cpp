@@ -59,7 +59,7 @@ void K4TournamentsState::attach(AccessTokenProvider* tokens, std::shared_ptr<Tou
                                 std::shared_ptr<SecureStorage> storage) {
     m_tokens = tokens;
     m_api = std::move(api);
-    m_favorites = std::make_unique<K4Favorites>(std::move(storage));
+    m_favorites = K4Favorites::shared(storage);
     m_favorites->reload();
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_shown)

@@ -158,7 +158,7 @@ private:
     QPointer<SessionContext> m_session;
     AccessTokenProvider* m_tokens = nullptr;
     std::shared_ptr<TournamentApi> m_api;
-    std::unique_ptr<K4Favorites> m_favorites;
+    std::shared_ptr<K4Favorites> m_favorites;
     const Clock* m_clock;
     QTimer m_timer;
     QTimer m_noticeTimer;

@@ -5,6 +5,7 @@
 #include "dev_sign_in.h"
 #include "features/tournaments/k4_lobby.h"
 #include "features/tournaments/k4_tournament_detail.h"
+#include "features/tournaments/k4_tournaments_state.h"
 #include "features/tournaments/tournament_api.h"
 #include "network/access_token_provider.h"
 #include "scripted_token_provider.h"
@@ -289,6 +290,21 @@ private Q_SLOTS:
         const int connections = m_service.acceptedConnectionCount() - connectionsBefore;
         QVERIFY2(connections <= 6,
                  qPrintable(QStringLiteral("%1 connections for %2 requests").arg(connections).arg(requests)));
+    }
+
+    // A heart set on the detail page shows on the catalogue at once, and the other way round: every screen of
+    // a session observes one favourites store.
+    void favouritesAreSharedByTheScreensOfASession() {
+        const QString id = addOpenTournament();
+        K4TournamentsState catalogue;
+        catalogue.setSession(m_session.get());
+        auto detail = detailFor(id);
+        QVERIFY(detail->favorites() && catalogue.favorites());
+        QVERIFY(!catalogue.favorites()->contains(id));
+        detail->favorites()->toggle(id);
+        QTRY_VERIFY(catalogue.favorites()->contains(id));
+        catalogue.favorites()->toggle(id);
+        QTRY_VERIFY(!detail->favorites()->contains(id));
     }
 
     void leavingClosesTheLobbyOnlyOnSuccess() {
