@@ -86,6 +86,8 @@ private Q_SLOTS:
         QTRY_VERIFY(list->isVisible());
         QTRY_VERIFY(list->property("count").toInt() > 2);
         const int all = list->property("count").toInt();
+        // Rows arrive one by one; their cards are made on the view's next layout.
+        QTRY_VERIFY(cardTitles(list).size() > 1);
         const QString wanted = cardTitles(list).at(1);
 
         auto* search = section->findChild<QQuickItem*>("searchField");
@@ -93,9 +95,9 @@ private Q_SLOTS:
         search->forceActiveFocus();
         typeText(wanted.left(12));
         QCOMPARE(search->property("text").toString(), wanted.left(12));
-        const QStringList found = cardTitles(list);
         QVERIFY(list->property("count").toInt() < all);
-        QCOMPARE(found.size(), list->property("count").toInt());
+        QTRY_COMPARE(cardTitles(list).size(), list->property("count").toInt());
+        const QStringList found = cardTitles(list);
         QVERIFY(found.contains(wanted));
         for (const QString& title : found)
             QVERIFY2(title.contains(wanted.left(12), Qt::CaseInsensitive), qPrintable(title));

@@ -3,6 +3,9 @@
 #include "tournament_labels.h"
 #include "json/readers.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace velmarisa {
 
 int TournamentCardList::rowCount(const QModelIndex& parent) const {
@@ -69,23 +72,69 @@ QHash<int, QByteArray> TournamentCardList::roleNames() const {
             {AccentRole, "accentIndex"}};
 }
 
+namespace {
+
+// A card's identity across refreshes: its tournament id and which occurrence of that id it is (a list may
+// show one tournament twice).
+QList<QString> identities(const QList<QJsonObject>& records) {
+    QHash<QString, int> seen;
+    QList<QString> keys;
+    keys.reserve(records.size());
+    for (const QJsonObject& record : records) {
+        const QString id = json::textForm(record.value("tournamentId"));
+        keys.append(id + QLatin1Char('#') + QString::number(seen[id]++));
+    }
+    return keys;
+}
+
+} // namespace
+
 void TournamentCardList::replace(QList<QJsonObject> records, QHash<QString, QString> leagueNames) {
     if (records == m_records && leagueNames == m_leagueNames)
         return;
-    const bool countChanges = records.size() != m_records.size();
-    if (!countChanges) {
-        // A refresh with as many cards updates them in place, so the list keeps its scroll position.
-        m_records = std::move(records);
-        m_leagueNames = std::move(leagueNames);
-        if (!m_records.isEmpty())
-            Q_EMIT dataChanged(index(0), index(count() - 1));
-        return;
+    // Cards are removed, moved, inserted and changed one by one, never reset, so a refresh keeps the view's
+    // delegates and its scroll position whatever the number of cards.
+    const int oldCount = count();
+    const QList<QString> wanted = identities(records);
+    const QSet<QString> wantedSet(wanted.cbegin(), wanted.cend());
+    QList<QString> current = identities(m_records);
+    for (int row = static_cast<int>(current.size()) - 1; row >= 0; --row) {
+        if (wantedSet.contains(current.at(row)))
+            continue;
+        beginRemoveRows({}, row, row);
+        m_records.removeAt(row);
+        current.removeAt(row);
+        endRemoveRows();
     }
-    beginResetModel();
-    m_records = std::move(records);
+    const bool namesChanged = leagueNames != m_leagueNames;
     m_leagueNames = std::move(leagueNames);
-    endResetModel();
-    if (countChanges)
+    bool structureChanged = m_records.size() != oldCount;
+    for (int row = 0; row < wanted.size(); ++row) {
+        const int at = static_cast<int>(current.indexOf(wanted.at(row), row));
+        if (at < 0) {
+            beginInsertRows({}, row, row);
+            m_records.insert(row, records.at(row));
+            current.insert(row, wanted.at(row));
+            endInsertRows();
+            structureChanged = true;
+            continue;
+        }
+        if (at != row) {
+            beginMoveRows({}, at, at, {}, row);
+            m_records.move(at, row);
+            current.move(at, row);
+            endMoveRows();
+            structureChanged = true;
+        }
+        if (m_records.at(row) != records.at(row) || namesChanged) {
+            m_records[row] = records.at(row);
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+    }
+    // The accent cycles with the position.
+    if (structureChanged && !m_records.isEmpty())
+        Q_EMIT dataChanged(index(0), index(count() - 1), {AccentRole});
+    if (count() != oldCount)
         Q_EMIT countChanged();
 }
 
