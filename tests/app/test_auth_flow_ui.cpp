@@ -8,6 +8,7 @@
 #include "features/auth/auth_flow.h"
 #include "storage/memory_storage.h"
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -131,6 +132,14 @@ private Q_SLOTS:
         QCOMPARE(item("emailField")->property("text").toString(), kDemo);
         QVERIFY(item("submitButton")->isEnabled());
         QCOMPARE(item("submitButton")->property("label").toString(), QStringLiteral("Войти"));
+        // The fields are named for assistive technologies by what they are, never by their content.
+        for (const auto& [field, name] :
+             {std::pair{"emailField", "Электронная почта"}, std::pair{"passwordField", "Пароль"}}) {
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(item(QString::fromLatin1(field)));
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(name));
+        }
     }
 
     void demoAccountSignsInWithEnter() {

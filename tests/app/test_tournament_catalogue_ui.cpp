@@ -8,6 +8,7 @@
 #include "storage/memory_storage.h"
 #include "test_config.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -92,6 +93,10 @@ private Q_SLOTS:
 
         auto* search = section->findChild<QQuickItem*>("searchField");
         QVERIFY(search);
+        // Assistive technologies hear what the field is for.
+        QAccessibleInterface* searchAccessible = QAccessible::queryAccessibleInterface(search);
+        QVERIFY(searchAccessible);
+        QCOMPARE(searchAccessible->text(QAccessible::Name), QStringLiteral("Найти турнир"));
         search->forceActiveFocus();
         typeText(wanted.left(12));
         QCOMPARE(search->property("text").toString(), wanted.left(12));

@@ -122,6 +122,8 @@ K4Page {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             placeholderText: "Найти турнир"
+            // Named by its placeholder, which a screen reader does not read on its own.
+            Accessible.name: placeholderText
             leftPadding: 44
             color: ArenaTheme.text
             placeholderTextColor: ArenaTheme.mutedText
