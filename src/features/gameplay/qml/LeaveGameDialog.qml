@@ -4,25 +4,10 @@ import QtQuick.Layouts
 import Velmarisa
 
 // Asks before the player leaves the game screen; the game goes on on the service either way.
-Popup {
+K4Dialog {
     id: dialog
 
     signal confirmed()
-
-    modal: true
-    focus: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(420, (parent ? parent.width : 420) - 32)
-    padding: 24
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
-
-    background: Rectangle {
-        radius: ArenaTheme.dialogRadius
-        color: ArenaTheme.dialog
-        border.width: ArenaTheme.lineWidth
-        border.color: ArenaTheme.line
-    }
 
     contentItem: ColumnLayout {
         spacing: 14

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Velmarisa
 
 // The bottom sheet "Турнирная таблица" with the final standings and a close button.
-Popup {
+K4Sheet {
     id: sheet
 
     property var rows: []
@@ -12,29 +12,7 @@ Popup {
     property url apiBaseUrl
 
     objectName: "standingsSheet"
-    parent: Overlay.overlay
-    modal: true
-    dim: true
-    width: parent ? Math.min(parent.width, 760) : 0
-    height: parent ? parent.height * 0.86 : 0
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0.01, 0.03, 0.08, 0.72) }
-
-    background: Rectangle {
-        color: ArenaTheme.dialog
-        radius: ArenaTheme.dialogRadius
-        border.width: ArenaTheme.lineWidth
-        border.color: ArenaTheme.line
-        // Square lower corners: the sheet sits on the window's bottom edge.
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: parent.radius
-            color: parent.color
-        }
-    }
+    maximumWidth: 760
 
     contentItem: ColumnLayout {
         spacing: 0

@@ -5,7 +5,7 @@ import Velmarisa
 
 // The filter sheet: a modal bottom sheet, dragged by its handle between 60 % and 94 % of the window height.
 // Its choices take effect only through "Показать турниры" (`accepted`); dismissing it changes nothing.
-Popup {
+K4Sheet {
     id: sheet
 
     property var leagueChoices: []
@@ -15,7 +15,6 @@ Popup {
     property bool availableOnly: false
     property real minQuestions: 0
     property real maxQuestions: 80
-    property real heightRatio: 0.82
 
     signal accepted(string period, string league, string format, bool availableOnly, int minQuestions,
                     int maxQuestions)
@@ -38,29 +37,8 @@ Popup {
     }
 
     objectName: "filterSheet"
-    parent: Overlay.overlay
-    modal: true
-    dim: true
-    width: parent ? Math.min(parent.width, 720) : 0
-    height: parent ? parent.height * heightRatio : 0
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0.01, 0.03, 0.08, 0.72) }
-
-    background: Rectangle {
-        color: ArenaTheme.dialog
-        radius: ArenaTheme.dialogRadius
-        border.width: ArenaTheme.lineWidth
-        border.color: ArenaTheme.line
-        // Square lower corners: the sheet sits on the window's bottom edge.
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: parent.radius
-            color: parent.color
-        }
-    }
+    maximumWidth: 720
+    heightRatio: 0.82
 
     contentItem: ColumnLayout {
         spacing: 0

@@ -267,21 +267,11 @@ K4DetailScaffold {
         }
     }
 
-    Popup {
+    K4Dialog {
         id: descriptionDialog
         objectName: "descriptionDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(520, page.width - 32)
+        maximumWidth: 520
         height: Math.min(dialogColumn.implicitHeight + 48, page.height - 32)
-        modal: true
-        padding: 24
-        background: Rectangle {
-            radius: ArenaTheme.dialogRadius
-            color: ArenaTheme.dialog
-            border.width: ArenaTheme.lineWidth
-            border.color: ArenaTheme.line
-        }
         ColumnLayout {
             id: dialogColumn
             anchors.fill: parent
