@@ -12,11 +12,10 @@ QUrl page(const char* path) {
 
 void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("tournamentDetail"),
-                       page("features/tournaments/qml/TournamentDetailPage.qml"));
-    navigator.addRoute(QStringLiteral("tournamentLobby"),
-                       page("features/tournaments/qml/TournamentLobbyPage.qml"));
+                       page("features/tournaments/qml/K4TournamentDetailPage.qml"));
+    navigator.addRoute(QStringLiteral("tournamentLobby"), page("features/tournaments/qml/K4LobbyPage.qml"));
     navigator.addRoute(QStringLiteral("tournamentRules"),
-                       page("features/tournaments/qml/TournamentRulesPage.qml"));
+                       page("features/tournaments/qml/K4TournamentRulesPage.qml"));
     navigator.addRoute(QStringLiteral("favorites"),
                        page("features/tournaments/qml/K4FavoriteTournamentsScreen.qml"));
     navigator.addRoute(QStringLiteral("liveGame"), page("features/gameplay/qml/LiveGameScreen.qml"));
