@@ -1,6 +1,8 @@
 // Scenes of the spectator screen: a running game watched from the second question.
 #include "scene.h"
 
+#include <QAbstractListModel>
+
 namespace velmarisa::screenshots {
 namespace {
 
@@ -12,7 +14,8 @@ void openSpectator(VelmarisaAppState& state, QQuickWindow& window) {
     waitFor([&] {
         QObject* session = window.findChild<QObject*>(QStringLiteral("spectatorSession"));
         return session && session->property("synchronized").toBool() &&
-               session->property("hasQuestion").toBool() && session->property("leaders").toList().size() == 5;
+               session->property("hasQuestion").toBool() &&
+               session->property("leaders").value<QAbstractListModel*>()->rowCount() == 5;
     });
 }
 

@@ -103,6 +103,7 @@ RealtimeManager* BroadcastSession::follow(const QString& tournamentId) {
     m_subscription.append(
         connect(m_manager.get(), &RealtimeManager::events, this, [this](const RealtimeEvent& event) {
             m_view = event.payload;
+            updateLeaders();
             Q_EMIT changed();
         }));
     // The title and the indicator follow the connection, also between events.
@@ -160,24 +161,19 @@ bool BroadcastSession::hasLeaderboard() const {
     return m_view.value(QLatin1String("leaderboard")).isArray();
 }
 
-QVariantList BroadcastSession::leaders() const {
-    QVariantList rows;
+void BroadcastSession::updateLeaders() {
+    QList<BroadcastLeaderRow> rows;
     const QJsonArray leaderboard = m_view.value(QLatin1String("leaderboard")).toArray();
     for (qsizetype i = 0; i < std::min<qsizetype>(leaderboard.size(), leaderCount); ++i) {
         const QJsonObject row = leaderboard.at(i).toObject();
         const int position = int(i) + 1;
         // Spectators see no names, whatever the row carries.
-        rows.append(QVariantMap{
-            {QStringLiteral("position"), position},
-            {QStringLiteral("rank"), QStringLiteral("#%1").arg(position)},
-            {QStringLiteral("seed"), position - 1},
-            {QStringLiteral("name"), QStringLiteral("Участник %1").arg(position)},
-            {QStringLiteral("score"),
-             formatTournamentScore(either(row, QLatin1String("totalScore"), QLatin1String("score")),
-                                   exactScore(row))},
-        });
+        rows.append({position, QStringLiteral("#%1").arg(position), position - 1,
+                     QStringLiteral("Участник %1").arg(position),
+                     formatTournamentScore(either(row, QLatin1String("totalScore"), QLatin1String("score")),
+                                           exactScore(row))});
     }
-    return rows;
+    m_leaders.update(rows);
 }
 
 bool BroadcastSession::resultAvailable() const {

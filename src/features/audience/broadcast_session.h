@@ -1,5 +1,6 @@
 #pragma once
 
+#include "broadcast_leader_rows.h"
 #include "realtime/realtime_manager.h"
 #include "session/session_context.h"
 #include "time/one_shot_timer.h"
@@ -51,8 +52,8 @@ class BroadcastSession : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString questionText READ questionText NOTIFY changed)
     /// The view has a leaderboard (possibly empty).
     Q_PROPERTY(bool hasLeaderboard READ hasLeaderboard NOTIFY changed)
-    /// At most five leaders: maps with position (from 1), rank ("#1"), seed (from 0), name and score.
-    Q_PROPERTY(QVariantList leaders READ leaders NOTIFY changed)
+    /// At most five leaders (position, rank, seed, name, score), updated row by row.
+    Q_PROPERTY(QAbstractListModel* leaders READ leaders CONSTANT)
     /// The tournament's results are available.
     Q_PROPERTY(bool resultAvailable READ resultAvailable NOTIFY changed)
 
@@ -83,7 +84,7 @@ public:
     [[nodiscard]] bool hasQuestion() const;
     [[nodiscard]] QString questionText() const;
     [[nodiscard]] bool hasLeaderboard() const;
-    [[nodiscard]] QVariantList leaders() const;
+    [[nodiscard]] BroadcastLeaderRows* leaders() { return &m_leaders; }
     [[nodiscard]] bool resultAvailable() const;
     // The current realtime manager; none before the first successful watch.
     [[nodiscard]] RealtimeManager* manager() const { return m_manager.get(); }
@@ -104,6 +105,7 @@ private:
     QCoro::Task<> connectStream();
     // A new manager for the stream, replacing the previous one and its subscription.
     RealtimeManager* follow(const QString& tournamentId);
+    void updateLeaders();
     void failed(std::exception_ptr error);
     void retireManager();
 
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<RealtimeManager> m_manager;
     QList<QMetaObject::Connection> m_subscription;
     QJsonObject m_view;
+    BroadcastLeaderRows m_leaders;
     QString m_connectionError;
     bool m_started = false;
 };

@@ -78,6 +78,7 @@ QCoro::Task<> K4Lobby::runLoad(int generation) {
     if (!self || generation != m_generation)
         co_return;
     m_lobby = std::move(record);
+    updateParticipants();
     Q_EMIT changed();
     Q_EMIT countdownChanged();
 }
@@ -161,19 +162,17 @@ QString K4Lobby::capacityText() const {
     return textOrDash(m_lobby.value(QLatin1String("capacity")));
 }
 
-QVariantList K4Lobby::participants() const {
-    QVariantList list;
+void K4Lobby::updateParticipants() {
+    QList<LobbyParticipantRow> rows;
     int position = 0;
     for (const QJsonObject& participant : json::maps(m_lobby.value(QLatin1String("participants")))) {
         const QJsonValue name = participant.value(QLatin1String("displayName"));
         const QJsonValue avatar = participant.value(QLatin1String("avatarKey"));
-        list.append(QVariantMap{
-            {QStringLiteral("displayName"),
-             name.isString() && !name.toString().isEmpty() ? name.toString() : QStringLiteral("Участник")},
-            {QStringLiteral("avatarKey"), avatar.isString() ? avatar.toString() : QString()},
-            {QStringLiteral("seed"), position++}});
+        rows.append(
+            {name.isString() && !name.toString().isEmpty() ? name.toString() : QStringLiteral("Участник"),
+             avatar.isString() ? avatar.toString() : QString(), position++});
     }
-    return list;
+    m_participants.update(rows);
 }
 
 QString K4Lobby::questionCountText() const {

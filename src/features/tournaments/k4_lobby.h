@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lobby_participant_rows.h"
 #include "session/session_context.h"
 #include "time/clock.h"
 
@@ -46,8 +47,8 @@ class K4Lobby : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int participantCount READ participantCount NOTIFY changed)
     /// The capacity as text, or "—".
     Q_PROPERTY(QString capacityText READ capacityText NOTIFY changed)
-    /// The participants: maps with displayName, avatarKey and seed (the row position).
-    Q_PROPERTY(QVariantList participants READ participants NOTIFY changed)
+    /// The participants (displayName, avatarKey, seed), updated row by row.
+    Q_PROPERTY(QAbstractListModel* participants READ participants CONSTANT)
     /// The question count, or "—".
     Q_PROPERTY(QString questionCountText READ questionCountText NOTIFY changed)
     /// The expected duration in minutes, or "—".
@@ -78,7 +79,7 @@ public:
     [[nodiscard]] QString countdownLabel() const;
     [[nodiscard]] int participantCount() const;
     [[nodiscard]] QString capacityText() const;
-    [[nodiscard]] QVariantList participants() const;
+    [[nodiscard]] LobbyParticipantRows* participants() { return &m_participants; }
     [[nodiscard]] QString questionCountText() const;
     [[nodiscard]] QString durationText() const;
     [[nodiscard]] QString modeText() const;
@@ -106,6 +107,7 @@ Q_SIGNALS:
 private:
     [[nodiscard]] AccessTokenProvider* tokens() const;
     void load();
+    void updateParticipants();
     QCoro::Task<> runLoad(int generation);
     QCoro::Task<> runPoll();
     QCoro::Task<> runLeave();
@@ -121,6 +123,7 @@ private:
     bool m_started = false;
     bool m_movingToGame = false;
     QJsonObject m_lobby;
+    LobbyParticipantRows m_participants;
     int m_generation = 0;
 };
 

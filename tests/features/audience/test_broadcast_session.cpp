@@ -38,10 +38,11 @@ QJsonArray leaderboard(int rows) {
     return board;
 }
 
-QStringList field(const QVariantList& rows, const char* key) {
+QStringList field(const QAbstractListModel* rows, const char* key) {
+    const int role = rows->roleNames().key(key);
     QStringList values;
-    for (const QVariant& row : rows)
-        values.append(row.toMap().value(QLatin1String(key)).toString());
+    for (int row = 0; row < rows->rowCount(); ++row)
+        values.append(rows->data(rows->index(row), role).toString());
     return values;
 }
 
@@ -115,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(m_session->phaseLabel(), QStringLiteral("ОЖИДАНИЕ"));
         QVERIFY(!m_session->hasQuestion());
         QVERIFY(!m_session->hasLeaderboard());
-        QVERIFY(m_session->leaders().isEmpty());
+        QVERIFY(m_session->leaders()->rowCount() == 0);
         QVERIFY(!m_session->resultAvailable());
         QCOMPARE(m_session->title(), QStringLiteral("Трансляция турнира"));
         QCOMPARE(m_session->connectionText(), QStringLiteral("Синхронизировано"));
@@ -180,7 +181,7 @@ private Q_SLOTS:
                   {"question", QJsonObject{{"text", "Прежний вопрос"}}},
                   {"leaderboard", leaderboard(4)},
                   {"result", QJsonObject{}}});
-        QCOMPARE(m_session->leaders().size(), 4);
+        QCOMPARE(m_session->leaders()->rowCount(), 4);
         QSignalSpy changed(m_session.get(), &BroadcastSession::changed);
         pushView(view);
         QCOMPARE(changed.size(), 1);
@@ -190,14 +191,14 @@ private Q_SLOTS:
         if (!question.isEmpty())
             QCOMPARE(m_session->questionText(), question);
         QCOMPARE(m_session->hasLeaderboard(), leaders >= 0);
-        QCOMPARE(m_session->leaders().size(), std::max(leaders, 0));
+        QCOMPARE(m_session->leaders()->rowCount(), std::max(leaders, 0));
         QCOMPARE(m_session->resultAvailable(), result);
     }
 
     void leadersAreNumberedWithoutNames() {
         openLive();
         pushView({{"phase", "QUESTION"}, {"leaderboard", leaderboard(6)}});
-        const QVariantList rows = m_session->leaders();
+        const QAbstractListModel* rows = m_session->leaders();
         QCOMPARE(field(rows, "rank"), (QStringList{"#1", "#2", "#3", "#4", "#5"}));
         QCOMPARE(field(rows, "name"),
                  (QStringList{"Участник 1", "Участник 2", "Участник 3", "Участник 4", "Участник 5"}));
@@ -239,10 +240,8 @@ private Q_SLOTS:
         QFETCH(QString, score);
         openLive();
         pushView({{"phase", "QUESTION"}, {"leaderboard", QJsonArray{row, "не строка таблицы"}}});
-        const QVariantList rows = m_session->leaders();
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).toMap().value("score").toString(), score);
-        QCOMPARE(rows.at(1).toMap().value("score").toString(), QStringLiteral("—"));
+        const QAbstractListModel* rows = m_session->leaders();
+        QCOMPARE(field(rows, "score"), (QStringList{score, QStringLiteral("—")}));
     }
 
     void titleAndIndicatorFollowTheConnection() {
@@ -358,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(service.openTournamentGame(id));
         QTRY_COMPARE_WITH_TIMEOUT(session.phaseLabel(), QStringLiteral("ИДЁТ ВОПРОС"), 10000);
         QCOMPARE(session.questionText(), devservice::demoQuestions().at(0).text);
-        QCOMPARE(session.leaders().size(), 5);
+        QCOMPARE(session.leaders()->rowCount(), 5);
         QCOMPARE(field(session.leaders(), "score"), (QStringList{"0", "0", "0", "0", "0"}));
 
         service.clock().advance(11);

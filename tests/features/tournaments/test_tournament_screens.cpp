@@ -12,6 +12,7 @@
 #include "test_config.h"
 #include "test_session.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -184,9 +185,11 @@ private Q_SLOTS:
         QCOMPARE(lobby->participantCount(), 3);
         QCOMPARE(lobby->capacityText(), QStringLiteral("40"));
         QCOMPARE(lobby->questionCountText(), QStringLiteral("10"));
+        new QAbstractItemModelTester(lobby->participants(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, lobby.get());
         QStringList names;
-        for (const QVariant& participant : lobby->participants())
-            names.append(participant.toMap().value("displayName").toString());
+        for (const LobbyParticipantRow& participant : lobby->participants()->rows())
+            names.append(participant.displayName);
         QVERIFY2(names.contains(QStringLiteral("Алина Соколова")), qPrintable(names.join(", ")));
         QVERIFY(lobby->record().value("materials").isArray());
         QVERIFY(lobby->countdownText() > QStringLiteral("00:58:00"));

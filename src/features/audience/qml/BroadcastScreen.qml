@@ -224,13 +224,18 @@ K4DetailScaffold {
                 spacing: 10
                 Repeater {
                     objectName: "leaders"
-                    model: spectating.hasLeaderboard ? spectating.leaders : []
+                    model: spectating.leaders
                     K4Card {
-                        required property var modelData
+                        id: leader
+                        required property int position
+                        required property string rank
+                        required property int seed
+                        required property string name
+                        required property string score
                         width: parent.width
                         padding: 12
                         implicitHeight: leaderRow.implicitHeight + 2 * padding
-                        Accessible.name: modelData.rank + ", " + modelData.name + ", " + modelData.score
+                        Accessible.name: leader.rank + ", " + leader.name + ", " + leader.score
 
                         RowLayout {
                             id: leaderRow
@@ -238,18 +243,18 @@ K4DetailScaffold {
                             spacing: 12
                             K4Text {
                                 Layout.preferredWidth: 30
-                                text: modelData.rank
-                                color: modelData.position === 1 ? ArenaTheme.warning : ArenaTheme.mutedText
+                                text: leader.rank
+                                color: leader.position === 1 ? ArenaTheme.warning : ArenaTheme.mutedText
                                 font.pixelSize: ArenaTheme.labelSize
                                 font.weight: Font.ExtraBold
                             }
                             K4PlayerAvatar {
-                                seed: modelData.seed
+                                seed: leader.seed
                                 size: 38
                             }
                             K4Text {
                                 Layout.fillWidth: true
-                                text: modelData.name
+                                text: leader.name
                                 color: ArenaTheme.text
                                 font.pixelSize: ArenaTheme.bodySize
                                 font.weight: Font.DemiBold
@@ -257,7 +262,7 @@ K4DetailScaffold {
                             }
                             K4Text {
                                 objectName: "leaderScore"
-                                text: modelData.score
+                                text: leader.score
                                 color: ArenaTheme.text
                                 font.pixelSize: ArenaTheme.bodySize
                                 font.weight: Font.ExtraBold

@@ -7,10 +7,12 @@ import Velmarisa
 K4Card {
     id: card
 
-    property var participants: []
+    // The lobby's participant rows (displayName, avatarKey, seed).
+    property QtObject participants: null
     // The service's address, for uploaded avatar photos.
     property url apiBaseUrl
-    readonly property int rows: Window.height >= 700 ? Math.max(1, Math.min(3, participants.length)) : 1
+    readonly property int count: list.count
+    readonly property int rows: Window.height >= 700 ? Math.max(1, Math.min(3, count)) : 1
 
     implicitHeight: column.implicitHeight + 2 * padding
 
@@ -30,7 +32,7 @@ K4Card {
             }
             K4Text {
                 objectName: "participantsCount"
-                text: card.participants.length
+                text: card.count
                 color: ArenaTheme.accent
                 font.pixelSize: ArenaTheme.middleBodySize
                 font.weight: Font.ExtraBold
@@ -39,33 +41,38 @@ K4Card {
         K4Paragraph {
             objectName: "participantsEmpty"
             Layout.fillWidth: true
-            visible: card.participants.length === 0
+            visible: card.count === 0
             text: "Ожидаем подключения остальных игроков"
             color: ArenaTheme.mutedText
             font.pixelSize: ArenaTheme.smallBodySize
         }
         ListView {
+            id: list
             objectName: "participantsList"
             Layout.fillWidth: true
             Layout.preferredHeight: card.rows * 32
-            visible: card.participants.length > 0
+            visible: card.count > 0
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: card.participants
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             delegate: RowLayout {
+                id: participantRow
+                required property string displayName
+                required property string avatarKey
+                required property int seed
                 width: ListView.view.width
                 height: 32
                 spacing: 10
                 K4PlayerAvatar {
                     size: 26
-                    avatarKey: modelData.avatarKey
+                    avatarKey: participantRow.avatarKey
                     apiBaseUrl: card.apiBaseUrl
-                    seed: modelData.seed
+                    seed: participantRow.seed
                 }
                 K4Text {
                     Layout.fillWidth: true
-                    text: modelData.displayName
+                    text: participantRow.displayName
                     color: ArenaTheme.text
                     font.pixelSize: ArenaTheme.middleBodySize
                     elide: Text.ElideRight
