@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Shell
 
 // The root component: one window for the whole run, one navigator whose first page follows the
 // compatibility gate; every other screen is pushed above it.

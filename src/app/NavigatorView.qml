@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmarisa
+import Velmarisa.Core
 
 // Shows a navigator's pages: the first page, and every page the navigator opens above it. Nothing else
 // pushes or pops here.

@@ -12,17 +12,17 @@ QUrl page(const char* path) {
 
 void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("tournamentDetail"),
-                       page("features/tournaments/qml/K4TournamentDetailPage.qml"));
-    navigator.addRoute(QStringLiteral("tournamentLobby"), page("features/tournaments/qml/K4LobbyPage.qml"));
+                       page("Tournaments/K4TournamentDetailPage.qml"));
+    navigator.addRoute(QStringLiteral("tournamentLobby"), page("Tournaments/K4LobbyPage.qml"));
     navigator.addRoute(QStringLiteral("tournamentRules"),
-                       page("features/tournaments/qml/K4TournamentRulesPage.qml"));
+                       page("Tournaments/K4TournamentRulesPage.qml"));
     navigator.addRoute(QStringLiteral("favorites"),
-                       page("features/tournaments/qml/K4FavoriteTournamentsScreen.qml"));
-    navigator.addRoute(QStringLiteral("liveGame"), page("features/gameplay/qml/LiveGameScreen.qml"));
-    navigator.addRoute(QStringLiteral("spectator"), page("features/audience/qml/BroadcastScreen.qml"));
+                       page("Tournaments/K4FavoriteTournamentsScreen.qml"));
+    navigator.addRoute(QStringLiteral("liveGame"), page("Gameplay/LiveGameScreen.qml"));
+    navigator.addRoute(QStringLiteral("spectator"), page("Audience/BroadcastScreen.qml"));
     // Screens not built yet stand as placeholders under their own route names.
     for (const char* route : {"guest", "practice", "tournamentResult", "profileEdit", "tournamentIdentity"})
-        navigator.addRoute(QString::fromLatin1(route), page("features/shell/qml/PlaceholderPage.qml"));
+        navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 
 } // namespace velmarisa

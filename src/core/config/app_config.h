@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <variant>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -20,6 +21,7 @@ public:
 // The immutable start-up configuration; every API client and screen that talks to the service receives it.
 class AppConfig {
     Q_GADGET
+    QML_VALUE_TYPE(appConfig)
     Q_PROPERTY(QUrl apiBaseUrl READ apiBaseUrl CONSTANT)
     Q_PROPERTY(QUrl webSocketUrl READ webSocketUrl CONSTANT)
     Q_PROPERTY(velmarisa::AppEnvironment environment READ environment CONSTANT)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -16,6 +17,8 @@ namespace velmarisa {
 // replacement is reported to diagnostics; an unknown route is refused with a warning.
 class Navigator : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application state")
     /// Pages on the stack, the first page included.
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 

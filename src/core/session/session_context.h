@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -18,6 +19,8 @@ namespace velmarisa {
 // realtime connections. It owns none of the token source's lifetime: the source outlives the context.
 class SessionContext : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the start-up sequence")
     /// The start-up configuration.
     Q_PROPERTY(velmarisa::AppConfig config READ config CONSTANT)
 

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -29,6 +30,7 @@ class TournamentApi;
 // to repair. Read-only: nothing is ever sent but the subscription.
 class BroadcastSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     /// The signed-in session: tokens, the tournament client's HTTP client and the realtime connection.
     Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -22,6 +23,8 @@ namespace velmarisa {
 // Operations report failures by throwing; the controller itself shows nothing.
 class AuthController : public QObject, public AccessTokenProvider {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the root component")
     /// The published session state.
     Q_PROPERTY(velmarisa::AuthStatus status READ status NOTIFY changed)
     /// A provider sign-in is running; provider buttons are disabled meanwhile.

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -20,6 +21,7 @@ namespace velmarisa {
 // runs the commands and turns their failures into the fixed texts. The views only bind to it.
 class AuthFlow : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The session controller the flow follows; set once, before start().
     Q_PROPERTY(
         velmarisa::AuthController* controller READ controller WRITE setController NOTIFY controllerChanged)

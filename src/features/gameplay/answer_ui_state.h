@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
 namespace answer_ui_state {
 Q_NAMESPACE
+QML_NAMED_ELEMENT(AnswerUiState)
 
 // Where the player's answer to the current question stands. The enumerators begin with a capital letter:
 // QML reaches no other.

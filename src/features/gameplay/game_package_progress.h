@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -13,6 +14,8 @@ namespace velmarisa {
 // the grid's width. The game screen sets the cells from the session state; the view sets the geometry.
 class GamePackageProgress : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the live game session")
     /// The width the grid has (points).
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
     /// The game screen's compact layout.

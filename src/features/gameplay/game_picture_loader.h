@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -19,6 +20,7 @@ class ApiClient;
 // address that is no longer wanted are dropped.
 class GamePictureLoader : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The player's session, whose HTTP client fetches the picture.
     Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
     /// The picture's absolute address; empty: nothing to fetch.

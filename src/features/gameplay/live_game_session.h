@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -60,6 +61,7 @@ using ResultLoader = std::function<QCoro::Task<QJsonObject>(QString token)>;
 // them once per change as a LiveGameView.
 class LiveGameSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     /// The player's session (signed in or a guest's): tokens, the HTTP client and the realtime connection.
     Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)

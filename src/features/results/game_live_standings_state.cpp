@@ -3,7 +3,7 @@
 #include "features/results/league_short_name.h"
 #include "features/results/qml_json.h"
 #include "features/results/standings_text.h"
-#include "features/tournaments/league_badges.h"
+#include "format/league_badges.h"
 #include "format/tournament_score.h"
 #include "json/readers.h"
 

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -16,6 +17,7 @@ namespace velmarisa {
 // player's place, and how high the list is.
 class GameLiveStandingsState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The overall live rows (a JSON array; the game passes its first 50 standings rows).
     Q_PROPERTY(QVariant rows READ rowsValue WRITE setRows NOTIFY inputChanged)
     /// The player's overall place, or null.

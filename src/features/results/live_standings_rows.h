@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -38,6 +39,8 @@ struct LiveStandingsRow {
 // The rows of the live panel. Updated in place, so that a poll does not move the list the player scrolled.
 class LiveStandingsRows : public RowListModel<LiveStandingsRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the live standings")
     /// Number of rows.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 

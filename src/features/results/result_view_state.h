@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -16,6 +17,7 @@ namespace velmarisa {
 // the final standings and sharing the result.
 class ResultViewState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The result record (an object with "standings").
     Q_PROPERTY(QVariant result READ resultValue WRITE setResult NOTIFY changed)
     /// The standings hold the player's own row.

@@ -2,7 +2,7 @@
 
 #include "features/results/qml_json.h"
 #include "features/results/standings_text.h"
-#include "features/tournaments/league_badges.h"
+#include "format/league_badges.h"
 #include "format/public_player_name.h"
 #include "format/tournament_score.h"
 #include "json/readers.h"

@@ -6,12 +6,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
 // The final standings with their league filter: all rows ("all") or the rows of one league.
 class TournamentStandingsState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The final standings rows (a JSON array).
     Q_PROPERTY(QVariant rows READ rowsValue WRITE setRows NOTIFY rowsChanged)
     /// "all" or the selected league code.

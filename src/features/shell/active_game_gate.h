@@ -8,6 +8,7 @@
 #include <QtQml/qqmlparserstatus.h>
 
 #include <QCoro/QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -16,6 +17,7 @@ namespace velmarisa {
 // Navigation between sections is left to the view through sectionRequested.
 class ActiveGameGate : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     /// The signed-in session: tokens and the HTTP client of the active-game query.
     Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)

@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
 // The product shell's own state: which of the five sections is visible.
 class ProductShell : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// Index of the visible section (0 home, 1 tournaments, 2 awards, 3 rating, 4 profile).
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
     /// The sections' labels in order.

@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -17,6 +18,7 @@ namespace velmarisa {
 // A failed load leaves the loading state on screen.
 class K4FavoriteTournamentsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The signed-in session; setting it (from QML) wires the client and the storage and loads.
     Q_PROPERTY(
         velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)

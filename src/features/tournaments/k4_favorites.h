@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -12,6 +13,8 @@ namespace velmarisa {
 // set on one screen shows on all of them. Storage failures leave the shown marks as they were.
 class K4Favorites : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a tournament screen")
     /// The favourite tournament ids, in the order of adding; empty until the first read completes.
     Q_PROPERTY(QStringList ids READ ids NOTIFY idsChanged)
 

@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -26,6 +27,7 @@ class TournamentApi;
 // it once), the countdown to the start on the device clock, and leaving.
 class K4Lobby : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     /// The signed-in session: tokens and the HTTP client of the lobby's requests.
     Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)

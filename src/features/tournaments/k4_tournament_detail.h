@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -27,6 +28,7 @@ class TournamentApi;
 // through the *Requested signals.
 class K4TournamentDetail : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     /// The signed-in session: tokens, storage and the HTTP client of the screen's requests.
     Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)

@@ -5,12 +5,14 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
 // The catalogue's filter choices, an immutable value: the filter sheet gives a new one.
 struct K4TournamentFilters {
     Q_GADGET
+    QML_VALUE_TYPE(k4TournamentFilters)
     // "all", "today", "week" or "month".
     Q_PROPERTY(QString period MEMBER period CONSTANT)
     // "all", "open" or a league code.

@@ -4,12 +4,14 @@
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
 // What the rules screen shows of a tournament object (a detail or lobby object with its materials).
 class K4TournamentRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The tournament object the screen was given.
     Q_PROPERTY(QVariantMap tournament READ tournament WRITE setTournament NOTIFY changed)
     /// The title, or "Турнир".

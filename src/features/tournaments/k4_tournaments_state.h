@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -26,6 +27,7 @@ namespace velmarisa {
 // generation lets only the newest one write the cache and the display.
 class K4TournamentsState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     /// The signed-in session; setting it (from QML) wires the client, the storage and starts the first load.
     Q_PROPERTY(
         velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)

@@ -4,12 +4,15 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
 // The catalogue cards of the listed records, with the texts each card shows already made.
 class TournamentCardList : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the catalogue")
     /// Number of cards.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 

@@ -1,6 +1,6 @@
 #include "tournament_vocabulary.h"
 
-#include "league_badges.h"
+#include "format/league_badges.h"
 #include "tournament_hero.h"
 #include "tournament_labels.h"
 

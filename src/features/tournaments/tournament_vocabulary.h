@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -12,6 +13,8 @@ namespace velmarisa {
 // instance serves as a QML singleton.
 class TournamentVocabulary : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

@@ -1,5 +1,5 @@
 // The tournament and league vocabulary: labels, messages and asset paths for every kind of input.
-#include "features/tournaments/league_badges.h"
+#include "format/league_badges.h"
 #include "features/tournaments/tournament_labels.h"
 #include "features/tournaments/tournament_vocabulary.h"
 

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Audience
 
 // Watching a tournament, read-only: the phase, the current question and the five leaders, as the
 // spectator stream tells them. Push it with the session and the tournament id.

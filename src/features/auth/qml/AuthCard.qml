@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // A sign-in card: a transparent page on the backdrop with a centred, scrollable column at most 430 px wide —
 // the brand mark (login) or the icon, the title, the subtitle, the children 12 px apart appearing with the

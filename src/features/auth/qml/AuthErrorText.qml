@@ -1,5 +1,6 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // The message under the inputs, in the error colour; takes no room when there is none.
 K4Paragraph {

@@ -1,5 +1,6 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // The sign-in flow: the page its model says to show. Starts the session restore when it first appears.
 FocusScope {

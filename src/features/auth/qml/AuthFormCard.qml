@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // The sign-in form in its three modes (login, registration, recovery request); every text and decision comes
 // from the flow.

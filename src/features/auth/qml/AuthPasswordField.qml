@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // The password input: "Пароль", or "Новый пароль" for a new one; hidden characters until the eye button shows
 // them. Enter runs `submitted`.

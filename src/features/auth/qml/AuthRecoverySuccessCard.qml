@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // The password has been changed: on to the login form.
 AuthCard {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // The recovery code and the new password; after a rejected code the same card in its warning variant
 // ("Код не принят").

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // An input of the sign-in cards: filled with the panel colour at 70 %, rounded like the buttons, a leading
 // icon, the label above the text once something is typed; accent border when focused, error colour when

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Auth
 
 // The e-mail code after registration. Back signs out and returns to the form.
 AuthCard {

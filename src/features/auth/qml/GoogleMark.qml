@@ -1,4 +1,5 @@
 import QtQuick
+import Velmarisa.Auth
 
 // Google's multicoloured "G", drawn: four arcs of a ring (red top, yellow left, green bottom, blue right)
 // and the blue bar into the middle.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // One answer option: its letter in a circle and its text. Tapping chooses it; the main action sends it.
 // Made by a Repeater over the session's options, whose roles fill the required properties.

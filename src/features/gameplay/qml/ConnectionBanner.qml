@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // Shown while the realtime connection is not live: the game goes on, the client is getting back to it.
 Rectangle {

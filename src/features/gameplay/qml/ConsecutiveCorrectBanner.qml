@@ -1,5 +1,6 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // The quick-choice mode's streak bonus.
 Rectangle {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // Topics and their questions: one row per topic, one cell per question, coloured by how it went.
 ColumnLayout {

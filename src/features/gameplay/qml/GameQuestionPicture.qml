@@ -1,5 +1,7 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // The question's picture, fetched with the player's token, at 32 : 17 with rounded corners.
 Item {

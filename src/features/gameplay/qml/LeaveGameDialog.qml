@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // Asks before the player leaves the game screen; the game goes on on the service either way.
 K4Dialog {

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Results
+import Velmarisa.Gameplay
 
 // The live game: the current question with its timer and options, the reveal of each answer, the
 // standings at the right, and the result once the tournament has ended. Draws the LiveGameSession.

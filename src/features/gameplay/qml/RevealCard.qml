@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // The result of the last question: right, wrong or unanswered, the points and the answers.
 K4Card {

@@ -1,5 +1,6 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Gameplay
 
 // The seconds left to answer, in figures of equal width; red from 10 seconds down.
 Rectangle {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Results
 
 // The live standings beside a running game: league chips, the header with the player's place, and the
 // rows. In fill mode the list takes the panel's remaining height, its rows striped, its scroll bar shown.

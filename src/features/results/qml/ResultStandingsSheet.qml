@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Results
 
 // The bottom sheet "Турнирная таблица" with the final standings and a close button.
 K4Sheet {

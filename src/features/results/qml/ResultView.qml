@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Results
 
 // The result of a finished tournament, in place of the game screen: the player's place and score, the
 // final standings, sharing, and "Завершить просмотр", which emits `finished` (the caller switches the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Results
 
 // The leader's crown beside place 1.
 Shape {

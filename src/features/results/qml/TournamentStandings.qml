@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Results
 
 // The final standings: the "Зачёт турнира" drop-down when the rows name leagues, the participant count and
 // one card per row. Not scrollable, it is as high as its cards (for a page that scrolls); scrollable, the

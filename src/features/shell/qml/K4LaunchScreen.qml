@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Shell
 
 // Shown while the client asks the service whether this version may be used.
 Item {

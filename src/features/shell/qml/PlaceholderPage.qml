@@ -1,5 +1,7 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Shell
 
 // A page whose screen is not built yet: its title in a state block and a way back.
 K4StatePage {

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Gameplay
+import Velmarisa.Tournaments
+import Velmarisa.Shell
 
 // What a signed-in player sees: five sections, a navigation column on wide windows and a bottom bar on
 // narrow ones. Every section stays alive while hidden, so its state and scroll position persist. Before the

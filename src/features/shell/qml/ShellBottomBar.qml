@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Shell
 
 // The bottom navigation bar of narrow windows.
 Rectangle {

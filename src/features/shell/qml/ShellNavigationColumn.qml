@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Shell
 
 // The navigation column of wide windows: the mascot and the name, then the five sections.
 Rectangle {

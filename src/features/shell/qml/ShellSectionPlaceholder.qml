@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Shell
 
 // A section whose screens are not built yet: its title and a state block, in a scrolling page.
 K4Page {

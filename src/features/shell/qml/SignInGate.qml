@@ -1,5 +1,8 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Auth
+import Velmarisa.Shell
 
 // The first page once the client version is accepted: the sign-in flow, and the product shell when signed in.
 Item {

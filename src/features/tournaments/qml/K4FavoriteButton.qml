@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The heart on catalogue cards, the detail title bar and the favourites screen. Shows the not-favourite look
 // until the favourites have been read; `toggled` follows a stored change of this tournament.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // "Избранные турниры": the favourite tournaments of the first catalogue page; a card opens its detail.
 K4Page {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // A heading and one choice among chips; `choices` is a list of {code, name}. The chips only show the
 // choice they are given; a click asks for another one through `chosen`, so the owner's state stays the one

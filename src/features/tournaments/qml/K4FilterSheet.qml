@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The filter sheet: a modal bottom sheet, dragged by its handle between 60 % and 94 % of the window height.
 // Its choices take effect only through "Показать турниры" (`accepted`); dismissing it changes nothing.

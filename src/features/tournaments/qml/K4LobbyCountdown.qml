@@ -1,5 +1,6 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The ring of the lobby: the time left until the start and the participants. The gradient ring turns once
 // every 12 seconds unless animations are reduced.

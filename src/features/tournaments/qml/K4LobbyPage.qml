@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The lobby of an enrolled player: the countdown to the start, who is there, the facts, the rules and a way
 // out. It replaces itself by the game as soon as the game has started.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // Who is in the lobby: one 32-point row per participant, up to three rows visible on tall windows.
 K4Card {

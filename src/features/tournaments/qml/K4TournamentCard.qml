@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // One catalogue card: trophy, start, title, mode and league, then status, seats, heart and an arrow.
 K4Card {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // One tournament with the action that fits the player. Push it with the session and the tournament id;
 // it replaces itself by the lobby after enrolment.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The nearest or the player's own tournament as a large card, or the invitation to find one when there is
 // none. Narrower than 350 points the title stands above the picture row, otherwise beside the picture.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The rules of a tournament: the four steps of play, the organiser's rules material, a warning.
 K4DetailScaffold {

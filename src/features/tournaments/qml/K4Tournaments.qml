@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmarisa
+import Velmarisa.Core
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The tournaments section: tabs, search, refresh and filter buttons, and the catalogue cards or a state.
 K4Page {

@@ -1,5 +1,6 @@
 import QtQuick
-import Velmarisa
+import Velmarisa.Design
+import Velmarisa.Tournaments
 
 // The league picture in a square of `size`; an outlined hexagon when the league has no picture or it cannot
 // be loaded.
