@@ -22,6 +22,7 @@ Window {
 
     Binding { target: ArenaTheme; property: "highContrast"; value: root.appState.preferences.useHighContrast }
     Binding { target: ArenaTheme; property: "animationsEnabled"; value: root.appState.preferences.animationsEnabled }
+    Binding { target: ArenaTheme; property: "textScale"; value: root.appState.preferences.textScale }
 
     K4Background {
         anchors.fill: parent

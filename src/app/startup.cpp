@@ -7,6 +7,7 @@
 #include "diagnostics/qa_error_handlers.h"
 #include "features/auth/google_desktop_settings.h"
 #include "storage/keychain_storage.h"
+#include "system_accessibility.h"
 #include "velmarisa_app_state.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ StartedClient startVelmarisa(QQmlApplicationEngine& engine, const BuildSettings&
 
     auto* appState = new VelmarisaAppState(config, std::make_shared<KeychainStorage>(),
                                            GoogleDesktopSettings::fromBuild(build), &engine);
+    // The window's reduced motion, high contrast and text scale follow the system's settings.
+    (new SystemAccessibility(appState))->bind(*appState->preferences());
     loadApplicationFonts();
     loadRussianTranslations();
 

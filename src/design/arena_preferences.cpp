@@ -1,5 +1,7 @@
 #include "arena_preferences.h"
 
+#include <cmath>
+
 namespace velmarisa {
 
 void ArenaPreferences::apply(const QJsonObject& settings) {
@@ -23,6 +25,15 @@ void ArenaPreferences::setSystemHighContrast(bool on) {
     if (on == m_systemHighContrast)
         return;
     m_systemHighContrast = on;
+    Q_EMIT changed();
+}
+
+void ArenaPreferences::setTextScale(qreal scale) {
+    if (!std::isfinite(scale) || scale <= 0)
+        scale = 1;
+    if (qFuzzyCompare(scale, m_textScale))
+        return;
+    m_textScale = scale;
     Q_EMIT changed();
 }
 

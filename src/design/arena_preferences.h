@@ -24,6 +24,8 @@ class ArenaPreferences : public QObject {
     Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY changed)
     /// The high-contrast theme is in use, asked for by the window or by the player.
     Q_PROPERTY(bool useHighContrast READ useHighContrast NOTIFY changed)
+    /// The window's text scale: 1 at normal size, larger when the system enlarges text.
+    Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -34,6 +36,7 @@ public:
     [[nodiscard]] bool systemHighContrast() const { return m_systemHighContrast; }
     [[nodiscard]] bool animationsEnabled() const { return !m_reducedMotion && !m_systemReducedMotion; }
     [[nodiscard]] bool useHighContrast() const { return m_highContrast || m_systemHighContrast; }
+    [[nodiscard]] qreal textScale() const { return m_textScale; }
 
     // Takes the profile's settings: each preference is on only when its key holds exactly true.
     // An empty map resets both. Listeners hear of it only when something changed.
@@ -41,6 +44,8 @@ public:
     void reset() { apply({}); }
     void setSystemReducedMotion(bool on);
     void setSystemHighContrast(bool on);
+    // A scale that is not a finite positive number is taken as 1.
+    void setTextScale(qreal scale);
 
 Q_SIGNALS:
     void changed();
@@ -50,6 +55,7 @@ private:
     bool m_highContrast = false;
     bool m_systemReducedMotion = false;
     bool m_systemHighContrast = false;
+    qreal m_textScale = 1;
 };
 
 } // namespace velmarisa

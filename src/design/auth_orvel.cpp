@@ -30,7 +30,9 @@ AuthOrvel::AuthOrvel(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setFlag(ItemHasContents);
     m_ticker.setInterval(16);
     connect(&m_ticker, &QTimer::timeout, this, [this] { update(); });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AuthOrvel::updateWingbeat);
+    m_applicationState = QGuiApplication::applicationState();
+    m_applicationConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                                      [this](Qt::ApplicationState state) { takeApplicationState(state); });
     m_clock.start();
 }
 
@@ -79,6 +81,20 @@ void AuthOrvel::setRigSource(const QString& source) {
         loadRig();
 }
 
+void AuthOrvel::setApplicationState(int state) {
+    // Whoever sets the state owns it from now on.
+    disconnect(m_applicationConnection);
+    takeApplicationState(state);
+}
+
+void AuthOrvel::takeApplicationState(int state) {
+    if (state == m_applicationState)
+        return;
+    m_applicationState = state;
+    Q_EMIT applicationStateChanged();
+    updateWingbeat();
+}
+
 void AuthOrvel::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickPaintedItem::itemChange(change, data);
     if (change == ItemSceneChange)
@@ -96,9 +112,9 @@ void AuthOrvel::watchWindow(QQuickWindow* window) {
 }
 
 void AuthOrvel::updateWingbeat() {
-    const Qt::ApplicationState state = QGuiApplication::applicationState();
-    // Offscreen and some platforms never report a state; that counts as being in the foreground.
-    const bool foreground = state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
+    // Only the active application is in the foreground: an inactive one is behind another window. Platforms
+    // without lifecycle notices report active while one of our windows has the focus.
+    const bool foreground = m_applicationState == Qt::ApplicationActive;
     const bool shown = m_window && m_window->visibility() != QWindow::Hidden &&
                        m_window->visibility() != QWindow::Minimized && isVisible();
     const bool run = m_flapping && m_animationsEnabled && !m_rig.isNull() && shown && foreground;

@@ -26,6 +26,9 @@ class AuthOrvel : public QQuickPaintedItem {
     Q_PROPERTY(bool fallback READ fallback NOTIFY readyChanged)
     /// The rig or the fallback is ready to be drawn.
     Q_PROPERTY(bool isReady READ isReady NOTIFY readyChanged)
+    /// The application's lifecycle state (a Qt::ApplicationState); follows the application's own until set.
+    Q_PROPERTY(
+        int applicationState READ applicationState WRITE setApplicationState NOTIFY applicationStateChanged)
     /// The wingbeat is running now.
     Q_PROPERTY(bool wingbeatRunning READ wingbeatRunning NOTIFY wingbeatRunningChanged)
 
@@ -40,6 +43,8 @@ public:
     void setAnimationsEnabled(bool enabled);
     [[nodiscard]] const QString& rigSource() const { return m_rigSource; }
     void setRigSource(const QString& source);
+    [[nodiscard]] int applicationState() const { return m_applicationState; }
+    void setApplicationState(int state);
     [[nodiscard]] bool fallback() const { return m_fallback; }
     [[nodiscard]] bool isReady() const { return m_ready; }
     [[nodiscard]] bool wingbeatRunning() const { return m_ticker.isActive(); }
@@ -50,6 +55,7 @@ Q_SIGNALS:
     void flappingChanged();
     void animationsEnabledChanged();
     void rigSourceChanged();
+    void applicationStateChanged();
     void readyChanged();
     void wingbeatRunningChanged();
     // The mascot can be drawn: the rig loaded, or the fallback shown.
@@ -62,6 +68,7 @@ protected:
 private:
     void loadRig();
     void updateWingbeat();
+    void takeApplicationState(int state);
     void watchWindow(QQuickWindow* window);
     [[nodiscard]] double phase() const;
 
@@ -76,6 +83,8 @@ private:
     QElapsedTimer m_clock;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_visibilityConnection;
+    int m_applicationState = Qt::ApplicationActive;
+    QMetaObject::Connection m_applicationConnection;
 };
 
 } // namespace velmarisa

@@ -1,5 +1,6 @@
 // The live standings, final standings and result view as a person uses them, on the offscreen platform.
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -34,6 +35,14 @@ class TestResultsUi : public QObject {
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
     static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+    static int pixelSize(QQuickItem* item) { return item->property("font").value<QFont>().pixelSize(); }
+
+    QObject* theme() {
+        if (!m_themeHolder)
+            m_themeHolder.reset(create("Item { property QtObject theme: ArenaTheme }"));
+        return m_themeHolder->property("theme").value<QObject*>();
+    }
+    std::unique_ptr<QQuickItem> m_themeHolder;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -42,6 +51,8 @@ private Q_SLOTS:
         m_window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
     }
+
+    void cleanup() { theme()->setProperty("textScale", 1.0); }
 
     // Values as QML holds them: JS numbers, objects, undefined and null.
     void scoresFromQml_data() {
@@ -89,6 +100,46 @@ private Q_SLOTS:
         click(find("leagueChip-all"));
         QCOMPARE(text(find("standingsHeader")), "Все лиги · 40");
         QCOMPARE(list->property("count").toInt(), 3);
+    }
+
+    // The window's text scale reaches the live standings through the theme: in fill mode the rows and their
+    // text grow with it; the fixed-height rows beside a narrow game keep their size.
+    void textScaleEnlargesTheFillRows_data() {
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("fill") << true << true;
+        QTest::newRow("fixed rows") << false << false;
+    }
+    void textScaleEnlargesTheFillRows() {
+        QFETCH(bool, fill);
+        QFETCH(bool, grows);
+        std::unique_ptr<QQuickItem> panel(create(
+            "GameLiveStandings { width: 340; height: 600; fill: " + QByteArray(fill ? "true" : "false") +
+            R"(; rows: [{"place": 1, "displayName": "Анна", "totalScore": 12}] })"));
+        QVERIFY(panel);
+        QTRY_VERIFY(find("rowName"));
+        QQuickItem* name = find("rowName");
+        QQuickItem* score = find("rowScore");
+        QQuickItem* place = find("rowPlace");
+        QVERIFY(score && place);
+        QQuickItem* row = name->parentItem()->parentItem();
+        const int nameSize = pixelSize(name);
+        const int scoreSize = pixelSize(score);
+        const int placeSize = pixelSize(place);
+        const qreal nameHeight = name->implicitHeight();
+        const qreal rowHeight = row->height();
+
+        theme()->setProperty("textScale", 1.5);
+        QCOMPARE(panel->property("textScale").toReal(), 1.5);
+        QCOMPARE(pixelSize(name) > nameSize, grows);
+        QCOMPARE(pixelSize(score) > scoreSize, grows);
+        QCOMPARE(pixelSize(place) > placeSize, grows);
+        QCOMPARE(name->implicitHeight() > nameHeight, grows);
+        QCOMPARE(row->height() > rowHeight, grows);
+        if (!grows) {
+            QCOMPARE(pixelSize(name), nameSize);
+            QCOMPARE(row->height(), rowHeight);
+        }
     }
 
     void resultViewSheetShareAndFinish() {

@@ -1,4 +1,5 @@
 // The mascot's wingbeat and the intro, on the offscreen platform.
+#include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,8 +42,13 @@ private Q_SLOTS:
 
     void cleanup() { theme()->setProperty("animationsEnabled", true); }
 
+    QQuickItem* createBird(Qt::ApplicationState state) {
+        return create("AuthOrvelImage { rigSource: \"" + m_rig.toUtf8() +
+                      "\"; applicationState: " + QByteArray::number(int(state)) + " }");
+    }
+
     void wingbeatRunsOnlyWhileSeen() {
-        std::unique_ptr<QQuickItem> bird(create("AuthOrvelImage { rigSource: \"" + m_rig.toUtf8() + "\" }"));
+        std::unique_ptr<QQuickItem> bird(createBird(Qt::ApplicationActive));
         QVERIFY(bird);
         QTRY_VERIFY(bird->property("wingbeatRunning").toBool());
         QVERIFY(!bird->property("fallback").toBool());
@@ -60,6 +66,41 @@ private Q_SLOTS:
         bird->setVisible(true);
         theme()->setProperty("animationsEnabled", false);
         QVERIFY(!bird->property("wingbeatRunning").toBool());
+    }
+
+    // Only the active application counts as the foreground; an inactive window is in the background.
+    void wingbeatFollowsTheLifecycle_data() {
+        QTest::addColumn<Qt::ApplicationState>("state");
+        QTest::addColumn<bool>("beats");
+        QTest::newRow("active") << Qt::ApplicationActive << true;
+        QTest::newRow("inactive") << Qt::ApplicationInactive << false;
+        QTest::newRow("hidden") << Qt::ApplicationHidden << false;
+        QTest::newRow("suspended") << Qt::ApplicationSuspended << false;
+    }
+    void wingbeatFollowsTheLifecycle() {
+        QFETCH(Qt::ApplicationState, state);
+        QFETCH(bool, beats);
+        std::unique_ptr<QQuickItem> bird(createBird(state));
+        QVERIFY(bird);
+        QVERIFY(bird->property("isReady").toBool());
+        QCOMPARE(bird->property("wingbeatRunning").toBool(), beats);
+
+        // Coming back to the foreground starts the wings; leaving it stops them again.
+        bird->setProperty("applicationState", int(Qt::ApplicationActive));
+        QVERIFY(bird->property("wingbeatRunning").toBool());
+        bird->setProperty("applicationState", int(state));
+        QCOMPARE(bird->property("wingbeatRunning").toBool(), beats);
+    }
+
+    // Left alone, the mascot takes the application's own state, and the offscreen platform reports an
+    // application whose window has the focus as active.
+    void wingbeatTakesTheApplicationsState() {
+        std::unique_ptr<QQuickItem> bird(create("AuthOrvelImage { rigSource: \"" + m_rig.toUtf8() + "\" }"));
+        QVERIFY(bird);
+        m_window.requestActivate();
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+        QCOMPARE(bird->property("applicationState").toInt(), int(Qt::ApplicationActive));
+        QTRY_VERIFY(bird->property("wingbeatRunning").toBool());
     }
 
     void missingRigShowsTheStillPictureAndStillReportsReady() {

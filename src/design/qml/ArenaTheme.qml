@@ -2,13 +2,15 @@ pragma Singleton
 import QtQuick
 import Velmarisa.Design
 
-// The arena theme: one dark theme with a high-contrast variant. The root component sets the two flags from
-// the preferences; colours change with a 200-ms animation unless animations are off.
+// The arena theme: one dark theme with a high-contrast variant. The root component sets the two flags and the
+// text scale from the preferences; colours change with a 200-ms animation unless animations are off.
 Item {
     id: theme
 
     property bool highContrast: false
     property bool animationsEnabled: true
+    // The window's text scale (1 at normal size), set by the root component from the system's setting.
+    property real textScale: 1
     readonly property int themeChangeMs: 200
 
     readonly property string fontFamily: "VelmarisaSans"

@@ -49,6 +49,8 @@ class GameLiveStandingsState : public QObject {
     Q_PROPERTY(qreal rowHeight READ rowHeight NOTIFY changed)
     /// The list's height outside fill mode.
     Q_PROPERTY(qreal listHeight READ listHeight NOTIFY changed)
+    /// How much the rows' text is enlarged: the text scale in fill mode, where the rows grow with it, else 1.
+    Q_PROPERTY(qreal rowTextScale READ rowTextScale NOTIFY changed)
 
 public:
     static constexpr qreal kFillRowHeight = 23;
@@ -85,6 +87,7 @@ public:
     [[nodiscard]] LiveStandingsRows* shownRows() { return &m_shownRows; }
     [[nodiscard]] qreal rowHeight() const;
     [[nodiscard]] qreal listHeight() const;
+    [[nodiscard]] qreal rowTextScale() const { return m_fill ? m_textScale : 1; }
 
     // The shown name of a live row: display name or "Участник", then the city when there is one.
     [[nodiscard]] static QString rowName(const QJsonObject& row);

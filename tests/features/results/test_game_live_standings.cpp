@@ -185,14 +185,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("rows");
         QTest::addColumn<qreal>("rowHeight");
         QTest::addColumn<qreal>("listHeight");
-        QTest::newRow("normal") << false << false << 1.0 << 900.0 << 3 << 29.0 << 87.0;
-        QTest::newRow("compact") << false << true << 1.0 << 900.0 << 3 << 24.0 << 72.0;
-        QTest::newRow("empty keeps one row") << false << false << 1.0 << 900.0 << 0 << 29.0 << 29.0;
-        QTest::newRow("at most ten") << false << false << 1.0 << 820.0 << 15 << 29.0 << 290.0;
-        QTest::newRow("low window: at most eight") << false << false << 1.0 << 819.0 << 15 << 29.0 << 232.0;
-        QTest::newRow("fill") << true << false << 1.0 << 900.0 << 3 << 23.0 << 69.0;
-        QTest::newRow("fill ignores compact") << true << true << 1.0 << 900.0 << 3 << 23.0 << 69.0;
-        QTest::newRow("fill grows with the text") << true << false << 1.3 << 900.0 << 3 << 30.0 << 90.0;
+        QTest::addColumn<qreal>("rowTextScale");
+        QTest::newRow("normal") << false << false << 1.0 << 900.0 << 3 << 29.0 << 87.0 << 1.0;
+        QTest::newRow("compact") << false << true << 1.0 << 900.0 << 3 << 24.0 << 72.0 << 1.0;
+        QTest::newRow("empty keeps one row") << false << false << 1.0 << 900.0 << 0 << 29.0 << 29.0 << 1.0;
+        QTest::newRow("at most ten") << false << false << 1.0 << 820.0 << 15 << 29.0 << 290.0 << 1.0;
+        QTest::newRow("low window: at most eight")
+            << false << false << 1.0 << 819.0 << 15 << 29.0 << 232.0 << 1.0;
+        QTest::newRow("fill") << true << false << 1.0 << 900.0 << 3 << 23.0 << 69.0 << 1.0;
+        QTest::newRow("fill ignores compact") << true << true << 1.0 << 900.0 << 3 << 23.0 << 69.0 << 1.0;
+        QTest::newRow("fill grows with the text")
+            << true << false << 1.3 << 900.0 << 3 << 30.0 << 90.0 << 1.3;
+        // Fixed-height rows keep their text size, or it would not fit.
+        QTest::newRow("scale ignored outside fill")
+            << false << false << 1.3 << 900.0 << 3 << 29.0 << 87.0 << 1.0;
     }
     void heights() {
         QFETCH(bool, fill);
@@ -211,6 +217,7 @@ private Q_SLOTS:
         state.setRows(QVariant::fromValue(array));
         QTEST(state.rowHeight(), "rowHeight");
         QTEST(state.listHeight(), "listHeight");
+        QTEST(state.rowTextScale(), "rowTextScale");
     }
 
     // A poll with new scores must not reset the list (which would lose the player's scroll position).

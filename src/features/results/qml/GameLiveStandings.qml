@@ -15,8 +15,8 @@ Rectangle {
     property var leagueBlocks: []
     property var participantCount: null
     property bool fill: false
-    // The window's text scale; fill-mode rows grow with it.
-    property real textScale: 1
+    // The window's text scale; fill-mode rows and their text grow with it.
+    property real textScale: ArenaTheme.textScale
 
     readonly property alias standingsState: standings
 
@@ -159,25 +159,27 @@ Rectangle {
                         anchors.rightMargin: 6
                         spacing: 6
                         K4Text {
-                            Layout.preferredWidth: 26
+                            objectName: "rowPlace"
+                            Layout.preferredWidth: 26 * standings.rowTextScale
                             text: row.placeText
                             color: ArenaTheme.mutedText
-                            font.pixelSize: 12
+                            font.pixelSize: 12 * standings.rowTextScale
                             horizontalAlignment: Text.AlignRight
                             Accessible.ignored: true
                         }
                         StandingsCrown {
                             visible: row.crown
-                            size: 12
+                            size: 12 * standings.rowTextScale
                         }
                         K4Text {
                             id: nameText
+                            objectName: "rowName"
                             Layout.fillWidth: true
                             text: row.name
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             color: row.isSelf ? ArenaTheme.accent : ArenaTheme.text
-                            font.pixelSize: 13
+                            font.pixelSize: 13 * standings.rowTextScale
                             font.weight: row.isSelf ? Font.Bold : Font.Normal
                             Accessible.ignored: true
                             HoverHandler { id: nameHover }
@@ -186,9 +188,10 @@ Rectangle {
                             ToolTip.delay: 600
                         }
                         K4Text {
+                            objectName: "rowScore"
                             text: row.score
                             color: ArenaTheme.text
-                            font.pixelSize: 13
+                            font.pixelSize: 13 * standings.rowTextScale
                             font.weight: Font.Bold
                             Accessible.ignored: true
                         }
