@@ -12,11 +12,11 @@ using namespace velmarisa::screenshots;
 
 namespace {
 
-// Qt 6.4 empties the accessible name of a password field when assistive technology arrives after the field
-// was made, and a name given in QML does not come back.
+// Once assistive technology is active, Qt 6.4 keeps the accessible name of a password field empty: a name set
+// on it, in QML or from C++, does not hold.
 const QString kUnnamedPassword = QStringLiteral("no name: password field");
 
-// Checks the faults, those of password fields apart (expected to fail while Qt drops their names).
+// Checks the faults, those of password fields apart (expected to fail while Qt keeps their names empty).
 #define VERIFY_NO_FAULTS(faults)                                                                             \
     do {                                                                                                     \
         const QStringList passwords = (faults).filter(kUnnamedPassword);                                     \
@@ -24,8 +24,7 @@ const QString kUnnamedPassword = QStringLiteral("no name: password field");
         others.removeIf([](const QString& fault) { return fault.startsWith(kUnnamedPassword); });            \
         QVERIFY2(others.isEmpty(), qPrintable(QLatin1Char('\n') + others.join(QLatin1Char('\n'))));          \
         if (!passwords.isEmpty()) {                                                                          \
-            QEXPECT_FAIL("", "Qt 6.4 drops a password field's name when a screen reader arrives late",       \
-                         Continue);                                                                          \
+            QEXPECT_FAIL("", "Qt 6.4 keeps a password field's accessible name empty", Continue);             \
             QVERIFY2(passwords.isEmpty(), qPrintable(passwords.join(QLatin1Char('\n'))));                    \
         }                                                                                                    \
     } while (false)
