@@ -4,12 +4,14 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "qml_snippet.h"
 #include "scripted_token_provider.h"
 #include "test_session.h"
 
+#include "app_fonts.h"
 #include "navigation/navigator.h"
 
 using namespace velmarisa;
@@ -43,6 +45,16 @@ class TestBuildingBlocksUi : public QObject {
         return nullptr;
     }
 
+    // How many glyphs the icon's font draws for its name: one when the font has that ligature.
+    static int glyphsOf(QQuickItem* icon) {
+        QTextLayout layout(icon->property("name").toString(), icon->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        return runs.size() == 1 ? int(runs.first().glyphIndexes().size()) : -1;
+    }
+
     // The shell past its active-game check, on the home section. Signed out, the check fails; leaving a game
     // is the one way to the sections that asks nothing of the service.
     std::unique_ptr<QQuickItem> createShell(const QByteArray& body) {
@@ -58,6 +70,7 @@ class TestBuildingBlocksUi : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        loadApplicationFonts();
         m_tokens.failure = std::make_exception_ptr(std::runtime_error("signed out"));
         m_session = testSession(1, m_tokens);
         m_engine.addImportPath(QStringLiteral(VELMARISA_QML_DIR));
@@ -153,6 +166,40 @@ private Q_SLOTS:
         shell->setWidth(960);
         QVERIFY(column->isVisible());
         QCOMPARE(shell->property("section").toInt(), 4);
+    }
+
+    // Both navigations draw each section with its outlined glyph, and the selected one with its filled glyph;
+    // the font has every one of them.
+    void navigationIconsAreFilledWhenSelected_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("outlined");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("home") << 0 << "roofing" << "home";
+        QTest::newRow("tournaments") << 1 << "star_border" << "emoji_events";
+        QTest::newRow("awards") << 2 << "workspace_premium" << "military_tech";
+        QTest::newRow("rating") << 3 << "insert_chart_outlined" << "leaderboard";
+        QTest::newRow("profile") << 4 << "person_outline" << "person";
+    }
+
+    void navigationIconsAreFilledWhenSelected() {
+        QFETCH(int, section);
+        QFETCH(QString, outlined);
+        QFETCH(QString, filled);
+        std::unique_ptr<QQuickItem> shell = createShell("ProductV4App { width: 1200; height: 800 }");
+        QVERIFY(shell);
+        const int other = (section + 1) % 5;
+        for (const char* prefix : {"navigationItem", "barItem"}) {
+            QQuickItem* item = find(shell.get(), QString::fromLatin1(prefix) + QString::number(section));
+            QVERIFY(item);
+            QQuickItem* icon = find(item, QStringLiteral("icon"));
+            QVERIFY(icon);
+            shell->setProperty("section", other);
+            QCOMPARE(icon->property("name").toString(), outlined);
+            QCOMPARE(glyphsOf(icon), 1);
+            shell->setProperty("section", section);
+            QCOMPARE(icon->property("name").toString(), filled);
+            QCOMPARE(glyphsOf(icon), 1);
+        }
     }
 
     void hiddenSectionsKeepTheirScrollPosition() {

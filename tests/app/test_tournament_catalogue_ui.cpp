@@ -91,6 +91,19 @@ private Q_SLOTS:
         QTRY_VERIFY(cardTitles(list).size() > 1);
         const QString wanted = cardTitles(list).at(1);
 
+        // A card is one button to a screen reader: besides the title it tells what the card shows.
+        QQuickItem* card = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, 1));
+        QVERIFY(card);
+        QAccessibleInterface* cardAccessible = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(cardAccessible);
+        QCOMPARE(cardAccessible->text(QAccessible::Name), wanted);
+        const QString description = cardAccessible->text(QAccessible::Description);
+        for (const char* shown : {"start", "statusLine", "mode", "league", "seats"}) {
+            const QString text = card->property(shown).toString();
+            QVERIFY2(!text.isEmpty() && description.contains(text), shown);
+        }
+
         auto* search = section->findChild<QQuickItem*>("searchField");
         QVERIFY(search);
         // Assistive technologies hear what the field is for.

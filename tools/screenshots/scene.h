@@ -39,6 +39,27 @@ struct Scene {
     std::function<void(VelmarisaAppState&, QQuickWindow&)> act = nullptr;
 };
 
+// A scene on screen, built the one way every scene is: its own local service and engine, the scene's
+// arrangement, then its steps once it is ready, then a pause for pictures and animations to settle.
+class StagedScene {
+public:
+    StagedScene(const Scene& scene, const QString& qmlImportPath);
+    ~StagedScene();
+    StagedScene(const StagedScene&) = delete;
+    StagedScene& operator=(const StagedScene&) = delete;
+
+    // Null when the scene could not be built; error() says why.
+    [[nodiscard]] QQuickWindow* window() const { return m_window; }
+    [[nodiscard]] const QString& error() const { return m_error; }
+
+private:
+    // Declared first so that it outlives the engine and the screens that talk to it.
+    devservice::DevService m_service;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+    QString m_error;
+};
+
 // Adds scenes to the tool; each scenes_*.cpp registers its own from a static initialiser.
 bool registerScenes(std::function<QList<Scene>()> scenes);
 [[nodiscard]] QList<Scene> registeredScenes();

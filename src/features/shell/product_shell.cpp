@@ -14,9 +14,15 @@ QStringList ProductShell::labels() const {
             QStringLiteral("Профиль")};
 }
 
-QStringList ProductShell::icons() const {
-    return {QStringLiteral("home"), QStringLiteral("emoji_events"), QStringLiteral("military_tech"),
-            QStringLiteral("leaderboard"), QStringLiteral("person")};
+QString ProductShell::icon(int section, bool selected) const {
+    // The icon font has no outlined house or trophy: their nearest outlined glyphs stand in.
+    static const QStringList filled{QStringLiteral("home"), QStringLiteral("emoji_events"),
+                                    QStringLiteral("military_tech"), QStringLiteral("leaderboard"),
+                                    QStringLiteral("person")};
+    static const QStringList outlined{QStringLiteral("roofing"), QStringLiteral("star_border"),
+                                      QStringLiteral("workspace_premium"), QStringLiteral("insert_chart_outlined"),
+                                      QStringLiteral("person_outline")};
+    return (selected ? filled : outlined).value(section);
 }
 
 } // namespace velmarisa

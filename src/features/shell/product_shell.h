@@ -14,8 +14,6 @@ class ProductShell : public QObject {
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
     /// The sections' labels in order.
     Q_PROPERTY(QStringList labels READ labels CONSTANT)
-    /// The sections' icon names in order.
-    Q_PROPERTY(QStringList icons READ icons CONSTANT)
 
 public:
     using QObject::QObject;
@@ -30,7 +28,8 @@ public:
     // Out-of-range indexes are ignored.
     void setSection(int section);
     [[nodiscard]] QStringList labels() const;
-    [[nodiscard]] QStringList icons() const;
+    // The glyph of a section's icon: outlined, filled when the section is selected.
+    [[nodiscard]] Q_INVOKABLE QString icon(int section, bool selected) const;
 
     Q_INVOKABLE void openTournaments() { setSection(tournaments); }
     Q_INVOKABLE void openAwards() { setSection(awards); }

@@ -109,7 +109,7 @@ Item {
                         id: placeholderSection
                         ShellSectionPlaceholder {
                             title: sectionLoader.modelData
-                            iconName: shellModel.icons[sectionLoader.index]
+                            iconName: shellModel.icon(sectionLoader.index, true)
                         }
                     }
                     Component {

@@ -50,7 +50,8 @@ Rectangle {
                     topPadding: 8
                     spacing: 2
                     K4Icon {
-                        name: bar.shell.icons[item.index]
+                        objectName: "icon"
+                        name: bar.shell.icon(item.index, item.selected)
                         size: 22
                         color: item.tint
                         anchors.horizontalCenter: parent.horizontalCenter

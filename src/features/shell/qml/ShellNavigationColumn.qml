@@ -77,7 +77,8 @@ Rectangle {
                     leftPadding: 14
                     spacing: 12
                     K4Icon {
-                        name: column.shell.icons[item.index]
+                        objectName: "icon"
+                        name: column.shell.icon(item.index, item.selected)
                         size: 22
                         color: item.selected ? ArenaTheme.accent : ArenaTheme.mutedText
                         anchors.verticalCenter: parent.verticalCenter

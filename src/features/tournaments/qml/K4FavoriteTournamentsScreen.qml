@@ -44,6 +44,7 @@ K4Page {
             width: ListView.view.width
             tappable: true
             padding: 14
+            Accessible.name: modelData.title
             onTapped: screen.navigator.open("tournamentDetail", { session: screen.session,
                                                                   tournamentId: modelData.tournamentId })
             RowLayout {

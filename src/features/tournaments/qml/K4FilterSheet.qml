@@ -81,6 +81,7 @@ K4Sheet {
                 objectName: "sheetReset"
                 flat: true
                 text: "Сбросить"
+                Accessible.name: text
                 font.family: ArenaTheme.fontFamily
                 palette.buttonText: ArenaTheme.accent
                 onClicked: sheet.reset()
@@ -153,6 +154,7 @@ K4Sheet {
                         RangeSlider {
                             id: range
                             objectName: "questionRange"
+                            Accessible.name: "Количество вопросов"
                             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                             from: 0
                             to: 80

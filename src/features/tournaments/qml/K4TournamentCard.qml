@@ -27,6 +27,8 @@ K4Card {
     padding: 16
     onTapped: card.opened()
     Accessible.name: title
+    // The card is one button for a screen reader: it hears what the card shows besides the title.
+    Accessible.description: [start, statusLine, mode, league, "Участники: " + seats].join(", ")
 
     RowLayout {
         width: parent.width

@@ -94,6 +94,8 @@ K4Page {
                     required property int index
                     objectName: "tab" + index
                     text: modelData
+                    // A control named only by its text is unnamed to a screen reader started after it was made.
+                    Accessible.name: text
                     onClicked: {
                         section.scrollPositions["tournament-catalog-" + catalogue.tab] = list.contentY
                         catalogue.tab = index
@@ -154,6 +156,7 @@ K4Page {
             Layout.leftMargin: 12
             flat: true
             text: "Сбросить поиск и фильтры"
+            Accessible.name: text
             font.family: ArenaTheme.fontFamily
             palette.buttonText: ArenaTheme.accent
             onClicked: catalogue.resetSearchAndFilters()
