@@ -25,7 +25,8 @@ const QString kPassword = QString::fromLatin1(devservice::demo::kPassword);
 constexpr char kHost[] = R"(
 import QtQuick
 import QtQuick.Window
-import Velmarisa
+import Velmarisa.Auth
+import Velmarisa.Design
 
 Window {
     id: host

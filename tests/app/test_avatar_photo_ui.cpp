@@ -1,6 +1,7 @@
 // An uploaded avatar photo comes from the service without a token; the catalogue picture stands in for it.
 #include "dev_service.h"
 #include "test_config.h"
+#include "velmarisa_modules.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -36,7 +37,7 @@ class TestAvatarPhotoUi : public QObject {
     std::unique_ptr<QQuickItem> avatar(const QString& key, bool withService) {
         QQmlComponent component(&m_engine);
         component.setData(
-            "import QtQuick\nimport Velmarisa\nItem {\n"
+            QByteArray("import QtQuick\n") + kVelmarisaImports + "Item {\n"
             "  required property url service\n"
             "  ProfileAvatarImage { objectName: \"avatar\"; size: 64; apiBaseUrl: service; avatarKey: \"" +
                 key.toUtf8() + "\" }\n}\n",

@@ -1,6 +1,7 @@
 // The game screen on screen: number keys and letters (Cyrillic or Latin) choose an option, Enter sends it,
 // Escape asks before leaving; the options stay the same items (with their focus) while the game runs.
 #include "await_task.h"
+#include "velmarisa_modules.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "features/gameplay/live_game_session.h"
@@ -94,7 +95,7 @@ struct GameScreen {
         if (!QTest::qWaitForWindowExposed(&window))
             return QStringLiteral("the window was not shown");
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Velmarisa\nItem {\n"
+        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports + "Item {\n"
                           "  required property SessionContext context\n"
                           "  required property var record\n"
                           "  anchors.fill: parent\n"

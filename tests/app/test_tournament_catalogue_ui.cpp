@@ -1,6 +1,7 @@
 // The tournaments section on screen: it shows the service's tournaments as cards, and typing in the search
 // field narrows them at once.
 #include "await_task.h"
+#include "velmarisa_modules.h"
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "features/auth/auth_controller.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
 
     void searchNarrowsTheCards() {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Velmarisa\nK4Tournaments {\n"
+        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports + "K4Tournaments {\n"
                           "  shown: true\n"
                           "  anchors.fill: parent\n}\n",
                           QUrl("qrc:/test/Catalogue.qml"));
@@ -133,7 +134,7 @@ private Q_SLOTS:
     // sheet, and the chip clicked before chooses again.
     void filterChipsFollowTheSheet() {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Velmarisa\nItem {\n  anchors.fill: parent\n"
+        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports + "Item {\n  anchors.fill: parent\n"
                           "  property alias sheet: filters\n  K4FilterSheet { id: filters }\n}\n",
                           QUrl("qrc:/test/Filters.qml"));
         std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));

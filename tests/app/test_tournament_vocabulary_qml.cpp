@@ -18,6 +18,7 @@ private Q_SLOTS:
         component.setData(R"(
             import QtQml
             import Velmarisa
+            import Velmarisa.Tournaments
             QtObject {
                 property string league: TournamentVocabulary.publicLeagueName("premier_b")
                 property string mode: TournamentVocabulary.gameMode(undefined)

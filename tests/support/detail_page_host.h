@@ -11,6 +11,7 @@
 #include <QtDebug>
 
 #include <memory>
+#include "velmarisa_modules.h"
 
 // The client's navigator with its routes, shown in the window (objectName "stack"), with a tournament's
 // detail page opened on it as the catalogue opens it. Null (with the engine's errors printed) when the page
@@ -21,7 +22,7 @@ inline std::unique_ptr<QQuickItem> openDetailPage(QQmlEngine& engine, QQuickWind
                                                   const QString& tournamentId) {
     velmarisa::addScreenRoutes(navigator);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Velmarisa\n"
+    component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports +
                       "NavigatorView { objectName: \"stack\"; anchors.fill: parent }\n",
                       QUrl("qrc:/test/Detail.qml"));
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(

@@ -1,6 +1,7 @@
 #include "scene.h"
 
 #include "storage/memory_storage.h"
+#include "velmarisa_modules.h"
 
 namespace velmarisa::screenshots {
 
@@ -39,7 +40,7 @@ StagedScene::StagedScene(const Scene& scene, const QString& qmlImportPath) {
     if (scene.component.isEmpty())
         m_engine->loadData("import Velmarisa\nMain {}\n");
     else
-        m_engine->loadData("import QtQuick\nimport Velmarisa\nWindow { "
+        m_engine->loadData(QByteArray("import QtQuick\n") + kVelmarisaImports + "Window { "
                            "required property var appState; visible: true; color: \"#02091B\"\n" +
                            scene.component + "\n}\n");
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -10,6 +11,8 @@ namespace velmarisa {
 // Stateless, so one instance serves as a QML singleton.
 class Scores : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     using QObject::QObject;
