@@ -5,11 +5,18 @@
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "features/auth/auth_controller.h"
+#include "features/tournaments/k4_favorite_tournaments_model.h"
+#include "features/tournaments/k4_favorites.h"
+#include "features/tournaments/tournament_api.h"
+#include "json/readers.h"
+#include "navigation/navigator.h"
 #include "session/session_context.h"
 #include "storage/memory_storage.h"
 #include "test_config.h"
 
 #include <QAccessible>
+#include <QJsonArray>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,6 +54,12 @@ class TestTournamentCatalogueUi : public QObject {
                 return found;
         }
         return nullptr;
+    }
+
+    static QQuickItem* cardAt(QQuickItem* list, int row) {
+        QQuickItem* card = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, row));
+        return card;
     }
 
     void typeText(const QString& text) {
@@ -170,6 +183,72 @@ private Q_SLOTS:
                                           Q_ARG(QVariant, month)));
         QVERIFY(current("chip-month"));
         QVERIFY(!current("chip-week"));
+    }
+
+    // A reload of the favourites changes only the cards that changed: the others keep their delegates, so
+    // the card that has the keyboard focus keeps it while another is renamed or un-marked.
+    void favouritesReloadKeepsTheOtherCards() {
+        TournamentApi api(localConfig(m_service.port()), testHttp());
+        const QString token = testing::awaitTask(m_session->tokens().validAccessToken());
+        const QJsonArray listed = testing::awaitTask(api.catalog(token)).value("tournaments").toArray();
+        QVERIFY(listed.size() >= 3);
+        QStringList ids;
+        for (int row = 0; row < 3; ++row)
+            ids.append(json::textForm(listed.at(row).toObject().value("tournamentId")));
+        const std::shared_ptr<K4Favorites> favorites = K4Favorites::shared(m_session->storage());
+        testing::awaitTask(favorites->reloadNow());
+        for (const QString& id : std::as_const(ids)) {
+            if (!favorites->contains(id))
+                QVERIFY(testing::awaitTask(favorites->toggleNow(id)));
+        }
+
+        Navigator navigator;
+        QQmlComponent component(&m_engine);
+        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports +
+                              "K4FavoriteTournamentsScreen { anchors.fill: parent }\n",
+                          QUrl("qrc:/test/Favourites.qml"));
+        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"session", QVariant::fromValue(m_session.get())},
+             {"navigator", QVariant::fromValue(&navigator)}})));
+        QVERIFY2(screen, qPrintable(component.errorString()));
+        screen->setParentItem(m_window.contentItem());
+        screen->setSize(m_window.size());
+        auto* model = screen->findChild<K4FavoriteTournamentsModel*>();
+        auto* list = screen->findChild<QQuickItem*>("favoritesList");
+        QVERIFY(model && list);
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        QTRY_VERIFY(cardAt(list, 2));
+        const QPointer<QQuickItem> second = cardAt(list, 1);
+        const QPointer<QQuickItem> third = cardAt(list, 2);
+        QCOMPARE(third->property("tournamentId").toString(), ids.at(2));
+        third->forceActiveFocus();
+        QVERIFY(third->hasActiveFocus());
+
+        // Another card renamed: its delegate shows the new title, the focused one is untouched.
+        const QString title = m_service.tournaments().byId(ids.at(1))->title;
+        m_service.tournaments().byId(ids.at(1))->title = QStringLiteral("Переименованный турнир");
+        model->reload();
+        QTRY_COMPARE(second ? second->property("title").toString() : QString(),
+                     QStringLiteral("Переименованный турнир"));
+        QCOMPARE(cardAt(list, 1), second.data());
+        QCOMPARE(cardAt(list, 2), third.data());
+        QVERIFY(third->hasActiveFocus());
+        m_service.tournaments().byId(ids.at(1))->title = title;
+
+        // The first one un-marked: it goes, the others move up with their delegates and the focus.
+        QVERIFY(!testing::awaitTask(favorites->toggleNow(ids.at(0))));
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        // The removed card goes on the view's next layout.
+        QTRY_COMPARE(cardAt(list, 0), second.data());
+        QVERIFY(second && third);
+        QCOMPARE(cardAt(list, 1), third.data());
+        QCOMPARE(third->property("tournamentId").toString(), ids.at(2));
+        QVERIFY(third->hasActiveFocus());
+
+        for (const QString& id : ids.mid(1))
+            QVERIFY(!testing::awaitTask(favorites->toggleNow(id)));
+        QTRY_COMPARE(list->property("count").toInt(), 0);
+        QVERIFY(screen->findChild<QQuickItem*>("favoritesState")->isVisible());
     }
 };
 

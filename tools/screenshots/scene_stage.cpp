@@ -7,6 +7,11 @@ namespace velmarisa::screenshots {
 
 namespace {
 
+// The theme's colour changes last 200 ms. A longer animation (a countdown) is shown where it is after the
+// limit.
+constexpr int kColourChangeMs = 250;
+constexpr int kSettleLimitMs = 1300;
+
 // Secure storage that is not available, as on a desktop without a keyring.
 class UnavailableStorage final : public SecureStorage {
 public:
@@ -16,6 +21,36 @@ public:
     QCoro::Task<> write(QString, QString) override { throw StorageError(QStringLiteral("no keyring")); }
     QCoro::Task<> deleteAll() override { throw StorageError(QStringLiteral("no keyring")); }
 };
+
+// Whether the object is, or belongs to, an item shown on the window: a page the window has let go of (waiting
+// for its deletion) is not.
+bool shown(QObject* object, QQuickWindow& window) {
+    while (object && !qobject_cast<QQuickItem*>(object))
+        object = object->parent();
+    auto* item = qobject_cast<QQuickItem*>(object);
+    return item && item->window() == &window && item->isVisible();
+}
+
+// Whether something on the window is still on its way to how the scene looks: a picture still loading, a
+// transition or a finite animation still running (endless ones, such as a spinner, never end and are not
+// waited for).
+bool settling(QQuickWindow& window) {
+    QList<QObject*> objects = window.contentItem()->findChildren<QObject*>();
+    objects.append(window.findChildren<QObject*>());
+    return std::any_of(objects.cbegin(), objects.cend(), [&window](QObject* object) {
+        if (object->inherits("QQuickImageBase"))
+            return shown(object, window) && object->property("status").toInt() == 2; // Image.Loading
+        // Transitions run no animation object of their own: a page being pushed, a sheet opening.
+        if (object->inherits("QQuickStackView"))
+            return shown(object, window) && object->property("busy").toBool();
+        if (object->inherits("QQuickPopup"))
+            return object->property("visible").toBool() && !object->property("opened").toBool();
+        if (object->inherits("QQuickAbstractAnimation"))
+            return shown(object, window) && object->property("running").toBool() &&
+                   object->property("loops").toInt() > 0;
+        return false;
+    });
+}
 
 } // namespace
 
@@ -52,6 +87,10 @@ StagedScene::StagedScene(const Scene& scene, const QString& qmlImportPath) {
     QElapsedTimer timer;
     timer.start();
     while (!scene.ready(*state, *window)) {
+        // The client's opening flight is the same in every scene and not what any scene shows: it ends at
+        // once rather than after its seconds.
+        if (AuthFlow* flow = signInFlow(*window); flow && flow->page() == AuthFlow::Page::Intro)
+            flow->finishIntro();
         if (timer.elapsed() > 10000) {
             m_error = QStringLiteral("never became ready");
             return;
@@ -60,7 +99,11 @@ StagedScene::StagedScene(const Scene& scene, const QString& qmlImportPath) {
     }
     if (scene.act)
         scene.act(*state, *window);
-    spin(1300); // images decode and the landing and reveal animations settle
+    // Images decode and the landing and reveal animations settle; colour changes (no animation object to ask)
+    // take their few frames.
+    timer.restart();
+    while (timer.elapsed() < kSettleLimitMs && (timer.elapsed() < kColourChangeMs || settling(*window)))
+        spin(20);
     m_window = window;
 }
 

@@ -1,7 +1,6 @@
 #include "k4_favorite_tournaments_model.h"
 
 #include "async/detached.h"
-#include "tournament_labels.h"
 #include "json/readers.h"
 
 #include <QJsonArray>
@@ -61,19 +60,17 @@ QCoro::Task<> K4FavoriteTournamentsModel::load() {
     if (!self)
         co_return;
     const QStringList ids = m_favorites->ids();
-    QVariantList tournaments;
+    QList<QJsonObject> favourites;
     for (const QJsonValue& value : page.value("tournaments").toArray()) {
         const QJsonObject record = value.toObject();
-        const QString id = json::textForm(record.value("tournamentId"));
-        if (!ids.contains(id))
-            continue;
-        tournaments.append(QVariantMap{{"tournamentId", id},
-                                       {"title", record.value("title").toVariant().toString()},
-                                       {"trophy", tournamentTrophyAsset(record.value("trophyKey"))}});
+        if (ids.contains(json::textForm(record.value("tournamentId"))))
+            favourites.append(record);
     }
-    m_tournaments = std::move(tournaments);
-    m_loaded = true;
-    Q_EMIT changed();
+    m_cards->replace(std::move(favourites), {});
+    if (!m_loaded) {
+        m_loaded = true;
+        Q_EMIT changed();
+    }
 }
 
 } // namespace velmarisa

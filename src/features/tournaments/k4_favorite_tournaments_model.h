@@ -4,10 +4,10 @@
 #include "network/access_token_provider.h"
 #include "session/session_context.h"
 #include "tournament_api.h"
+#include "tournament_card_list.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 
 #include <memory>
 #include <QtQml/qqmlregistration.h>
@@ -15,6 +15,7 @@
 namespace velmarisa {
 
 // The favourites screen: the favourite tournaments found on the first catalogue page, in its order.
+// A reload changes the cards one by one, so the cards that stay keep their delegates (and focus).
 // A failed load leaves the loading state on screen.
 class K4FavoriteTournamentsModel : public QObject {
     Q_OBJECT
@@ -24,8 +25,8 @@ class K4FavoriteTournamentsModel : public QObject {
         velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)
     /// True once a load has succeeded.
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-    /// The favourite records: {tournamentId, title, trophy}.
-    Q_PROPERTY(QVariantList tournaments READ tournaments NOTIFY changed)
+    /// The favourite tournaments' cards (roles tournamentId, title, trophy and the catalogue's others).
+    Q_PROPERTY(velmarisa::TournamentCardList* tournaments READ tournaments CONSTANT)
     /// The favourite marks of this screen's hearts.
     Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY sessionChanged)
 
@@ -37,7 +38,7 @@ public:
     [[nodiscard]] SessionContext* session() const { return m_session; }
     void setSession(SessionContext* session);
     [[nodiscard]] bool loaded() const { return m_loaded; }
-    [[nodiscard]] const QVariantList& tournaments() const { return m_tournaments; }
+    [[nodiscard]] TournamentCardList* tournaments() const { return m_cards; }
     [[nodiscard]] K4Favorites* favorites() const { return m_favorites.get(); }
 
     Q_INVOKABLE void reload();
@@ -56,7 +57,7 @@ private:
     std::shared_ptr<TournamentApi> m_api;
     std::shared_ptr<K4Favorites> m_favorites;
     bool m_loaded = false;
-    QVariantList m_tournaments;
+    TournamentCardList* m_cards = new TournamentCardList(this);
 };
 
 } // namespace velmarisa

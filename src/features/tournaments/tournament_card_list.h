@@ -8,11 +8,12 @@
 
 namespace velmarisa {
 
-// The catalogue cards of the listed records, with the texts each card shows already made.
+// Tournament cards of the listed records (the catalogue's, the favourites'), with the texts each card shows
+// already made.
 class TournamentCardList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by the catalogue")
+    QML_UNCREATABLE("Owned by the screen's model")
     /// Number of cards.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 

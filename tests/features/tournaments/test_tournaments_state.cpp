@@ -303,13 +303,16 @@ private Q_SLOTS:
             m_tokens, std::make_shared<TournamentApi>(localConfig(m_service.port()), testHttp()), m_storage);
         screen.reload();
         QTRY_VERIFY(screen.loaded());
-        QCOMPARE(screen.tournaments().size(), 1);
-        QCOMPARE(screen.tournaments().at(0).toMap().value("tournamentId").toString(), id);
+        QCOMPARE(screen.tournaments()->count(), 1);
+        QCOMPARE(screen.tournaments()
+                     ->data(screen.tournaments()->index(0), TournamentCardList::TournamentIdRole)
+                     .toString(),
+                 id);
         // Un-marking on the favourites screen takes it off the list.
         screen.favorites()->toggle(id);
-        QTRY_COMPARE(screen.tournaments().size(), 0);
+        QTRY_COMPARE(screen.tournaments()->count(), 0);
         screen.favorites()->toggle(id);
-        QTRY_COMPARE(screen.tournaments().size(), 1);
+        QTRY_COMPARE(screen.tournaments()->count(), 1);
 
         // Signing out clears the storage, favourites included.
         awaitTask(m_storage->deleteAll());

@@ -5,7 +5,8 @@ import Velmarisa.Core
 import Velmarisa.Design
 import Velmarisa.Tournaments
 
-// "Избранные турниры": the favourite tournaments of the first catalogue page; a card opens its detail.
+// "Избранные турниры": the favourite tournaments of the first catalogue page; a card opens its detail. A
+// reload changes the cards in place: the cards that stay keep their delegates and focus.
 K4Page {
     id: screen
 
@@ -34,32 +35,38 @@ K4Page {
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        visible: favoritesModel.loaded && favoritesModel.tournaments.length > 0
+        visible: favoritesModel.loaded && favoritesModel.tournaments.count > 0
         model: favoritesModel.tournaments
         spacing: 12
         clip: true
         delegate: K4Card {
             id: card
-            required property var modelData
+            required property string tournamentId
+            required property string title
+            required property string trophy
+            required property int index
             width: ListView.view.width
+            // The view's current card follows the focus: otherwise a removed current card would hand the
+            // focus to its successor.
+            onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
             tappable: true
             padding: 14
-            Accessible.name: modelData.title
+            Accessible.name: card.title
             onTapped: screen.navigator.open("tournamentDetail", { session: screen.session,
-                                                                  tournamentId: modelData.tournamentId })
+                                                                  tournamentId: card.tournamentId })
             RowLayout {
                 width: parent.width
                 spacing: 14
                 Image {
                     Layout.preferredWidth: 48
                     Layout.preferredHeight: 58
-                    source: "qrc:/" + card.modelData.trophy
+                    source: "qrc:/" + card.trophy
                     sourceSize: Qt.size(96, 116)
                     fillMode: Image.PreserveAspectFit
                 }
                 K4Paragraph {
                     Layout.fillWidth: true
-                    text: card.modelData.title
+                    text: card.title
                     lineHeight: 1
                     font.pixelSize: ArenaTheme.sectionSize
                     font.weight: Font.ExtraBold
@@ -68,7 +75,7 @@ K4Page {
                 }
                 K4FavoriteButton {
                     favorites: favoritesModel.favorites
-                    tournamentId: card.modelData.tournamentId
+                    tournamentId: card.tournamentId
                 }
             }
         }
@@ -77,7 +84,7 @@ K4Page {
     K4State {
         objectName: "favoritesState"
         anchors.fill: parent
-        visible: !favoritesModel.loaded || favoritesModel.tournaments.length === 0
+        visible: !favoritesModel.loaded || favoritesModel.tournaments.count === 0
         title: favoritesModel.loaded ? "Пока ничего не добавлено" : "Загружаем избранное"
         message: favoritesModel.loaded ? "Нажмите на сердце в карточке турнира — он появится здесь." : ""
         iconName: favoritesModel.loaded ? "favorite_border" : "hourglass_top"
