@@ -32,24 +32,24 @@ K4Page {
     ListView {
         objectName: "favoritesList"
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.leftMargin: ArenaTheme.space8
+        anchors.rightMargin: ArenaTheme.space8
         visible: favoritesModel.loaded && favoritesModel.tournaments.length > 0
         model: favoritesModel.tournaments
-        spacing: 12
+        spacing: ArenaTheme.space6
         clip: true
         delegate: K4Card {
             id: card
             required property var modelData
             width: ListView.view.width
             tappable: true
-            padding: 14
+            padding: ArenaTheme.space7
             Accessible.name: modelData.title
             onTapped: screen.navigator.open("tournamentDetail", { session: screen.session,
                                                                   tournamentId: modelData.tournamentId })
             RowLayout {
                 width: parent.width
-                spacing: 14
+                spacing: ArenaTheme.space7
                 Image {
                     Layout.preferredWidth: 48
                     Layout.preferredHeight: 58
