@@ -73,6 +73,8 @@ Item {
     readonly property int leadSize: 17
     readonly property int displaySize: 30
     readonly property int brandSize: 44
+    // A finished player's own place on the result screen.
+    readonly property int placeSize: 40
 
     // Spacing scale in steps of 2 px: spaceN is 2 × N pixels. Gaps, margins and paddings take a step of it.
     readonly property int space1: 2

@@ -68,7 +68,7 @@ AbstractButton {
             Layout.fillWidth: true
             text: button.optionText
             color: ArenaTheme.text
-            font.pixelSize: button.compact ? ArenaTheme.middleBodySize : ArenaTheme.bodySize + 1
+            font.pixelSize: button.compact ? ArenaTheme.middleBodySize : ArenaTheme.largeBodySize
             font.weight: button.selected ? Font.Bold : Font.Medium
             wrapMode: Text.WordWrap
         }

@@ -100,7 +100,7 @@ K4DetailScaffold {
                             horizontalAlignment: Text.AlignHCenter
                             text: outcome.placeTitle
                             color: ArenaTheme.text
-                            font.pixelSize: outcome.hasOwnRow ? ArenaTheme.largeHeadingSize + 8 : ArenaTheme.headlineSize
+                            font.pixelSize: outcome.hasOwnRow ? ArenaTheme.placeSize : ArenaTheme.headlineSize
                             font.weight: Font.Black
                             wrapMode: Text.WordWrap
                             Accessible.role: Accessible.Heading
