@@ -18,7 +18,7 @@ Window {
     minimumWidth: 360
     minimumHeight: 560
     visible: true
-    color: "#02091B"
+    color: ArenaTheme.windowBackground
 
     Binding { target: ArenaTheme; property: "highContrast"; value: root.appState.preferences.useHighContrast }
     Binding { target: ArenaTheme; property: "animationsEnabled"; value: root.appState.preferences.animationsEnabled }

@@ -32,6 +32,18 @@ Item {
     readonly property color scrim: Qt.rgba(0.01, 0.03, 0.08, 0.72)
     readonly property color mutedTextLight: "#AFBAD4"
     readonly property color mutedTextLavender: "#B8B8D5"
+    // The window behind every screen.
+    readonly property color windowBackground: "#02091B"
+    // The wide shell's navigation column and the shadow it casts on the content.
+    readonly property color navigationBackdrop: Qt.rgba(0.012, 0.02, 0.05, 0.95)
+    readonly property color navigationShadow: Qt.rgba(0, 0, 0, 0.28)
+    // A player who is in the lobby now.
+    readonly property color onlineDot: "#52D800"
+    // The launch screen's progress stripe runs from this blue over accent and warning to this pink.
+    readonly property color launchGradientStart: "#82B9ED"
+    readonly property color launchGradientEnd: "#FF35B5"
+    // The lobby countdown's ring turns from accent through this blue and secondary back to accent.
+    readonly property color countdownBlue: "#0066FF"
 
     // Colours that the high-contrast variant changes; animated on a theme change.
     property color text: highContrast ? "#FFFFFF" : "#F7F5FF"
@@ -54,6 +66,38 @@ Item {
     readonly property int middleBodySize: 14
     readonly property int smallBodySize: 13
     readonly property int labelSize: 14
+    readonly property int microSize: 10
+    readonly property int captionSize: 11
+    readonly property int smallLabelSize: 12
+    readonly property int largeBodySize: 16
+    readonly property int leadSize: 17
+    readonly property int displaySize: 30
+    readonly property int brandSize: 44
+    // A finished player's own place on the result screen.
+    readonly property int placeSize: 40
+
+    // Spacing scale in steps of 2 px: spaceN is 2 × N pixels. Gaps, margins and paddings take a step of it.
+    readonly property int space1: 2
+    readonly property int space2: 4
+    readonly property int space3: 6
+    readonly property int space4: 8
+    readonly property int space5: 10
+    readonly property int space6: 12
+    readonly property int space7: 14
+    readonly property int space8: 16
+    readonly property int space9: 18
+    readonly property int space10: 20
+    readonly property int space11: 22
+    readonly property int space12: 24
+    readonly property int space24: 48
+    readonly property int space32: 64
+    // How far a field's text starts after a leading icon.
+    readonly property int leadingIconInset: 44
+
+    // Sizes that recur: icons beside text and in controls, and the height of a row you can press.
+    readonly property int iconSize: 22
+    readonly property int smallIconSize: 20
+    readonly property int controlHeight: 48
 
     // Shapes.
     readonly property int cardRadius: 22

@@ -16,7 +16,7 @@ K4DetailScaffold {
     required property string tournamentId
     readonly property alias model: spectating
     readonly property bool tight: Window.width <= 340 && Window.height < 700
-    readonly property int gap: tight ? 10 : 16
+    readonly property int gap: tight ? ArenaTheme.space5 : ArenaTheme.space8
 
     contentWidth: 920
     header: Component {
@@ -58,7 +58,7 @@ K4DetailScaffold {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: ArenaTheme.space6
                 Rectangle {
                     objectName: "liveChip"
                     implicitWidth: chipRow.implicitWidth + 20
@@ -70,7 +70,7 @@ K4DetailScaffold {
                     Row {
                         id: chipRow
                         anchors.centerIn: parent
-                        spacing: 6
+                        spacing: ArenaTheme.space3
                         Rectangle {
                             width: 8
                             height: 8
@@ -81,7 +81,7 @@ K4DetailScaffold {
                         K4Text {
                             text: "ПРЯМОЙ ЭФИР"
                             color: ArenaTheme.text
-                            font.pixelSize: 11
+                            font.pixelSize: ArenaTheme.captionSize
                             font.weight: Font.ExtraBold
                             font.letterSpacing: 0.8
                             anchors.verticalCenter: parent.verticalCenter
@@ -93,7 +93,7 @@ K4DetailScaffold {
                     Layout.fillWidth: true
                     text: spectating.phaseLabel
                     color: ArenaTheme.mutedText
-                    font.pixelSize: 12
+                    font.pixelSize: ArenaTheme.smallLabelSize
                     font.weight: Font.ExtraBold
                     font.letterSpacing: 0.8
                     elide: Text.ElideRight
@@ -104,17 +104,17 @@ K4DetailScaffold {
                 objectName: "broadcastCard"
                 Layout.fillWidth: true
                 accent: ArenaTheme.secondary
-                padding: page.tight ? 12 : 18
+                padding: page.tight ? ArenaTheme.space6 : ArenaTheme.space9
                 implicitHeight: broadcast.implicitHeight + 2 * padding
 
                 RowLayout {
                     id: broadcast
                     width: parent.width
-                    spacing: 14
+                    spacing: ArenaTheme.space7
                     Rectangle {
                         Layout.alignment: Qt.AlignTop
                         implicitWidth: 48
-                        implicitHeight: 48
+                        implicitHeight: ArenaTheme.controlHeight
                         radius: 16
                         color: ArenaTheme.alpha(ArenaTheme.secondary, 0.16)
                         K4Icon {
@@ -126,7 +126,7 @@ K4DetailScaffold {
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 6
+                        spacing: ArenaTheme.space3
                         K4Text {
                             objectName: "broadcastTitle"
                             Layout.fillWidth: true
@@ -145,7 +145,7 @@ K4DetailScaffold {
                             font.pixelSize: ArenaTheme.middleBodySize
                         }
                         RowLayout {
-                            spacing: 6
+                            spacing: ArenaTheme.space3
                             K4Icon {
                                 objectName: "connectionIcon"
                                 name: spectating.synchronized ? "cloud_done" : "sync"
@@ -172,18 +172,18 @@ K4DetailScaffold {
             K4Card {
                 objectName: "nowCard"
                 Layout.fillWidth: true
-                padding: page.tight ? 12 : 18
+                padding: page.tight ? ArenaTheme.space6 : ArenaTheme.space9
                 implicitHeight: now.implicitHeight + 2 * padding
 
                 ColumnLayout {
                     id: now
                     width: parent.width
-                    spacing: 8
+                    spacing: ArenaTheme.space4
                     K4Text {
                         visible: spectating.hasQuestion
                         text: "ТЕКУЩИЙ ВОПРОС"
                         color: ArenaTheme.accent
-                        font.pixelSize: 11
+                        font.pixelSize: ArenaTheme.captionSize
                         font.weight: Font.ExtraBold
                         font.letterSpacing: 0.8
                     }
@@ -192,17 +192,17 @@ K4DetailScaffold {
                         Layout.fillWidth: true
                         visible: spectating.hasQuestion
                         text: spectating.questionText
-                        font.pixelSize: 17
+                        font.pixelSize: ArenaTheme.leadSize
                         font.weight: Font.DemiBold
                     }
                     RowLayout {
                         objectName: "waitingStage"
                         Layout.fillWidth: true
                         visible: !spectating.hasQuestion
-                        spacing: 10
+                        spacing: ArenaTheme.space5
                         K4Icon {
                             name: "hourglass_empty"
-                            size: 22
+                            size: ArenaTheme.iconSize
                             color: ArenaTheme.warning
                         }
                         K4Paragraph {
@@ -223,7 +223,7 @@ K4DetailScaffold {
             }
             Column {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: ArenaTheme.space5
                 Repeater {
                     objectName: "leaders"
                     model: spectating.leaders
@@ -235,14 +235,14 @@ K4DetailScaffold {
                         required property string name
                         required property string score
                         width: parent.width
-                        padding: 12
+                        padding: ArenaTheme.space6
                         implicitHeight: leaderRow.implicitHeight + 2 * padding
                         Accessible.name: leader.rank + ", " + leader.name + ", " + leader.score
 
                         RowLayout {
                             id: leaderRow
                             width: parent.width
-                            spacing: 12
+                            spacing: ArenaTheme.space6
                             K4Text {
                                 Layout.preferredWidth: 30
                                 text: leader.rank
@@ -279,15 +279,15 @@ K4DetailScaffold {
                 Layout.fillWidth: true
                 visible: spectating.resultAvailable
                 accent: ArenaTheme.warning
-                padding: 16
+                padding: ArenaTheme.space8
                 implicitHeight: resultRow.implicitHeight + 2 * padding
                 RowLayout {
                     id: resultRow
                     width: parent.width
-                    spacing: 10
+                    spacing: ArenaTheme.space5
                     K4Icon {
                         name: "emoji_events"
-                        size: 22
+                        size: ArenaTheme.iconSize
                         color: ArenaTheme.warning
                     }
                     K4Paragraph {

@@ -21,7 +21,7 @@ Item {
     signal back()
 
     readonly property bool login: variant === "login"
-    readonly property real topMargin: width >= 700 || !hasBack ? 20 : 64
+    readonly property real topMargin: width >= 700 || !hasBack ? ArenaTheme.space10 : ArenaTheme.space32
 
     Flickable {
         id: scroller
@@ -52,9 +52,9 @@ Item {
             K4Paragraph {
                 objectName: "authCardTitle"
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: ArenaTheme.space6
                 text: card.title
-                font.pixelSize: 30
+                font.pixelSize: ArenaTheme.displaySize
                 font.weight: Font.Bold
                 horizontalAlignment: Text.AlignHCenter
                 Accessible.role: Accessible.Heading
@@ -63,30 +63,30 @@ Item {
             K4Paragraph {
                 objectName: "authCardSubtitle"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: ArenaTheme.space4
                 text: card.subtitle
                 color: ArenaTheme.mutedText
-                font.pixelSize: 14
+                font.pixelSize: ArenaTheme.middleBodySize
                 horizontalAlignment: Text.AlignHCenter
             }
             ColumnLayout {
                 id: body
                 Layout.fillWidth: true
-                Layout.topMargin: 24
-                spacing: 12
+                Layout.topMargin: ArenaTheme.space12
+                spacing: ArenaTheme.space6
                 opacity: 0
                 transform: Translate { id: rise; y: 24 }
             }
             Row {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 20
+                Layout.topMargin: ArenaTheme.space10
                 visible: card.login
-                spacing: 6
+                spacing: ArenaTheme.space3
                 K4Icon { name: "shield"; size: 16; color: ArenaTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                 K4Paragraph {
                     text: "Защищённое соединение"
                     color: ArenaTheme.mutedText
-                    font.pixelSize: 12
+                    font.pixelSize: ArenaTheme.smallLabelSize
                     wrapMode: Text.NoWrap
                     anchors.verticalCenter: parent.verticalCenter
                 }

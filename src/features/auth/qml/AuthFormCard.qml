@@ -62,7 +62,7 @@ AuthCard {
     }
     Row {
         Layout.alignment: Qt.AlignHCenter
-        spacing: 4
+        spacing: ArenaTheme.space2
         K4LinkButton {
             objectName: "firstLink"
             text: form.flow.firstLinkLabel

@@ -29,7 +29,7 @@ AuthTextField {
         width: 40
         height: 40
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: ArenaTheme.space4
         anchors.verticalCenter: parent.verticalCenter
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
@@ -51,7 +51,7 @@ AuthTextField {
         }
         contentItem: K4Icon {
             name: field.revealed ? "visibility_off" : "visibility"
-            size: 20
+            size: ArenaTheme.smallIconSize
             color: ArenaTheme.mutedText
         }
     }

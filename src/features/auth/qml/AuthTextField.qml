@@ -16,10 +16,10 @@ TextField {
     property real trailingSpace: 0
 
     implicitHeight: 56
-    leftPadding: iconName.length > 0 ? 48 : 16
-    rightPadding: 16 + trailingSpace
-    topPadding: text.length > 0 ? 22 : 0
-    bottomPadding: text.length > 0 ? 6 : 0
+    leftPadding: iconName.length > 0 ? ArenaTheme.space24 : ArenaTheme.space8
+    rightPadding: ArenaTheme.space8 + trailingSpace
+    topPadding: text.length > 0 ? ArenaTheme.space11 : 0
+    bottomPadding: text.length > 0 ? ArenaTheme.space3 : 0
     verticalAlignment: TextInput.AlignVCenter
     placeholderText: label
     placeholderTextColor: ArenaTheme.mutedText
@@ -42,7 +42,7 @@ TextField {
         K4Icon {
             visible: field.iconName.length > 0
             name: field.iconName
-            size: 20
+            size: ArenaTheme.smallIconSize
             color: field.activeFocus ? ArenaTheme.accent : ArenaTheme.mutedText
             x: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -51,7 +51,7 @@ TextField {
             visible: field.text.length > 0
             text: field.label
             color: field.activeFocus ? ArenaTheme.accent : ArenaTheme.mutedText
-            font.pixelSize: 11
+            font.pixelSize: ArenaTheme.captionSize
             x: field.leftPadding
             y: 7
             Accessible.ignored: true

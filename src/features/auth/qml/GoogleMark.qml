@@ -7,6 +7,11 @@ Canvas {
     id: mark
 
     property real size: 20
+    // Google's brand colours belong to its mark, not to our theme: they stay here and never change with it.
+    readonly property color brandRed: "#EA4335"
+    readonly property color brandYellow: "#FBBC05"
+    readonly property color brandGreen: "#34A853"
+    readonly property color brandBlue: "#4285F4"
 
     implicitWidth: size
     implicitHeight: size
@@ -27,11 +32,11 @@ Canvas {
             ctx.arc(c, c, r, from * deg, to * deg, false)
             ctx.stroke()
         }
-        arc("#EA4335", -140, -42)
-        arc("#FBBC05", 140, 220)
-        arc("#34A853", 42, 140)
-        arc("#4285F4", 0, 42)
-        ctx.fillStyle = "#4285F4"
+        arc(mark.brandRed, -140, -42)
+        arc(mark.brandYellow, 140, 220)
+        arc(mark.brandGreen, 42, 140)
+        arc(mark.brandBlue, 0, 42)
+        ctx.fillStyle = mark.brandBlue
         ctx.fillRect(c - stroke * 0.1, c - stroke / 2, r + stroke / 2 + stroke * 0.1, stroke)
     }
     onWidthChanged: requestPaint()

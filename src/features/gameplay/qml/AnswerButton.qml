@@ -46,9 +46,9 @@ AbstractButton {
 
     contentItem: RowLayout {
         id: content
-        spacing: button.compact ? 10 : 14
+        spacing: button.compact ? ArenaTheme.space5 : ArenaTheme.space7
         Rectangle {
-            Layout.leftMargin: button.compact ? 8 : 12
+            Layout.leftMargin: button.compact ? ArenaTheme.space4 : ArenaTheme.space6
             implicitWidth: button.compact ? 28 : 36
             implicitHeight: implicitWidth
             radius: width / 2
@@ -60,7 +60,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 text: button.letter
                 color: button.selected ? ArenaTheme.textOnAccent : ArenaTheme.text
-                font.pixelSize: button.compact ? 13 : 15
+                font.pixelSize: button.compact ? ArenaTheme.smallBodySize : ArenaTheme.bodySize
                 font.weight: Font.ExtraBold
             }
         }
@@ -68,13 +68,13 @@ AbstractButton {
             Layout.fillWidth: true
             text: button.optionText
             color: ArenaTheme.text
-            font.pixelSize: button.compact ? ArenaTheme.middleBodySize : ArenaTheme.bodySize + 1
+            font.pixelSize: button.compact ? ArenaTheme.middleBodySize : ArenaTheme.largeBodySize
             font.weight: button.selected ? Font.Bold : Font.Medium
             wrapMode: Text.WordWrap
         }
         K4Icon {
             objectName: "optionMark"
-            Layout.rightMargin: button.compact ? 10 : 14
+            Layout.rightMargin: button.compact ? ArenaTheme.space5 : ArenaTheme.space7
             name: button.locked ? "lock" : "check_circle"
             size: button.compact ? 18 : 22
             color: ArenaTheme.accent

@@ -20,14 +20,14 @@ Rectangle {
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: 14
-        spacing: 8
+        anchors.margins: ArenaTheme.space7
+        spacing: ArenaTheme.space4
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: ArenaTheme.space5
             K4Icon {
                 name: "signal_wifi_off"
-                size: 22
+                size: ArenaTheme.iconSize
                 color: ArenaTheme.error
             }
             K4Text {

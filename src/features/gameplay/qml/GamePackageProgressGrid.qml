@@ -10,7 +10,7 @@ ColumnLayout {
 
     required property GamePackageProgress model
 
-    spacing: 6
+    spacing: ArenaTheme.space3
     visible: model.visible
 
     RowLayout {
@@ -19,7 +19,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: grid.model.title
             color: ArenaTheme.mutedText
-            font.pixelSize: 12
+            font.pixelSize: ArenaTheme.smallLabelSize
             font.weight: Font.Bold
             font.capitalization: Font.AllUppercase
         }
@@ -27,7 +27,7 @@ ColumnLayout {
             objectName: "progressCount"
             text: grid.model.countText
             color: ArenaTheme.mutedText
-            font.pixelSize: 12
+            font.pixelSize: ArenaTheme.smallLabelSize
             font.weight: Font.Bold
         }
     }
@@ -57,7 +57,7 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.topic
                 color: ArenaTheme.text
-                font.pixelSize: grid.model.compact ? 11 : 12
+                font.pixelSize: grid.model.compact ? ArenaTheme.captionSize : ArenaTheme.smallLabelSize
                 font.weight: Font.DemiBold
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
@@ -99,7 +99,7 @@ ColumnLayout {
                             width: parent.width - 2
                             text: cell.modelData.text
                             color: cell.modelData.tone === "upcoming" ? ArenaTheme.mutedText : cell.tone
-                            font.pixelSize: grid.model.compact ? 10 : 12
+                            font.pixelSize: grid.model.compact ? ArenaTheme.microSize : ArenaTheme.smallLabelSize
                             font.weight: Font.Bold
                             horizontalAlignment: Text.AlignHCenter
                             elide: Text.ElideRight

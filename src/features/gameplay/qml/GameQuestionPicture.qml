@@ -39,7 +39,7 @@ Item {
         border.color: ArenaTheme.line
         Column {
             anchors.centerIn: parent
-            spacing: 8
+            spacing: ArenaTheme.space4
             K4Icon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: loader.status === GamePictureLoader.Failed ? "broken_image" : "image"

@@ -11,7 +11,7 @@ K4Dialog {
     signal confirmed()
 
     contentItem: ColumnLayout {
-        spacing: 14
+        spacing: ArenaTheme.space7
         K4Text {
             Layout.fillWidth: true
             text: "Выйти из экрана игры?"
@@ -30,8 +30,8 @@ K4Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            Layout.topMargin: 6
-            spacing: 10
+            Layout.topMargin: ArenaTheme.space3
+            spacing: ArenaTheme.space5
             K4OutlinedButton {
                 objectName: "leaveStay"
                 Layout.fillWidth: true

@@ -106,7 +106,7 @@ Item {
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
 
-        readonly property int gap: screen.compact ? 10 : 16
+        readonly property int gap: screen.compact ? ArenaTheme.space5 : ArenaTheme.space8
 
         // Header: back, title, score and place.
         RowLayout {
@@ -114,7 +114,7 @@ Item {
             x: game.gap
             width: parent.width - 2 * game.gap
             y: screen.compact ? 4 : 10
-            spacing: 8
+            spacing: ArenaTheme.space4
             K4RoundIcon {
                 objectName: "gameBack"
                 iconName: "arrow_back"
@@ -142,7 +142,7 @@ Item {
             }
             K4Text {
                 objectName: "gamePlace"
-                Layout.leftMargin: 6
+                Layout.leftMargin: ArenaTheme.space3
                 visible: text.length > 0
                 text: liveGame.placeText
                 color: ArenaTheme.warning
@@ -154,7 +154,7 @@ Item {
         RowLayout {
             id: body
             anchors.top: header.bottom
-            anchors.topMargin: screen.compact ? 4 : 8
+            anchors.topMargin: screen.compact ? ArenaTheme.space2 : ArenaTheme.space4
             anchors.bottom: parent.bottom
             anchors.left: parent.left
             anchors.right: parent.right
@@ -167,7 +167,7 @@ Item {
                 id: main
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: screen.compact ? 8 : 12
+                spacing: screen.compact ? ArenaTheme.space4 : ArenaTheme.space6
 
                 // Question counter with the timer, and the progress bar.
                 RowLayout {
@@ -218,7 +218,7 @@ Item {
                     ColumnLayout {
                         id: area
                         width: scroller.width
-                        spacing: screen.compact ? 8 : 12
+                        spacing: screen.compact ? ArenaTheme.space4 : ArenaTheme.space6
 
                         GamePackageProgressGrid {
                             objectName: "progressGrid"
@@ -243,12 +243,12 @@ Item {
                         ColumnLayout {
                             Layout.fillWidth: true
                             visible: !liveGame.hasReveal
-                            spacing: screen.compact ? 8 : 12
+                            spacing: screen.compact ? ArenaTheme.space4 : ArenaTheme.space6
 
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 visible: liveGame.topicLine.length > 0
-                                spacing: 2
+                                spacing: ArenaTheme.space1
                                 K4Text {
                                     objectName: "topicLine"
                                     Layout.fillWidth: true
@@ -279,13 +279,13 @@ Item {
                                 objectName: "notice"
                                 Layout.fillWidth: true
                                 visible: liveGame.notice.length > 0
-                                spacing: 8
+                                spacing: ArenaTheme.space4
                                 Accessible.role: Accessible.AlertMessage
                                 Accessible.name: liveGame.notice
                                 K4Icon {
                                     Layout.alignment: Qt.AlignTop
                                     name: "info"
-                                    size: 20
+                                    size: ArenaTheme.smallIconSize
                                     color: ArenaTheme.warning
                                 }
                                 K4Paragraph {
@@ -314,7 +314,7 @@ Item {
                             Flow {
                                 Layout.fillWidth: true
                                 visible: chipRepeater.count > 0
-                                spacing: 8
+                                spacing: ArenaTheme.space4
                                 Repeater {
                                     id: chipRepeater
                                     model: liveGame.mediaChips
@@ -333,7 +333,7 @@ Item {
                                         Row {
                                             id: chip
                                             anchors.centerIn: parent
-                                            spacing: 6
+                                            spacing: ArenaTheme.space3
                                             K4Icon {
                                                 name: mediaChip.icon
                                                 size: 18
@@ -362,7 +362,7 @@ Item {
                             }
                             Column {
                                 Layout.fillWidth: true
-                                spacing: screen.compact ? 6 : 10
+                                spacing: screen.compact ? ArenaTheme.space3 : ArenaTheme.space5
                                 Repeater {
                                     objectName: "options"
                                     model: liveGame.options
@@ -390,7 +390,7 @@ Item {
                         RevealCard {
                             objectName: "revealCard"
                             Layout.alignment: Qt.AlignHCenter
-                            Layout.topMargin: 12
+                            Layout.topMargin: ArenaTheme.space6
                             Layout.preferredWidth: Math.min(460, area.width)
                             visible: liveGame.hasReveal
                             outcome: liveGame.revealOutcome
@@ -404,7 +404,7 @@ Item {
                         // Narrow windows show the standings under the question, scrolled with it.
                         Loader {
                             Layout.fillWidth: true
-                            Layout.topMargin: 4
+                            Layout.topMargin: ArenaTheme.space2
                             active: !screen.standingsBeside
                             visible: active
                             sourceComponent: GameLiveStandings {

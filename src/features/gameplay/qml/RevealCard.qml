@@ -17,7 +17,7 @@ K4Card {
                                   : outcome === "wrong" ? ArenaTheme.error : ArenaTheme.warning
 
     accent: tone
-    padding: 24
+    padding: ArenaTheme.space12
     implicitWidth: 420
     implicitHeight: column.implicitHeight + 2 * padding
     Accessible.role: Accessible.AlertMessage
@@ -27,7 +27,7 @@ K4Card {
     ColumnLayout {
         id: column
         width: parent.width
-        spacing: 8
+        spacing: ArenaTheme.space4
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: 64
@@ -61,7 +61,7 @@ K4Card {
         }
         Column {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: ArenaTheme.space2
             Repeater {
                 model: [card.correctLine, card.selectedLine, card.noAnswerLine].filter(line => line.length > 0)
                 K4Paragraph {

@@ -45,7 +45,7 @@ Rectangle {
             id: unit
             text: "с"
             color: badge.tone
-            font.pixelSize: 15
+            font.pixelSize: ArenaTheme.bodySize
             font.weight: Font.ExtraBold
             Accessible.ignored: true
         }

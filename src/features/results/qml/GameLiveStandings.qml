@@ -50,8 +50,8 @@ Rectangle {
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: panel.compact ? 10 : 14
-        spacing: panel.compact ? 6 : 10
+        anchors.margins: panel.compact ? ArenaTheme.space5 : ArenaTheme.space7
+        spacing: panel.compact ? ArenaTheme.space3 : ArenaTheme.space5
 
         ListView {
             id: chips
@@ -60,7 +60,7 @@ Rectangle {
             Layout.preferredHeight: 30
             visible: standings.chips.length > 0
             orientation: ListView.Horizontal
-            spacing: 6
+            spacing: ArenaTheme.space3
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: standings.chips
@@ -87,7 +87,7 @@ Rectangle {
                     text: chip.modelData.label
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 12
+                    font.pixelSize: ArenaTheme.smallLabelSize
                     font.weight: chip.modelData.selected ? Font.Bold : Font.Normal
                     color: chip.modelData.selected ? ArenaTheme.accent : ArenaTheme.text
                 }
@@ -96,14 +96,14 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: ArenaTheme.space4
             K4Text {
                 objectName: "standingsHeader"
                 Layout.fillWidth: true
                 text: standings.header
                 elide: Text.ElideRight
                 color: ArenaTheme.text
-                font.pixelSize: panel.compact ? 13 : 14
+                font.pixelSize: panel.compact ? ArenaTheme.smallBodySize : ArenaTheme.middleBodySize
                 font.weight: Font.ExtraBold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -112,7 +112,7 @@ Rectangle {
                 objectName: "standingsOwnPlace"
                 text: standings.ownPlaceText
                 color: ArenaTheme.accent
-                font.pixelSize: panel.compact ? 12 : 13
+                font.pixelSize: panel.compact ? ArenaTheme.smallLabelSize : ArenaTheme.smallBodySize
                 font.weight: Font.Bold
                 Accessible.name: text
             }
@@ -155,15 +155,15 @@ Rectangle {
 
                     RowLayout {
                         anchors.fill: parent
-                        anchors.leftMargin: 6
-                        anchors.rightMargin: 6
-                        spacing: 6
+                        anchors.leftMargin: ArenaTheme.space3
+                        anchors.rightMargin: ArenaTheme.space3
+                        spacing: ArenaTheme.space3
                         K4Text {
                             objectName: "rowPlace"
                             Layout.preferredWidth: 26 * standings.rowTextScale
                             text: row.placeText
                             color: ArenaTheme.mutedText
-                            font.pixelSize: 12 * standings.rowTextScale
+                            font.pixelSize: ArenaTheme.smallLabelSize * standings.rowTextScale
                             horizontalAlignment: Text.AlignRight
                             Accessible.ignored: true
                         }
@@ -179,7 +179,7 @@ Rectangle {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             color: row.isSelf ? ArenaTheme.accent : ArenaTheme.text
-                            font.pixelSize: 13 * standings.rowTextScale
+                            font.pixelSize: ArenaTheme.smallBodySize * standings.rowTextScale
                             font.weight: row.isSelf ? Font.Bold : Font.Normal
                             Accessible.ignored: true
                             HoverHandler { id: nameHover }
@@ -191,7 +191,7 @@ Rectangle {
                             objectName: "rowScore"
                             text: row.score
                             color: ArenaTheme.text
-                            font.pixelSize: 13 * standings.rowTextScale
+                            font.pixelSize: ArenaTheme.smallBodySize * standings.rowTextScale
                             font.weight: Font.Bold
                             Accessible.ignored: true
                         }
@@ -203,7 +203,7 @@ Rectangle {
                 visible: rowList.count === 0
                 text: "Ожидаем участников"
                 color: ArenaTheme.mutedText
-                font.pixelSize: 13
+                font.pixelSize: ArenaTheme.smallBodySize
             }
         }
     }

@@ -29,8 +29,8 @@ K4Sheet {
         }
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 12
+            Layout.leftMargin: ArenaTheme.space12
+            Layout.rightMargin: ArenaTheme.space6
             K4Text {
                 Layout.fillWidth: true
                 text: "Турнирная таблица"
@@ -53,10 +53,10 @@ K4Sheet {
             apiBaseUrl: sheet.apiBaseUrl
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 12
-            Layout.topMargin: 8
-            Layout.bottomMargin: 16
+            Layout.leftMargin: ArenaTheme.space12
+            Layout.rightMargin: ArenaTheme.space6
+            Layout.topMargin: ArenaTheme.space4
+            Layout.bottomMargin: ArenaTheme.space8
             rows: sheet.rows
             scrollable: true
         }

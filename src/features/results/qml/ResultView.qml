@@ -25,7 +25,7 @@ K4DetailScaffold {
             implicitHeight: 64
             K4Text {
                 anchors.left: parent.left
-                anchors.leftMargin: 24
+                anchors.leftMargin: ArenaTheme.space12
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: shareButton.left
                 text: "Итоги турнира"
@@ -40,7 +40,7 @@ K4DetailScaffold {
                 id: shareButton
                 objectName: "shareButton"
                 anchors.right: parent.right
-                anchors.rightMargin: 8
+                anchors.rightMargin: ArenaTheme.space4
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "share"
                 accessibleName: "Поделиться"
@@ -77,20 +77,20 @@ K4DetailScaffold {
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: !view.wide
                 Layout.preferredWidth: view.wide ? 400 : -1
-                spacing: 16
+                spacing: ArenaTheme.space8
 
                 K4Card {
                     Layout.fillWidth: true
-                    padding: 24
+                    padding: ArenaTheme.space12
                     accent: ArenaTheme.accent
                     ColumnLayout {
                         width: parent.width
-                        spacing: 10
+                        spacing: ArenaTheme.space5
                         K4Text {
                             Layout.alignment: Qt.AlignHCenter
                             text: "ТУРНИР ЗАВЕРШЁН"
                             color: ArenaTheme.accent
-                            font.pixelSize: 13
+                            font.pixelSize: ArenaTheme.smallBodySize
                             font.weight: Font.ExtraBold
                             font.letterSpacing: 1.5
                         }
@@ -100,7 +100,7 @@ K4DetailScaffold {
                             horizontalAlignment: Text.AlignHCenter
                             text: outcome.placeTitle
                             color: ArenaTheme.text
-                            font.pixelSize: outcome.hasOwnRow ? ArenaTheme.largeHeadingSize + 8 : ArenaTheme.headlineSize
+                            font.pixelSize: outcome.hasOwnRow ? ArenaTheme.placeSize : ArenaTheme.headlineSize
                             font.weight: Font.Black
                             wrapMode: Text.WordWrap
                             Accessible.role: Accessible.Heading
@@ -109,7 +109,7 @@ K4DetailScaffold {
                         // The place picture in a ring.
                         Rectangle {
                             Layout.alignment: Qt.AlignHCenter
-                            Layout.topMargin: 6
+                            Layout.topMargin: ArenaTheme.space3
                             implicitWidth: 176
                             implicitHeight: 176
                             radius: width / 2
@@ -118,7 +118,7 @@ K4DetailScaffold {
                             border.color: ArenaTheme.alpha(ArenaTheme.accent, 0.55)
                             Rectangle {
                                 anchors.fill: parent
-                                anchors.margins: 8
+                                anchors.margins: ArenaTheme.space4
                                 radius: width / 2
                                 color: "transparent"
                                 border.width: 1
@@ -144,19 +144,19 @@ K4DetailScaffold {
                     objectName: "ownScoreCard"
                     Layout.fillWidth: true
                     visible: outcome.hasOwnRow
-                    padding: 18
+                    padding: ArenaTheme.space9
                     ColumnLayout {
                         width: parent.width
-                        spacing: 2
+                        spacing: ArenaTheme.space1
                         K4Text {
                             text: "ВАШ РЕЗУЛЬТАТ"
                             color: ArenaTheme.mutedText
-                            font.pixelSize: 12
+                            font.pixelSize: ArenaTheme.smallLabelSize
                             font.weight: Font.ExtraBold
                             font.letterSpacing: 1.2
                         }
                         RowLayout {
-                            spacing: 10
+                            spacing: ArenaTheme.space5
                             K4Text {
                                 objectName: "ownScore"
                                 text: outcome.scoreText
@@ -168,7 +168,7 @@ K4DetailScaffold {
                                 Layout.alignment: Qt.AlignBaseline
                                 text: "ОЧКОВ"
                                 color: ArenaTheme.accent
-                                font.pixelSize: 14
+                                font.pixelSize: ArenaTheme.middleBodySize
                                 font.weight: Font.ExtraBold
                             }
                         }
@@ -193,10 +193,10 @@ K4DetailScaffold {
             ColumnLayout {
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: ArenaTheme.space4
                 K4Section {
                     Layout.fillWidth: true
-                    topPadding: view.wide ? 0 : 18
+                    topPadding: view.wide ? 0 : ArenaTheme.space9
                     text: "Итоговая таблица"
                 }
                 TournamentStandings {
@@ -220,10 +220,10 @@ K4DetailScaffold {
         objectName: "shareNotice"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: ArenaTheme.space12
         visible: outcome.notice.length > 0
         width: noticeText.implicitWidth + 40
-        height: 48
+        height: ArenaTheme.controlHeight
         radius: 12
         color: ArenaTheme.panel
         border.width: ArenaTheme.lineWidth

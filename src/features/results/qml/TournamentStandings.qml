@@ -17,7 +17,7 @@ ColumnLayout {
 
     readonly property alias standingsState: standings
 
-    spacing: 10
+    spacing: ArenaTheme.space5
 
     TournamentStandingsState {
         id: standings
@@ -26,13 +26,13 @@ ColumnLayout {
 
     ColumnLayout {
         Layout.fillWidth: true
-        spacing: 6
+        spacing: ArenaTheme.space3
         visible: standings.filterOptions.length > 0
 
         K4Text {
             text: "Зачёт турнира"
             color: ArenaTheme.mutedText
-            font.pixelSize: 12
+            font.pixelSize: ArenaTheme.smallLabelSize
             font.weight: Font.Bold
         }
         ComboBox {
@@ -55,8 +55,8 @@ ColumnLayout {
                 border.color: filterBox.activeFocus ? ArenaTheme.accent : ArenaTheme.line
             }
             contentItem: K4Text {
-                leftPadding: 14
-                rightPadding: filterBox.indicator.width + 8
+                leftPadding: ArenaTheme.space7
+                rightPadding: filterBox.indicator.width + ArenaTheme.space4
                 text: filterBox.displayText
                 color: ArenaTheme.text
                 font.pixelSize: ArenaTheme.middleBodySize
@@ -67,7 +67,7 @@ ColumnLayout {
                 x: filterBox.width - width - 12
                 y: (filterBox.height - height) / 2
                 name: "expand_more"
-                size: 22
+                size: ArenaTheme.iconSize
                 color: ArenaTheme.mutedText
             }
             delegate: ItemDelegate {
@@ -92,7 +92,7 @@ ColumnLayout {
                 y: filterBox.height + 4
                 width: filterBox.width
                 implicitHeight: Math.min(contentItem.implicitHeight + 12, 360)
-                padding: 6
+                padding: ArenaTheme.space3
                 contentItem: ListView {
                     clip: true
                     implicitHeight: contentHeight
@@ -133,7 +133,7 @@ ColumnLayout {
         Layout.preferredHeight: root.scrollable ? -1 : contentHeight
         interactive: root.scrollable
         clip: root.scrollable
-        spacing: 8
+        spacing: ArenaTheme.space4
         boundsBehavior: Flickable.StopAtBounds
         model: standings.cards
         ScrollBar.vertical: ScrollBar { policy: root.scrollable ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
@@ -154,9 +154,9 @@ ColumnLayout {
 
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 16
-                spacing: 12
+                anchors.leftMargin: ArenaTheme.space6
+                anchors.rightMargin: ArenaTheme.space8
+                spacing: ArenaTheme.space6
 
                 VelmarisaHexagon {
                     size: 44
@@ -165,7 +165,7 @@ ColumnLayout {
                         anchors.fill: parent
                         text: card.modelData.placeText
                         color: ArenaTheme.text
-                        font.pixelSize: 13
+                        font.pixelSize: ArenaTheme.smallBodySize
                         font.weight: Font.ExtraBold
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 8
@@ -182,7 +182,7 @@ ColumnLayout {
                 ColumnLayout {
                     id: details
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: ArenaTheme.space1
                     K4Text {
                         Layout.fillWidth: true
                         text: card.modelData.name
@@ -198,14 +198,14 @@ ColumnLayout {
                         visible: card.modelData.leagueName.length > 0
                         text: card.modelData.leagueName
                         color: ArenaTheme.mutedText
-                        font.pixelSize: 12
+                        font.pixelSize: ArenaTheme.smallLabelSize
                         elide: Text.ElideRight
                     }
                 }
                 K4Text {
                     text: card.modelData.score
                     color: ArenaTheme.text
-                    font.pixelSize: 16
+                    font.pixelSize: ArenaTheme.largeBodySize
                     font.weight: Font.ExtraBold
                 }
             }

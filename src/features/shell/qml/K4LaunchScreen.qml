@@ -16,7 +16,7 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 24
+        anchors.margins: ArenaTheme.space12
         spacing: 0
 
         Item { Layout.preferredHeight: launch.freeHeight * 2 / 5 }
@@ -36,11 +36,11 @@ Item {
         K4Text {
             id: title
             Layout.fillWidth: true
-            Layout.topMargin: 18
+            Layout.topMargin: ArenaTheme.space9
             Layout.preferredHeight: 56
             text: "ВЕЛМАРИСА"
             color: ArenaTheme.text
-            font.pixelSize: 44
+            font.pixelSize: ArenaTheme.brandSize
             font.weight: Font.ExtraBold
             font.letterSpacing: 8
             horizontalAlignment: Text.AlignHCenter
@@ -52,10 +52,10 @@ Item {
         K4Text {
             id: caption
             Layout.fillWidth: true
-            Layout.topMargin: 6
+            Layout.topMargin: ArenaTheme.space3
             text: "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы"
             color: ArenaTheme.mutedTextLight
-            font.pixelSize: 11
+            font.pixelSize: ArenaTheme.captionSize
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
@@ -64,10 +64,10 @@ Item {
         K4Text {
             id: tagline
             Layout.fillWidth: true
-            Layout.topMargin: 14
+            Layout.topMargin: ArenaTheme.space7
             text: "Интеллект. Скорость. Точность."
             color: ArenaTheme.text
-            font.pixelSize: 16
+            font.pixelSize: ArenaTheme.largeBodySize
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }
@@ -100,11 +100,11 @@ Item {
                 radius: 2
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0.0; color: "#82B9ED" }
-                    GradientStop { position: 0.25; color: "#9BF5D0" }
-                    GradientStop { position: 0.5; color: "#9BF5D0" }
-                    GradientStop { position: 0.75; color: "#E8B873" }
-                    GradientStop { position: 1.0; color: "#FF35B5" }
+                    GradientStop { position: 0.0; color: ArenaTheme.launchGradientStart }
+                    GradientStop { position: 0.25; color: ArenaTheme.accent }
+                    GradientStop { position: 0.5; color: ArenaTheme.accent }
+                    GradientStop { position: 0.75; color: ArenaTheme.warning }
+                    GradientStop { position: 1.0; color: ArenaTheme.launchGradientEnd }
                 }
             }
         }
@@ -112,10 +112,10 @@ Item {
         K4Text {
             id: status
             Layout.fillWidth: true
-            Layout.topMargin: 14
+            Layout.topMargin: ArenaTheme.space7
             text: "Подготовка платформы…"
             color: ArenaTheme.mutedText
-            font.pixelSize: 14
+            font.pixelSize: ArenaTheme.middleBodySize
             horizontalAlignment: Text.AlignHCenter
         }
 
@@ -126,7 +126,7 @@ Item {
             Layout.fillWidth: true
             text: "Версия 1.1.0"
             color: ArenaTheme.mutedText
-            font.pixelSize: 12
+            font.pixelSize: ArenaTheme.smallLabelSize
             horizontalAlignment: Text.AlignHCenter
         }
     }

@@ -47,12 +47,12 @@ Rectangle {
                     radius: 10
                 }
                 contentItem: Column {
-                    topPadding: 8
-                    spacing: 2
+                    topPadding: ArenaTheme.space4
+                    spacing: ArenaTheme.space1
                     K4Icon {
                         objectName: "icon"
                         name: bar.shell.icon(item.index, item.selected)
-                        size: 22
+                        size: ArenaTheme.iconSize
                         color: item.tint
                         anchors.horizontalCenter: parent.horizontalCenter
                         Behavior on color { enabled: ArenaTheme.animationsEnabled; ColorAnimation { duration: 180 } }

@@ -10,7 +10,7 @@ Rectangle {
     required property QtObject shell
 
     objectName: "navigationColumn"
-    color: Qt.rgba(0.012, 0.02, 0.05, 0.95)
+    color: ArenaTheme.navigationBackdrop
 
     Rectangle {
         width: 1
@@ -23,23 +23,23 @@ Rectangle {
         anchors { left: parent.right; top: parent.top; bottom: parent.bottom }
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.28) }
+            GradientStop { position: 0; color: ArenaTheme.navigationShadow }
             GradientStop { position: 1; color: "transparent" }
         }
     }
 
     Column {
-        anchors { fill: parent; margins: 16; topMargin: 22 }
-        spacing: 8
+        anchors { fill: parent; margins: ArenaTheme.space8; topMargin: ArenaTheme.space11 }
+        spacing: ArenaTheme.space4
 
         Row {
-            spacing: 10
-            bottomPadding: 18
+            spacing: ArenaTheme.space5
+            bottomPadding: ArenaTheme.space9
             K4Sprite {}
             K4Text {
                 text: "ВЕЛМАРИСА"
                 color: ArenaTheme.text
-                font.pixelSize: 17
+                font.pixelSize: ArenaTheme.leadSize
                 font.weight: Font.Black
                 font.letterSpacing: 1.5
                 anchors.verticalCenter: parent.verticalCenter
@@ -56,7 +56,7 @@ Rectangle {
 
                 objectName: "navigationItem" + index
                 width: parent.width
-                height: 48
+                height: ArenaTheme.controlHeight
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 Accessible.name: modelData
@@ -74,19 +74,19 @@ Rectangle {
                     border.color: ArenaTheme.alpha(ArenaTheme.accent, item.activeFocus ? 1 : 0.42)
                 }
                 contentItem: Row {
-                    leftPadding: 14
-                    spacing: 12
+                    leftPadding: ArenaTheme.space7
+                    spacing: ArenaTheme.space6
                     K4Icon {
                         objectName: "icon"
                         name: column.shell.icon(item.index, item.selected)
-                        size: 22
+                        size: ArenaTheme.iconSize
                         color: item.selected ? ArenaTheme.accent : ArenaTheme.mutedText
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     K4Text {
                         text: item.modelData
                         color: item.selected ? ArenaTheme.text : ArenaTheme.mutedText
-                        font.pixelSize: 15
+                        font.pixelSize: ArenaTheme.bodySize
                         font.weight: item.selected ? Font.Bold : Font.Medium
                         anchors.verticalCenter: parent.verticalCenter
                     }

@@ -33,11 +33,11 @@ K4Page {
     ListView {
         objectName: "favoritesList"
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.leftMargin: ArenaTheme.space8
+        anchors.rightMargin: ArenaTheme.space8
         visible: favoritesModel.loaded && favoritesModel.tournaments.count > 0
         model: favoritesModel.tournaments
-        spacing: 12
+        spacing: ArenaTheme.space6
         clip: true
         delegate: K4Card {
             id: card
@@ -50,13 +50,13 @@ K4Page {
             // focus to its successor.
             onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
             tappable: true
-            padding: 14
+            padding: ArenaTheme.space7
             Accessible.name: card.title
             onTapped: screen.navigator.open("tournamentDetail", { session: screen.session,
                                                                   tournamentId: card.tournamentId })
             RowLayout {
                 width: parent.width
-                spacing: 14
+                spacing: ArenaTheme.space7
                 Image {
                     Layout.preferredWidth: 48
                     Layout.preferredHeight: 58

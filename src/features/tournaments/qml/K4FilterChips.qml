@@ -16,7 +16,7 @@ ColumnLayout {
 
     signal chosen(string code)
 
-    spacing: 8
+    spacing: ArenaTheme.space4
 
     K4Paragraph {
         text: group.heading
@@ -24,7 +24,7 @@ ColumnLayout {
     }
     Flow {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: ArenaTheme.space4
         Repeater {
             model: group.choices
             AbstractButton {

@@ -69,8 +69,8 @@ K4Sheet {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 16
+            Layout.leftMargin: ArenaTheme.space12
+            Layout.rightMargin: ArenaTheme.space8
             K4Paragraph {
                 Layout.fillWidth: true
                 text: "Фильтры"
@@ -101,7 +101,7 @@ K4Sheet {
                 x: 24
                 y: 12
                 width: parent.width - 48
-                spacing: 20
+                spacing: ArenaTheme.space10
 
                 K4FilterChips {
                     Layout.fillWidth: true
@@ -146,7 +146,7 @@ K4Sheet {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: ArenaTheme.space6
                     K4Paragraph { text: Math.round(range.first.value); color: ArenaTheme.mutedText }
                     Item {
                         Layout.fillWidth: true
@@ -191,7 +191,7 @@ K4Sheet {
         K4Action {
             objectName: "showTournaments"
             Layout.fillWidth: true
-            Layout.margins: 20
+            Layout.margins: ArenaTheme.space10
             label: "Показать турниры"
             iconName: "check"
             onClicked: {

@@ -29,10 +29,10 @@ Item {
             const centre = width / 2
             const stroke = Math.max(6, width * 0.045)
             const gradient = context.createConicalGradient(centre, centre, 0)
-            gradient.addColorStop(0, "#9BF5D0")
-            gradient.addColorStop(0.35, "#0066FF")
-            gradient.addColorStop(0.7, "#9B5CFF")
-            gradient.addColorStop(1, "#9BF5D0")
+            gradient.addColorStop(0, ArenaTheme.accent)
+            gradient.addColorStop(0.35, ArenaTheme.countdownBlue)
+            gradient.addColorStop(0.7, ArenaTheme.secondary)
+            gradient.addColorStop(1, ArenaTheme.accent)
             context.lineWidth = stroke
             context.strokeStyle = gradient
             context.beginPath()
@@ -64,13 +64,13 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Ожидаем начала"
             color: ArenaTheme.mutedText
-            font.pixelSize: countdown.largeText ? 13 : 11
+            font.pixelSize: countdown.largeText ? ArenaTheme.smallBodySize : ArenaTheme.captionSize
         }
         K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "ДО НАЧАЛА"
             color: ArenaTheme.accent
-            font.pixelSize: countdown.largeText ? 12 : 10
+            font.pixelSize: countdown.largeText ? ArenaTheme.smallLabelSize : ArenaTheme.microSize
             font.weight: Font.ExtraBold
             font.letterSpacing: 1.5
         }
@@ -98,14 +98,14 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: countdown.participantCount + " / " + countdown.capacity
             color: ArenaTheme.text
-            font.pixelSize: countdown.largeText ? 16 : 13
+            font.pixelSize: countdown.largeText ? ArenaTheme.largeBodySize : ArenaTheme.smallBodySize
             font.weight: Font.Bold
         }
         K4Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "участников"
             color: ArenaTheme.mutedText
-            font.pixelSize: countdown.largeText ? 12 : 10
+            font.pixelSize: countdown.largeText ? ArenaTheme.smallLabelSize : ArenaTheme.microSize
         }
     }
 }

@@ -17,7 +17,7 @@ K4DetailScaffold {
     readonly property alias model: lobby
     readonly property bool tall: Window.height >= 700
     readonly property bool tight: Window.width <= 340 && Window.height < 700
-    readonly property int gap: tight ? 10 : 16
+    readonly property int gap: tight ? ArenaTheme.space5 : ArenaTheme.space8
 
     contentWidth: 920
     header: Component {
@@ -110,12 +110,12 @@ K4DetailScaffold {
                     K4Card {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        padding: page.tight ? 8 : 12
+                        padding: page.tight ? ArenaTheme.space4 : ArenaTheme.space6
                         implicitHeight: fact.implicitHeight + 2 * padding
                         Column {
                             id: fact
                             width: parent.width
-                            spacing: 2
+                            spacing: ArenaTheme.space1
                             K4Text {
                                 width: parent.width
                                 text: modelData.value
@@ -129,7 +129,7 @@ K4DetailScaffold {
                                 width: parent.width
                                 text: modelData.caption
                                 color: ArenaTheme.mutedText
-                                font.pixelSize: 12
+                                font.pixelSize: ArenaTheme.smallLabelSize
                                 horizontalAlignment: Text.AlignHCenter
                             }
                         }

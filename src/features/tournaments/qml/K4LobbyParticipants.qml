@@ -20,7 +20,7 @@ K4Card {
     ColumnLayout {
         id: column
         width: parent.width
-        spacing: 10
+        spacing: ArenaTheme.space5
 
         RowLayout {
             Layout.fillWidth: true
@@ -64,7 +64,7 @@ K4Card {
                 required property int seed
                 width: ListView.view.width
                 height: 32
-                spacing: 10
+                spacing: ArenaTheme.space5
                 K4PlayerAvatar {
                     size: 26
                     avatarKey: participantRow.avatarKey
@@ -83,12 +83,12 @@ K4Card {
                     width: 8
                     height: 8
                     radius: 4
-                    color: "#52D800"
+                    color: ArenaTheme.onlineDot
                 }
                 K4Text {
                     text: "в сети"
                     color: ArenaTheme.mutedText
-                    font.pixelSize: 12
+                    font.pixelSize: ArenaTheme.smallLabelSize
                 }
             }
         }

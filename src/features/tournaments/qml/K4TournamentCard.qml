@@ -24,7 +24,7 @@ K4Card {
 
     accent: tone
     tappable: true
-    padding: 16
+    padding: ArenaTheme.space8
     onTapped: card.opened()
     Accessible.name: title
     // The card is one button for a screen reader: it hears what the card shows besides the title.
@@ -32,7 +32,7 @@ K4Card {
 
     RowLayout {
         width: parent.width
-        spacing: 14
+        spacing: ArenaTheme.space7
 
         Image {
             Layout.preferredWidth: 64
@@ -46,7 +46,7 @@ K4Card {
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: ArenaTheme.space2
             K4Paragraph {
                 text: card.start
                 color: card.tone
@@ -72,7 +72,7 @@ K4Card {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: ArenaTheme.space5
                 K4Paragraph {
                     Layout.fillWidth: true
                     text: card.statusLine

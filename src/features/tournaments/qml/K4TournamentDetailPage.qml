@@ -18,7 +18,7 @@ K4DetailScaffold {
     // Below the desktop breakpoint the hero and the facts stand in one column.
     readonly property bool compact: width < ArenaTheme.desktopBreakpoint
     readonly property bool tight: Window.width <= 340 && Window.height < 700
-    readonly property int gap: tight ? 10 : 16
+    readonly property int gap: tight ? ArenaTheme.space5 : ArenaTheme.space8
 
     contentWidth: 920
     header: Component {
@@ -198,7 +198,7 @@ K4DetailScaffold {
         K4Card {
             objectName: "factsCard"
             implicitHeight: facts.implicitHeight + 2 * padding
-            padding: page.tight ? 12 : 18
+            padding: page.tight ? ArenaTheme.space6 : ArenaTheme.space9
 
             ColumnLayout {
                 id: facts
@@ -277,7 +277,7 @@ K4DetailScaffold {
         ColumnLayout {
             id: dialogColumn
             anchors.fill: parent
-            spacing: 16
+            spacing: ArenaTheme.space8
             K4Text {
                 text: "О турнире"
                 color: ArenaTheme.text

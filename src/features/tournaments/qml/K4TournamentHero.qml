@@ -21,13 +21,13 @@ K4Card {
         id: column
         anchors.left: parent.left
         anchors.right: parent.right
-        spacing: 12
+        spacing: ArenaTheme.space6
 
         K4Paragraph {
             objectName: "heroCaption"
             text: hero.texts.caption
             color: ArenaTheme.accent
-            font.pixelSize: 12
+            font.pixelSize: ArenaTheme.smallLabelSize
             font.weight: Font.ExtraBold
             font.letterSpacing: 1.2
         }
@@ -39,7 +39,7 @@ K4Card {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: ArenaTheme.space8
             Image {
                 objectName: "heroTrophy"
                 Layout.preferredWidth: hero.stacked ? 64 : 96
@@ -51,7 +51,7 @@ K4Card {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: ArenaTheme.space3
                 Loader {
                     Layout.fillWidth: true
                     active: !hero.stacked

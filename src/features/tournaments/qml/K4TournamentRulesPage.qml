@@ -40,7 +40,7 @@ K4DetailScaffold {
             x: 16
             y: 16
             width: scroller.width - 32
-            spacing: 16
+            spacing: ArenaTheme.space8
 
             K4Card {
                 Layout.fillWidth: true
@@ -48,7 +48,7 @@ K4DetailScaffold {
                 RowLayout {
                     id: heading
                     width: parent.width
-                    spacing: 16
+                    spacing: ArenaTheme.space8
                     Image {
                         source: "qrc:/" + rules.trophyAsset
                         Layout.preferredWidth: 64
@@ -74,15 +74,15 @@ K4DetailScaffold {
                 ColumnLayout {
                     id: steps
                     width: parent.width
-                    spacing: 12
+                    spacing: ArenaTheme.space6
                     Repeater {
                         model: rules.steps
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 12
+                            spacing: ArenaTheme.space6
                             RowLayout {
                                 Layout.fillWidth: true
-                                spacing: 14
+                                spacing: ArenaTheme.space7
                                 Rectangle {
                                     Layout.preferredWidth: 32
                                     Layout.preferredHeight: 32
@@ -92,13 +92,13 @@ K4DetailScaffold {
                                         anchors.centerIn: parent
                                         text: index + 1
                                         color: ArenaTheme.accent
-                                        font.pixelSize: 15
+                                        font.pixelSize: ArenaTheme.bodySize
                                         font.weight: Font.ExtraBold
                                     }
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 2
+                                    spacing: ArenaTheme.space1
                                     K4Text {
                                         objectName: "ruleHeadline" + index
                                         Layout.fillWidth: true
@@ -146,7 +146,7 @@ K4DetailScaffold {
                 RowLayout {
                     id: warning
                     width: parent.width
-                    spacing: 12
+                    spacing: ArenaTheme.space6
                     K4Icon { name: "warning_amber"; size: 22; color: ArenaTheme.warning }
                     K4Paragraph {
                         Layout.fillWidth: true

@@ -76,14 +76,14 @@ K4Page {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 10
+        spacing: ArenaTheme.space5
 
         TabBar {
             id: tabs
             objectName: "catalogueTabs"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: ArenaTheme.space8
+            Layout.rightMargin: ArenaTheme.space8
             currentIndex: catalogue.tab
             background: Rectangle { color: "transparent" }
             Repeater {
@@ -123,12 +123,12 @@ K4Page {
             id: search
             objectName: "searchField"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: ArenaTheme.space8
+            Layout.rightMargin: ArenaTheme.space8
             placeholderText: "Найти турнир"
             // Named by its placeholder, which a screen reader does not read on its own.
             Accessible.name: placeholderText
-            leftPadding: 44
+            leftPadding: ArenaTheme.leadingIconInset
             color: ArenaTheme.text
             placeholderTextColor: ArenaTheme.mutedText
             font.family: ArenaTheme.fontFamily
@@ -136,16 +136,16 @@ K4Page {
             text: catalogue.searchText
             onTextEdited: catalogue.searchText = text
             background: Rectangle {
-                implicitHeight: 48
+                implicitHeight: ArenaTheme.controlHeight
                 radius: ArenaTheme.buttonRadius
                 color: ArenaTheme.panel
                 border.width: search.activeFocus ? 2 : 1
                 border.color: search.activeFocus ? ArenaTheme.accent : ArenaTheme.line
                 K4Icon {
                     name: "search"
-                    size: 22
+                    size: ArenaTheme.iconSize
                     color: ArenaTheme.mutedText
-                    anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+                    anchors { left: parent.left; leftMargin: ArenaTheme.space7; verticalCenter: parent.verticalCenter }
                 }
             }
         }
@@ -153,7 +153,7 @@ K4Page {
         Button {
             objectName: "resetSearchAndFilters"
             visible: catalogue.narrowed
-            Layout.leftMargin: 12
+            Layout.leftMargin: ArenaTheme.space6
             flat: true
             text: "Сбросить поиск и фильтры"
             Accessible.name: text
@@ -170,13 +170,13 @@ K4Page {
                 id: list
                 objectName: "catalogueList"
                 anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
+                anchors.leftMargin: ArenaTheme.space8
+                anchors.rightMargin: ArenaTheme.space8
                 visible: catalogue.body === K4TournamentsState.Listed
                 model: catalogue.cards
-                spacing: 12
+                spacing: ArenaTheme.space6
                 clip: true
-                bottomMargin: 16
+                bottomMargin: ArenaTheme.space8
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 delegate: K4TournamentCard {
@@ -212,7 +212,7 @@ K4Page {
     Rectangle {
         objectName: "catalogueNotice"
         visible: catalogue.notice.length > 0
-        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 24 }
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: ArenaTheme.space12 }
         width: Math.min(parent.width - 32, noticeText.implicitWidth + 40)
         height: noticeText.implicitHeight + 24
         radius: ArenaTheme.buttonRadius
