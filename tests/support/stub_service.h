@@ -29,6 +29,8 @@ public:
         QString path;
         QList<std::pair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        // The path and query as they came over the wire, percent-encoding kept.
+        QByteArray target;
 
         [[nodiscard]] QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
         [[nodiscard]] QByteArray header(QByteArrayView name) const {
@@ -44,7 +46,8 @@ public:
     StubService() {
         m_server.setMissingHandler(
             [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                Request recorded{methodName(request.method()), request.url().path(), {}, request.body()};
+                Request recorded{methodName(request.method()), request.url().path(), {}, request.body(),
+                                 request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)};
                 for (const auto& header : request.headers())
                     recorded.headers.append({header.first, header.second});
                 m_requests.append(recorded);
@@ -64,6 +67,7 @@ public:
         m_handlers.insert(path, [reply](const Request&) { return reply; });
     }
 
+    [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     [[nodiscard]] const QList<Request>& requests() const { return m_requests; }
     [[nodiscard]] QList<Request> requests(const QString& path) const {

@@ -8,6 +8,10 @@ QCoro::Task<QJsonObject> ProductRepository::profile(QString accessToken) {
     return read(std::move(accessToken), QStringLiteral("/v1/player/profile"));
 }
 
+QCoro::Task<QJsonObject> ProductRepository::gamification(QString accessToken, QString filter) {
+    return read(std::move(accessToken), QStringLiteral("/v1/player/gamification?filter=") + filter);
+}
+
 QCoro::Task<QJsonObject> ProductRepository::read(QString accessToken, QString path) {
     ApiRequest request;
     request.url = m_client.appendedUrl(path);

@@ -15,6 +15,8 @@ public:
 
     // The profile record. ProductFailure "OPERATION_FAILED" for any refusal.
     [[nodiscard]] QCoro::Task<QJsonObject> profile(QString accessToken);
+    // The awards, "achievements", for the filter "ALL", "EARNED" or "AVAILABLE".
+    [[nodiscard]] QCoro::Task<QJsonObject> gamification(QString accessToken, QString filter);
 
 private:
     [[nodiscard]] QCoro::Task<QJsonObject> read(QString accessToken, QString path);
