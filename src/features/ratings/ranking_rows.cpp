@@ -42,7 +42,7 @@ QVariant RankingRow::value(int role) const {
     }
 }
 
-QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard) {
+QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard, const QString& rawNameFallback) {
     const QJsonValue ownId = json::map(leaderboard.value(QLatin1String("me"))).value(QLatin1String("accountId"));
     const bool hasOwnId = !ownId.isUndefined() && !ownId.isNull();
     const QJsonArray items = leaderboard.value(QLatin1String("items")).toArray();
@@ -61,7 +61,7 @@ QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard) {
         row.place = valueText(place, dash);
         row.name = publicPlayerName(item);
         row.rawName = displayName.isString() && !displayName.toString().isEmpty() ? displayName.toString()
-                                                                                   : QStringLiteral("Участник");
+                                                                                   : rawNameFallback;
         row.avatarKey = avatar.isString() && !avatar.toString().isEmpty() ? avatar.toString()
                                                                           : QStringLiteral("avatar-neon-bird");
         row.total = valueText(item.value(QLatin1String("total")), zero);

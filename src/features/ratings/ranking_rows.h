@@ -25,7 +25,7 @@ struct RankingRow {
 
     QString place;             // "—" when absent
     QString name;              // the public player name
-    QString rawName;           // "displayName", else "Участник"
+    QString rawName;           // "displayName", else the table's fallback
     QString avatarKey;         // "avatar-neon-bird" when absent
     QString total;             // "0" when absent
     QString tournamentsPlayed; // empty when absent
@@ -40,7 +40,8 @@ struct RankingRow {
 using RankingRows = RowListModel<RankingRow>;
 
 // The rows of a leaderboard answer: its "items" that are objects, in order; a row is the player's own when
-// "me" has an "accountId" equal to the item's.
-[[nodiscard]] QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard);
+// "me" has an "accountId" equal to the item's. `rawNameFallback` stands for a missing "displayName".
+[[nodiscard]] QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard,
+                                              const QString& rawNameFallback = QStringLiteral("Участник"));
 
 } // namespace velmarisa
