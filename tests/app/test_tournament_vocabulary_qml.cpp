@@ -1,4 +1,4 @@
-// The views reach the tournament vocabulary through the module's singleton, with JS values as input.
+// The views reach the tournament and league vocabularies through the modules' singletons, with JS values as input.
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,12 +19,13 @@ private Q_SLOTS:
             import QtQml
             import Velmarisa
             import Velmarisa.Tournaments
+            import Velmarisa.Ratings
             QtObject {
-                property string league: TournamentVocabulary.publicLeagueName("premier_b")
+                property string league: LeagueVocabulary.publicLeagueName("premier_b")
                 property string mode: TournamentVocabulary.gameMode(undefined)
                 property string status: TournamentVocabulary.tournamentStatus({ state: "live" })
-                property string badge: TournamentVocabulary.leagueBadgeAsset(null, "school")
-                property string noBadge: TournamentVocabulary.leagueBadgeAsset(undefined, "legends")
+                property string badge: LeagueVocabulary.leagueBadgeAsset(null, "school")
+                property string noBadge: LeagueVocabulary.leagueBadgeAsset(undefined, "legends")
                 property string leagues: TournamentVocabulary.tournamentLeagueLabel(["school", "school"],
                                                                                    { school: "Школьная лига" })
                 property string message: TournamentVocabulary.eligibility({ eligibility: { reasonCodes: [] } })

@@ -1,6 +1,5 @@
 #include "tournament_vocabulary.h"
 
-#include "format/league_badges.h"
 #include "tournament_hero.h"
 #include "tournament_labels.h"
 
@@ -22,14 +21,6 @@ QVariant plain(const QVariant& value) {
 
 QJsonValue jsonOf(const QVariant& value) {
     return QJsonValue::fromVariant(plain(value));
-}
-
-// Undefined and null arrive as an invalid or a null variant; both are "absent".
-std::optional<QString> optionalText(const QVariant& wrapped) {
-    const QVariant value = plain(wrapped);
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
 }
 
 QJsonObject recordOf(const QVariant& value) {
@@ -60,14 +51,6 @@ QString TournamentVocabulary::tournamentLeagueLabel(const QVariant& allowedLeagu
 
 QString TournamentVocabulary::tournamentTrophyAsset(const QVariant& trophyKey) const {
     return velmarisa::tournamentTrophyAsset(jsonOf(trophyKey));
-}
-
-QString TournamentVocabulary::leagueBadgeAsset(const QVariant& badgeKey, const QVariant& leagueCode) const {
-    return velmarisa::leagueBadgeAsset(optionalText(badgeKey), optionalText(leagueCode)).value_or(QString());
-}
-
-QString TournamentVocabulary::publicLeagueName(const QVariant& leagueCode) const {
-    return velmarisa::publicLeagueName(jsonOf(leagueCode));
 }
 
 QVariantMap TournamentVocabulary::tournamentHero(const QVariant& record) const {

@@ -8,7 +8,7 @@
 
 namespace velmarisa {
 
-// The tournament and league vocabulary for the views: the same functions as the C++ ones, taking the
+// The tournament vocabulary for the views: the same functions as the C++ ones, taking the
 // values that QML holds (records as JS objects, absent values as undefined or null). Stateless, so one
 // instance serves as a QML singleton.
 class TournamentVocabulary : public QObject {
@@ -27,10 +27,6 @@ public:
     Q_INVOKABLE [[nodiscard]] QString tournamentLeagueLabel(const QVariant& allowedLeagueCodes,
                                                             const QVariantMap& leagueNames) const;
     Q_INVOKABLE [[nodiscard]] QString tournamentTrophyAsset(const QVariant& trophyKey) const;
-    // The badge picture's asset path, or the empty text when there is none (the view draws a hexagon).
-    Q_INVOKABLE [[nodiscard]] QString leagueBadgeAsset(const QVariant& badgeKey,
-                                                       const QVariant& leagueCode) const;
-    Q_INVOKABLE [[nodiscard]] QString publicLeagueName(const QVariant& leagueCode) const;
     // The hero card's texts and picture for a tournament record, or for none (null or undefined): caption,
     // title, secondTitleLine, startLine, trophyAsset, actionLabel.
     Q_INVOKABLE [[nodiscard]] QVariantMap tournamentHero(const QVariant& record) const;

@@ -1,6 +1,6 @@
 import QtQuick
 import Velmarisa.Design
-import Velmarisa.Tournaments
+import Velmarisa.Ratings
 
 // The league picture in a square of `size`; an outlined hexagon when the league has no picture or it cannot
 // be loaded.
@@ -10,7 +10,7 @@ Item {
     property var badgeKey: null
     property var leagueCode: null
     property real size: 48
-    readonly property string asset: TournamentVocabulary.leagueBadgeAsset(badgeKey, leagueCode)
+    readonly property string asset: LeagueVocabulary.leagueBadgeAsset(badgeKey, leagueCode)
     readonly property bool showsPicture: picture.status === Image.Ready
 
     implicitWidth: size
@@ -18,7 +18,7 @@ Item {
     width: size
     height: size
     Accessible.role: Accessible.Graphic
-    Accessible.name: TournamentVocabulary.publicLeagueName(leagueCode)
+    Accessible.name: LeagueVocabulary.publicLeagueName(leagueCode)
 
     Image {
         id: picture
