@@ -20,8 +20,12 @@ void addScreenRoutes(Navigator& navigator) {
                        page("Tournaments/K4FavoriteTournamentsScreen.qml"));
     navigator.addRoute(QStringLiteral("liveGame"), page("Gameplay/LiveGameScreen.qml"));
     navigator.addRoute(QStringLiteral("spectator"), page("Audience/BroadcastScreen.qml"));
+    navigator.addRoute(QStringLiteral("ratingHub"), page("Ratings/RatingHubPage.qml"));
+    navigator.addRoute(QStringLiteral("historyDetail"), page("Ratings/HistoryDetailPage.qml"));
+    navigator.addRoute(QStringLiteral("seasonCatalog"), page("Ratings/K4SeasonCatalogPage.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "tournamentResult", "profileEdit", "tournamentIdentity"})
+    for (const char* route : {"guest", "practice", "profileEdit", "tournamentIdentity", "leagueCatalog",
+                              "ratingLeaderboard"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

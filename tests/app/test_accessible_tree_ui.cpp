@@ -184,11 +184,11 @@ private Q_SLOTS:
             << QByteArray("Item { width: 40; height: 40; Accessible.role: Accessible.Heading }")
             << QStringLiteral("no name: role 0x414");
         QTest::newRow("field named by its label")
-            << QByteArray("AuthTextField { width: 200; label: \"Почта\" }") << QString();
+            << QByteArray("K4TextField { width: 200; label: \"Почта\" }") << QString();
         QTest::newRow("password field named by its label")
             << QByteArray("AuthPasswordField { width: 200; text: \"секрет\" }") << QString();
         QTest::newRow("field without a name")
-            << QByteArray("AuthTextField { width: 200 }") << QStringLiteral("no name: role 0x2a");
+            << QByteArray("K4TextField { width: 200 }") << QStringLiteral("no name: role 0x2a");
         QTest::newRow("plain text") << QByteArray("Text { text: \"Сезон\" }")
                                     << QStringLiteral("not on the tree: \"Сезон\"");
         QTest::newRow("theme text") << QByteArray("K4Text { text: \"Сезон\" }") << QString();

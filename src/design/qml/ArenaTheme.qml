@@ -22,6 +22,8 @@ Item {
     readonly property color secondary: "#9B5CFF"
     readonly property color error: "#FF527B"
     readonly property color warning: "#E8B873"
+    // A wrong answer in a result's review.
+    readonly property color incorrect: "#FF4F78"
     readonly property color surface: "#111827"
     readonly property color panel: "#172234"
     // The favourite heart, and the catalogue cards' accents in the order they cycle.

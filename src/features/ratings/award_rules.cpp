@@ -78,7 +78,7 @@ QString arenaAwardAsset(const QJsonObject& award) {
     if (!awardComplete(award)) {
         const bool secret =
             award.value(QLatin1String("visibility")).toString() == QLatin1String("HIDDEN_UNTIL_EARNED") ||
-            award.value(QLatin1String("title")).toString() == QLatin1String("Секретное достижение");
+            award.value(QLatin1String("title")).toString() == QStringLiteral("Секретное достижение");
         suffix = secret ? QStringLiteral("_secret") : QStringLiteral("_locked");
     }
     return QStringLiteral("assets/production_visuals/achievements/v2/") + awardIdentity(award) + suffix +

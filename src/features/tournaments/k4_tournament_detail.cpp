@@ -8,6 +8,7 @@
 
 #include "async/detached.h"
 #include "features/profile/product_repository.h"
+#include "features/ratings/rating_api.h"
 #include "network/access_token_provider.h"
 #include "json/readers.h"
 
@@ -180,7 +181,7 @@ void K4TournamentDetail::runAction() {
         return;
     switch (actionKind()) {
     case ActionKind::Results:
-        Q_EMIT resultRequested();
+        openResult();
         break;
     case ActionKind::ReturnToGame:
         Q_EMIT gameRequested(m_record.value(QLatin1String("activeGame")).toObject().toVariantMap());
@@ -233,6 +234,33 @@ QCoro::Task<> K4TournamentDetail::runEnrolment(bool registered) {
     }
     if (self)
         setBusy(false);
+}
+
+void K4TournamentDetail::openResult() {
+    // A failed history request is not caught: it goes to the handler of unexpected errors.
+    detached(runOpenResult());
+}
+
+QCoro::Task<> K4TournamentDetail::runOpenResult() {
+    QPointer self(this);
+    AccessTokenProvider* source = tokens();
+    if (!source)
+        throw std::runtime_error("the detail screen has no session");
+    const auto ratings = std::make_shared<RatingApi>(m_session->config(), m_session->http());
+    const QString tournamentId = m_tournamentId;
+    const QString token = co_await source->validAccessToken();
+    if (!self)
+        co_return;
+    const QJsonArray history = co_await ratings->history(token);
+    if (!self)
+        co_return;
+    for (const QJsonObject& entry : json::maps(QJsonValue(history))) {
+        if (json::textForm(entry.value(QLatin1String("tournamentId"))) == tournamentId) {
+            Q_EMIT resultRequested(json::textForm(entry.value(QLatin1String("resultRevisionId"))));
+            co_return;
+        }
+    }
+    showNotice(QStringLiteral("Результат турнира ещё формируется"));
 }
 
 void K4TournamentDetail::completeProfile() {

@@ -139,6 +139,8 @@ public:
     Q_INVOKABLE void enroll();
     // Fetches the profile and asks for the profile editor.
     Q_INVOKABLE void completeProfile();
+    // Finds this tournament in the player's history and asks for its result, or says it is not ready yet.
+    Q_INVOKABLE void openResult();
 
 Q_SIGNALS:
     void configured();
@@ -148,8 +150,8 @@ Q_SIGNALS:
     void lobbyRequested();
     // Replace this screen by the live game of this active game record.
     void gameRequested(const QVariantMap& activeGame);
-    // Open the tournament's result.
-    void resultRequested();
+    // Open the player's result of this tournament.
+    void resultRequested(const QString& resultRevisionId);
     // Open the profile editor with these records; load again on return.
     void profileEditingRequested(const QVariantMap& publicProfile, const QVariantMap& privateAccount);
     // Open the tournament identity confirmation; load again on return.
@@ -165,6 +167,7 @@ private:
     QCoro::Task<> runRefresh();
     QCoro::Task<> runEnrolment(bool registered);
     QCoro::Task<> runProfileCompletion();
+    QCoro::Task<> runOpenResult();
 
     QPointer<SessionContext> m_session;
     std::shared_ptr<K4Favorites> m_favorites;

@@ -1,5 +1,6 @@
 // The tournament and league vocabulary: labels, messages and asset paths for every kind of input.
 #include "format/league_badges.h"
+#include "features/ratings/league_vocabulary.h"
 #include "features/tournaments/tournament_labels.h"
 #include "features/tournaments/tournament_vocabulary.h"
 
@@ -221,9 +222,10 @@ private Q_SLOTS:
                  "Школьная лига · Юношеская лига");
         QCOMPARE(vocabulary.tournamentTrophyAsset(QVariant()),
                  "assets/production_visuals/v4/trophies/trophy-01.webp");
-        QCOMPARE(vocabulary.leagueBadgeAsset(QVariant(), "school"), "assets/league_badges/bronze.png");
-        QCOMPARE(vocabulary.leagueBadgeAsset(QVariant::fromValue(nullptr), QVariant()), QString());
-        QCOMPARE(vocabulary.publicLeagueName("super"), "Суперлига");
+        const LeagueVocabulary leagues;
+        QCOMPARE(leagues.leagueBadgeAsset(QVariant(), "school"), "assets/league_badges/bronze.png");
+        QCOMPARE(leagues.leagueBadgeAsset(QVariant::fromValue(nullptr), QVariant()), QString());
+        QCOMPARE(leagues.publicLeagueName("super"), "Суперлига");
     }
 };
 

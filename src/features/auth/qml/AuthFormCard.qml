@@ -18,7 +18,7 @@ AuthCard {
     hasBack: flow.backAvailable
     onBack: flow.back()
 
-    AuthTextField {
+    K4TextField {
         id: email
         objectName: "emailField"
         Layout.fillWidth: true

@@ -5,7 +5,7 @@ import Velmarisa.Auth
 
 // The password input: "Пароль", or "Новый пароль" for a new one; hidden characters until the eye button shows
 // them. Enter runs `submitted`.
-AuthTextField {
+K4TextField {
     id: field
 
     property bool newPassword: false

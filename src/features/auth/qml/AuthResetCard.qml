@@ -21,7 +21,7 @@ AuthCard {
     hasBack: true
     onBack: flow.back()
 
-    AuthTextField {
+    K4TextField {
         objectName: "recoveryCodeField"
         Layout.fillWidth: true
         label: "Код восстановления"

@@ -18,7 +18,7 @@ AuthCard {
     hasBack: true
     onBack: flow.back()
 
-    AuthTextField {
+    K4TextField {
         objectName: "codeField"
         Layout.fillWidth: true
         label: "Код из письма"

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Velmarisa.Core
 import Velmarisa.Design
 import Velmarisa.Gameplay
+import Velmarisa.Ratings
 import Velmarisa.Tournaments
 import Velmarisa.Shell
 
@@ -103,6 +104,8 @@ Item {
                     required property string modelData
                     objectName: "section" + index
                     sourceComponent: index === 1 ? tournamentsSection
+                                                 : index === 2 ? awardsSection
+                                                 : index === 3 ? ratingSection
                                                  : index === 0 && gate.offersReturn ? resumeOffer
                                                  : placeholderSection
                     Component {
@@ -127,6 +130,20 @@ Item {
                                 hasAction: true
                                 onAction: gate.acceptResume()
                             }
+                        }
+                    }
+                    Component {
+                        id: awardsSection
+                        K4AchievementsPage {
+                            session: app.session
+                            shown: shellModel.section === sectionLoader.index
+                        }
+                    }
+                    Component {
+                        id: ratingSection
+                        K4RatingSection {
+                            session: app.session
+                            navigator: app.navigator
                         }
                     }
                     Component {

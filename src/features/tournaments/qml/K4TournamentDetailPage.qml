@@ -42,7 +42,8 @@ K4DetailScaffold {
                                                                        tournamentId: page.tournamentId })
         onGameRequested: activeGame => page.navigator.replace("liveGame", { session: page.session,
                                                                             activeGame: activeGame })
-        onResultRequested: page.navigator.open("tournamentResult", { title: "Результаты турнира" })
+        onResultRequested: resultRevisionId => page.navigator.open("historyDetail", {
+            session: page.session, resultRevisionId: resultRevisionId })
         onProfileEditingRequested: page.openAndReload("profileEdit", { title: "Профиль" })
         onIdentityConfirmationRequested: page.openAndReload("tournamentIdentity",
                                                             { title: "Имя и город для турниров" })

@@ -1,9 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Velmarisa.Design
-import Velmarisa.Auth
 
-// An input of the sign-in cards: filled with the panel colour at 70 %, rounded like the buttons, a leading
+// The text input of every screen: filled with the panel colour at 70 %, rounded like the buttons, a leading
 // icon, the label above the text once something is typed; accent border when focused, error colour when
 // invalid.
 TextField {

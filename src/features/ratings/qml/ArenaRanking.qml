@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmarisa.Design
+
+// The rating table: the tabs "Общий", "Лиги", "Сезоны", an optional state panel, the player's own position
+// and the leaders, one row each. It scrolls as one list, so tables of any length stay light.
+ListView {
+    id: ranking
+
+    // RankingRows.
+    required property var rows
+    property bool hasOwnEntry: false
+    property string ownPlace
+    property string ownTotal
+    property string scopeKey: "GLOBAL"
+    property url apiBaseUrl
+    // The state panel shown instead of content; none when null.
+    property Component panel: null
+    // Whatever stands above the table (the section's league card).
+    property Component leading: null
+
+    signal scopeChosen(string key)
+
+    objectName: "arenaRanking"
+    clip: true
+    model: rows
+    boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: true
+    readonly property real sideMargin: ArenaTheme.space10
+
+    header: ColumnLayout {
+        width: ranking.width
+        spacing: ArenaTheme.space6
+
+        Loader {
+            Layout.fillWidth: true
+            Layout.leftMargin: ranking.sideMargin
+            Layout.rightMargin: ranking.sideMargin
+            active: ranking.leading !== null
+            visible: active
+            sourceComponent: ranking.leading
+        }
+        K4Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: ranking.sideMargin
+            Layout.rightMargin: ranking.sideMargin
+            text: "Сильные соперники. Твой следующий ориентир."
+            color: ArenaTheme.mutedTextLight
+            font.pixelSize: ArenaTheme.middleBodySize
+            wrapMode: Text.WordWrap
+        }
+        UnderlineTabs {
+            objectName: "rankingTabs"
+            Layout.fillWidth: true
+            Layout.leftMargin: ranking.sideMargin
+            Layout.rightMargin: ranking.sideMargin
+            choices: [{ key: "GLOBAL", label: "Общий" }, { key: "LEAGUE", label: "Лиги" },
+                      { key: "SEASON", label: "Сезоны" }]
+            selectedKey: ranking.scopeKey
+            onChosen: key => ranking.scopeChosen(key)
+        }
+        Loader {
+            Layout.fillWidth: true
+            Layout.preferredHeight: ranking.panel !== null || emptyPanel ? 280 : 0
+            readonly property bool emptyPanel: ranking.panel === null && ranking.count === 0
+            active: ranking.panel !== null || emptyPanel
+            visible: active
+            sourceComponent: ranking.panel !== null ? ranking.panel : formingPanel
+        }
+        K4Card {
+            objectName: "ownPosition"
+            Layout.fillWidth: true
+            Layout.leftMargin: ranking.sideMargin
+            Layout.rightMargin: ranking.sideMargin
+            visible: ranking.hasOwnEntry
+            accent: ArenaTheme.accent
+            Accessible.name: "Ваша позиция: " + ranking.ownPlace + " место, " + ranking.ownTotal + " очков"
+            RowLayout {
+                width: parent.width
+                spacing: ArenaTheme.space6
+                K4Icon { name: "trending_up"; color: ArenaTheme.accent; size: ArenaTheme.iconSize }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: ArenaTheme.space1
+                    K4Text {
+                        text: "Ваша позиция"
+                        color: ArenaTheme.mutedTextLight
+                        font.pixelSize: ArenaTheme.smallBodySize
+                    }
+                    K4Text {
+                        text: ranking.ownPlace + " место"
+                        font.pixelSize: ArenaTheme.sectionSize
+                        font.weight: Font.ExtraBold
+                    }
+                }
+                ColumnLayout {
+                    spacing: ArenaTheme.space1
+                    K4Text {
+                        Layout.alignment: Qt.AlignRight
+                        text: ranking.ownTotal
+                        font.pixelSize: ArenaTheme.sectionSize
+                        font.weight: Font.ExtraBold
+                    }
+                    K4Text {
+                        Layout.alignment: Qt.AlignRight
+                        text: "очков"
+                        color: ArenaTheme.mutedTextLight
+                        font.pixelSize: ArenaTheme.smallBodySize
+                    }
+                }
+            }
+        }
+        K4Section {
+            Layout.leftMargin: ranking.sideMargin
+            visible: ranking.count > 0 && ranking.panel === null
+            text: "Лидеры"
+        }
+    }
+
+    Component {
+        id: formingPanel
+        K4State {
+            iconName: "leaderboard"
+            title: "Рейтинг формируется"
+            message: "Результаты завершённых турниров появятся здесь."
+        }
+    }
+
+    delegate: Rectangle {
+        id: line
+        required property int index
+        required property string place
+        required property string name
+        required property string avatarKey
+        required property string total
+        required property bool own
+        required property bool first
+
+        x: ranking.sideMargin
+        width: ranking.width - 2 * ranking.sideMargin
+        height: visible ? content.implicitHeight : 0
+        visible: ranking.panel === null
+        color: ArenaTheme.surface
+        border.width: ArenaTheme.lineWidth
+        border.color: ArenaTheme.line
+
+        RankingRow {
+            id: content
+            anchors.fill: parent
+            place: line.place
+            name: line.name
+            avatarKey: line.avatarKey
+            total: line.total
+            own: line.own
+            first: line.first
+            apiBaseUrl: ranking.apiBaseUrl
+        }
+    }
+    footer: Item { width: ranking.width; height: ArenaTheme.space12 }
+}
