@@ -22,24 +22,56 @@ QHash<int, QByteArray> RankingRow::roleNames() {
 QVariant RankingRow::value(int role) const {
     switch (role) {
     case PlaceRole:
-        return place;
+        return place();
     case NameRole:
-        return name;
+        return name();
     case RawNameRole:
-        return rawName;
+        return rawName();
     case AvatarKeyRole:
-        return avatarKey;
+        return avatarKey();
     case TotalRole:
-        return total;
+        return total();
     case TournamentsPlayedRole:
-        return tournamentsPlayed;
+        return tournamentsPlayed();
     case OwnRole:
         return own;
     case FirstRole:
-        return first;
+        return first();
     default:
         return {};
     }
+}
+
+QString RankingRow::place() const {
+    return valueText(item.value(QLatin1String("place")), QStringLiteral("—"));
+}
+
+QString RankingRow::name() const {
+    return publicPlayerName(item);
+}
+
+QString RankingRow::rawName() const {
+    const QJsonValue displayName = item.value(QLatin1String("displayName"));
+    return displayName.isString() && !displayName.toString().isEmpty() ? displayName.toString() : rawNameFallback;
+}
+
+QString RankingRow::avatarKey() const {
+    const QJsonValue avatar = item.value(QLatin1String("avatarKey"));
+    return avatar.isString() && !avatar.toString().isEmpty() ? avatar.toString()
+                                                             : QStringLiteral("avatar-neon-bird");
+}
+
+QString RankingRow::total() const {
+    return valueText(item.value(QLatin1String("total")), QStringLiteral("0"));
+}
+
+QString RankingRow::tournamentsPlayed() const {
+    return valueText(item.value(QLatin1String("tournamentsPlayed")), QString());
+}
+
+bool RankingRow::first() const {
+    const QJsonValue place = item.value(QLatin1String("place"));
+    return place.isDouble() ? place.toDouble() == 1.0 : place.toString().trimmed() == QLatin1String("1");
 }
 
 QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard, const QString& rawNameFallback) {
@@ -48,27 +80,12 @@ QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard, const QString& r
     const QJsonArray items = leaderboard.value(QLatin1String("items")).toArray();
     QList<RankingRow> rows;
     rows.reserve(items.size());
-    const QString dash = QStringLiteral("—");
-    const QString zero = QStringLiteral("0");
     for (const QJsonValue& value : items) {
         if (!value.isObject())
             continue;
-        const QJsonObject item = value.toObject();
-        const QJsonValue place = item.value(QLatin1String("place"));
-        const QJsonValue displayName = item.value(QLatin1String("displayName"));
-        const QJsonValue avatar = item.value(QLatin1String("avatarKey"));
-        RankingRow row;
-        row.place = valueText(place, dash);
-        row.name = publicPlayerName(item);
-        row.rawName = displayName.isString() && !displayName.toString().isEmpty() ? displayName.toString()
-                                                                                   : rawNameFallback;
-        row.avatarKey = avatar.isString() && !avatar.toString().isEmpty() ? avatar.toString()
-                                                                          : QStringLiteral("avatar-neon-bird");
-        row.total = valueText(item.value(QLatin1String("total")), zero);
-        row.tournamentsPlayed = valueText(item.value(QLatin1String("tournamentsPlayed")), QString());
-        row.own = hasOwnId && item.value(QLatin1String("accountId")) == ownId;
-        row.first = place.isDouble() ? place.toDouble() == 1.0 : place.toString().trimmed() == QLatin1String("1");
-        rows.append(std::move(row));
+        QJsonObject item = value.toObject();
+        const bool own = hasOwnId && item.value(QLatin1String("accountId")) == ownId;
+        rows.append(RankingRow{std::move(item), own, rawNameFallback});
     }
     return rows;
 }

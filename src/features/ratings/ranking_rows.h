@@ -10,7 +10,8 @@
 
 namespace velmarisa {
 
-// One leaderboard line as every table of ratings draws it.
+// One leaderboard line as every table of ratings draws it. A row keeps its item and makes its texts only
+// when a view asks, so a table of thousands costs little more than reading the answer.
 struct RankingRow {
     enum Role {
         PlaceRole = Qt::UserRole + 1,
@@ -23,18 +24,21 @@ struct RankingRow {
         FirstRole
     };
 
-    QString place;             // "—" when absent
-    QString name;              // the public player name
-    QString rawName;           // "displayName", else the table's fallback
-    QString avatarKey;         // "avatar-neon-bird" when absent
-    QString total;             // "0" when absent
-    QString tournamentsPlayed; // empty when absent
-    bool own = false;          // the signed-in player's row
-    bool first = false;        // place 1
+    QJsonObject item;
+    bool own = false;        // the signed-in player's row
+    QString rawNameFallback; // stands for a missing "displayName"
 
     bool operator==(const RankingRow&) const = default;
     [[nodiscard]] static QHash<int, QByteArray> roleNames();
     [[nodiscard]] QVariant value(int role) const;
+
+    [[nodiscard]] QString place() const;             // "—" when absent
+    [[nodiscard]] QString name() const;              // the public player name
+    [[nodiscard]] QString rawName() const;           // "displayName", else the fallback
+    [[nodiscard]] QString avatarKey() const;         // "avatar-neon-bird" when absent
+    [[nodiscard]] QString total() const;             // "0" when absent
+    [[nodiscard]] QString tournamentsPlayed() const; // empty when absent
+    [[nodiscard]] bool first() const;                // place 1
 };
 
 using RankingRows = RowListModel<RankingRow>;

@@ -55,21 +55,21 @@ private Q_SLOTS:
                       {"place":"1","displayName":"Лев","accountId":7,"tournamentsPlayed":4}],
             "me": {"place":1,"total":900,"accountId":"me"}})"));
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0).name, QStringLiteral("Ира · Омск"));
-        QVERIFY(rows.at(0).own && rows.at(0).first);
-        QCOMPARE(rows.at(1).place, QStringLiteral("2"));
-        QCOMPARE(rows.at(1).rawName, QStringLiteral("Участник"));
-        QCOMPARE(rows.at(1).avatarKey, QStringLiteral("avatar-neon-bird"));
-        QCOMPARE(rows.at(1).total, QStringLiteral("0"));
-        QVERIFY(!rows.at(1).own && !rows.at(1).first);
-        QVERIFY(rows.at(2).first);
-        QCOMPARE(rows.at(2).tournamentsPlayed, QStringLiteral("4"));
+        QCOMPARE(rows.at(0).name(), QStringLiteral("Ира · Омск"));
+        QVERIFY(rows.at(0).own && rows.at(0).first());
+        QCOMPARE(rows.at(1).place(), QStringLiteral("2"));
+        QCOMPARE(rows.at(1).rawName(), QStringLiteral("Участник"));
+        QCOMPARE(rows.at(1).avatarKey(), QStringLiteral("avatar-neon-bird"));
+        QCOMPARE(rows.at(1).total(), QStringLiteral("0"));
+        QVERIFY(!rows.at(1).own && !rows.at(1).first());
+        QVERIFY(rows.at(2).first());
+        QCOMPARE(rows.at(2).tournamentsPlayed(), QStringLiteral("4"));
 
         // Without an account id in "me" no row is the player's own, even one without an account id.
         const QList<RankingRow> anonymous =
             rankingRowsOf(object(R"({"items":[{"place":3}],"me":{"place":3}})"), QStringLiteral("Игрок"));
         QVERIFY(!anonymous.at(0).own);
-        QCOMPARE(anonymous.at(0).rawName, QStringLiteral("Игрок"));
+        QCOMPARE(anonymous.at(0).rawName(), QStringLiteral("Игрок"));
     }
 
     void awardPictures_data() {

@@ -310,9 +310,9 @@ private Q_SLOTS:
         QCOMPARE(targetsOf(f.service, kLeaderboard).value(0),
                  QByteArray("/v1/player/ratings/leaderboard?scopeType=SEASON_GLOBAL&scopeKey=s%2F2&aroundMe=true"));
         QVERIFY(f.screen.activeSeasons()->rows().at(0).selected);
-        QCOMPARE(f.screen.table()->rows().at(1).place, QStringLiteral("—"));
-        QCOMPARE(f.screen.table()->rows().at(0).rawName, QStringLiteral("Игрок"));
-        QCOMPARE(f.screen.table()->rows().at(1).total, QStringLiteral("0"));
+        QCOMPARE(f.screen.table()->rows().at(1).place(), QStringLiteral("—"));
+        QCOMPARE(f.screen.table()->rows().at(0).rawName(), QStringLiteral("Игрок"));
+        QCOMPARE(f.screen.table()->rows().at(1).total(), QStringLiteral("0"));
     }
 
     void aFailedSeasonTableOffersTheSameSeasonAgain() {
