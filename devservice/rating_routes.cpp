@@ -197,7 +197,7 @@ std::optional<QList<RankedRow>> RatingRoutes::table(const QString& scopeType, co
             return m_ratings.rankingWhere(kGlobal, QStringLiteral("global"), [this, special](const RankedRow& row) {
                 if (m_leagues.memberSince(row.accountId, special->code).isValid())
                     return true;
-                const RatedPlayer* player = m_ratings.player(row.accountId);
+                const std::optional<RatedPlayer> player = m_ratings.player(row.accountId);
                 return !special->openCity.isEmpty() && player && player->city == special->openCity;
             });
         refusal = problem(404, QStringLiteral("LEAGUE_NOT_FOUND"), QStringLiteral("Лига не найдена"),
@@ -218,7 +218,7 @@ std::optional<QList<RankedRow>> RatingRoutes::table(const QString& scopeType, co
 }
 
 QJsonObject RatingRoutes::leaderboardItem(const RankedRow& row) const {
-    const RatedPlayer* player = m_ratings.player(row.accountId);
+    const std::optional<RatedPlayer> player = m_ratings.player(row.accountId);
     QJsonObject item{{"place", row.place},
                      {"accountId", row.accountId},
                      {"displayName", player ? player->displayName : QStringLiteral("Игрок")},

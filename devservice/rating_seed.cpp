@@ -75,58 +75,162 @@ quint32 seedOf(const QString& text) {
            quint32(quint8(digest[3]));
 }
 
+// A well-mixed 64-bit value for a number (splitmix64): each rival's traits come from the bits of its own,
+// so any rival can be made alone, when asked for, and always comes out the same.
+quint64 mixed(quint64 value) {
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+// A number in [0, 1) from 24 bits of `bits`.
+double unit(quint64 bits) {
+    return double(bits & 0xFFFFFF) / double(1 << 24);
+}
+
+const QString kRivalPrefix = QStringLiteral("pl-");
+
+QString rivalId(int index) {
+    return kRivalPrefix + QStringLiteral("%1").arg(index, 5, 10, QLatin1Char('0'));
+}
+
+// The index of a seeded rival's id, or 0.
+int rivalIndex(const QString& accountId) {
+    if (!accountId.startsWith(kRivalPrefix) || accountId.size() != 8)
+        return 0;
+    bool ok = false;
+    const int index = accountId.mid(3).toInt(&ok);
+    return ok && index >= 1 && index <= kSeededRivals ? index : 0;
+}
+
+struct RivalTraits {
+    int league = 0; // index into kLeagueWeights
+    int total = 0;
+    int played = 0;
+    int city = 0;
+};
+
+RivalTraits traitsOf(int index) {
+    const quint64 bits = mixed(kRivalSeed ^ quint64(index) << 20);
+    const quint64 more = mixed(bits);
+    RivalTraits traits;
+    int roll = int((bits >> 32) % 100);
+    for (qsizetype l = 0; l < kLeagueWeights.size(); ++l) {
+        roll -= kLeagueWeights[l].second;
+        if (roll < 0) {
+            traits.league = int(l);
+            break;
+        }
+    }
+    // Most players sit in the lower half; a few reach the top leagues.
+    traits.total = int(2900.0 * std::pow(unit(more), 1.7));
+    traits.played = 3 + traits.total / 25 + int((more >> 24) % 30);
+    traits.city = int((bits >> 16) % quint64(kCities.size()));
+    return traits;
+}
+
+RatedPlayer rivalCard(int index, const QStringList& avatars) {
+    const quint64 bits = mixed(kRivalSeed ^ quint64(index) << 20);
+    const quint64 names = mixed(bits ^ 0x5bd1e995);
+    const QString& surname = kSurnames[int(names % quint64(kSurnames.size()))];
+    const bool woman = (names >> 16) & 1;
+    const QString name = woman ? kFemaleNames[int((names >> 20) % quint64(kFemaleNames.size()))] + u' ' +
+                                     feminine(surname)
+                               : kMaleNames[int((names >> 20) % quint64(kMaleNames.size()))] + u' ' + surname;
+    return {rivalId(index), name, kCities[traitsOf(index).city],
+            avatars.isEmpty() ? QString() : avatars[int((names >> 40) % quint64(avatars.size()))]};
+}
+
 struct Rival {
     QString accountId;
     QString displayName;
-    QString leagueCode;
 };
 
-// Ten thousand rivals spread over the rating, the age leagues and the seasons.
+// A season's rows: about a third of the rivals took part. The same draws serve the season's table and its
+// league tables, so a rival's season total is the same in both.
+QHash<QString, ScopeRow> seasonRows(const QString& seasonId, int onlyLeague) {
+    QHash<QString, ScopeRow> rows;
+    const quint64 season = seedOf(seasonId);
+    for (int i = 1; i <= kSeededRivals; ++i) {
+        const quint64 bits = mixed(season ^ quint64(i) << 24);
+        if (unit(bits) > 0.35 || (onlyLeague >= 0 && traitsOf(i).league != onlyLeague))
+            continue;
+        rows.insert(rivalId(i), {10 + int((bits >> 24) % 400), 1 + int((bits >> 40) % 12)});
+    }
+    return rows;
+}
+
+int leagueIndex(const QString& code) {
+    for (qsizetype l = 0; l < kLeagueWeights.size(); ++l) {
+        if (code == QLatin1String(kLeagueWeights[l].first))
+            return int(l);
+    }
+    return -1;
+}
+
+// The seeded rivals' rows of a table, made when the table is first read.
+QHash<QString, ScopeRow> rivalRows(const QStringList& playedSeasons, const QString& scopeType,
+                                   const QString& scopeKey) {
+    QHash<QString, ScopeRow> rows;
+    if (scopeType == QLatin1String("GLOBAL")) {
+        rows.reserve(kSeededRivals);
+        for (int i = 1; i <= kSeededRivals; ++i) {
+            const RivalTraits traits = traitsOf(i);
+            rows.insert(rivalId(i), {traits.total, traits.played});
+        }
+    } else if (scopeType == QLatin1String("LEAGUE")) {
+        const int league = leagueIndex(scopeKey);
+        for (int i = 1; league >= 0 && i <= kSeededRivals; ++i) {
+            const RivalTraits traits = traitsOf(i);
+            // Points count in the league where they were earned, so a league total is part of the overall.
+            if (traits.league == league)
+                rows.insert(rivalId(i), {int(traits.total * (0.4 + 0.5 * unit(mixed(i) >> 8))),
+                                         std::max(1, traits.played / 2)});
+        }
+    } else if (scopeType == QLatin1String("SEASON_GLOBAL")) {
+        if (playedSeasons.contains(scopeKey))
+            rows = seasonRows(scopeKey, -1);
+    } else if (scopeType == QLatin1String("SEASON_LEAGUE")) {
+        const qsizetype colon = scopeKey.indexOf(u':');
+        const int league = colon > 0 ? leagueIndex(scopeKey.mid(colon + 1)) : -1;
+        if (league >= 0 && playedSeasons.contains(scopeKey.left(colon)))
+            rows = seasonRows(scopeKey.left(colon), league);
+    }
+    return rows;
+}
+
+// Ten thousand rivals spread over the rating, the age leagues and the seasons. Only the few members of
+// special leagues are written down now; cards and table rows are made when they are first needed.
 QList<Rival> seedRivals(RatingWorld& ratings, LeagueBook& leagues, const QStringList& avatars,
                         const QDateTime& now) {
-    QRandomGenerator random(kRivalSeed);
-    QList<Rival> rivals;
-    rivals.reserve(kSeededRivals);
-    const QList<Season>& seasons = ratings.calendar().seasons();
-    for (int i = 1; i <= kSeededRivals; ++i) {
-        const bool woman = random.bounded(2u) == 1;
-        const QString surname = kSurnames[random.bounded(quint32(kSurnames.size()))];
-        const QString name = woman ? kFemaleNames[random.bounded(quint32(kFemaleNames.size()))] + u' ' +
-                                         feminine(surname)
-                                   : kMaleNames[random.bounded(quint32(kMaleNames.size()))] + u' ' + surname;
-        const QString id = QStringLiteral("pl-%1").arg(i, 5, 10, QLatin1Char('0'));
-        const QString league = QString::fromLatin1(
-            kLeagueWeights[pickWeighted<std::pair<const char*, int>>(
-                               random, kLeagueWeights, [](const std::pair<const char*, int>& item) {
-                                   return item.second;
-                               })]
-                .first);
-        ratings.setPlayer({id, name, kCities[random.bounded(quint32(kCities.size()))],
-                           avatars.isEmpty() ? QString() : avatars[random.bounded(quint32(avatars.size()))]});
-        // Most players sit in the lower half; a few reach the top leagues.
-        const int total = int(2900.0 * std::pow(random.generateDouble(), 1.7));
-        const int played = 3 + total / 25 + int(random.bounded(30u));
-        ratings.seedRow(QStringLiteral("GLOBAL"), QStringLiteral("global"), id, total, played);
-        ratings.seedRow(QStringLiteral("LEAGUE"), league, id, int(total * (0.4 + 0.5 * random.generateDouble())),
-                        std::max(1, played / 2));
-        for (const Season& season : seasons) {
-            if (season.state == QLatin1String("PLANNED") || random.generateDouble() > 0.35)
-                continue;
-            const int seasonTotal = 10 + int(random.bounded(400u));
-            const int seasonPlayed = 1 + int(random.bounded(12u));
-            ratings.seedRow(QStringLiteral("SEASON_GLOBAL"), season.id, id, seasonTotal, seasonPlayed);
-            ratings.seedRow(QStringLiteral("SEASON_LEAGUE"), season.id + u':' + league, id, seasonTotal,
-                            seasonPlayed);
-        }
-        if (i % 40 == 0)
-            leagues.addMember(id, QStringLiteral("campus"), now.addDays(-int(random.bounded(300u))));
-        if (i % 60 == 0)
-            leagues.addMember(id, QStringLiteral("erudit_club"), now.addDays(-int(random.bounded(300u))));
-        if ((league == QLatin1String("children") || league == QLatin1String("school")) && i % 5 == 0)
-            leagues.addMember(id, QStringLiteral("school_cup"), now.addDays(-int(random.bounded(300u))));
-        rivals.append({id, name, league});
+    QStringList playedSeasons;
+    for (const Season& season : ratings.calendar().seasons()) {
+        if (season.state != QLatin1String("PLANNED"))
+            playedSeasons.append(season.id);
     }
-    return rivals;
+    ratings.setScopeSource([playedSeasons](const QString& scopeType, const QString& scopeKey) {
+        return rivalRows(playedSeasons, scopeType, scopeKey);
+    });
+    ratings.setPlayerSource([avatars](const QString& accountId) -> std::optional<RatedPlayer> {
+        const int index = rivalIndex(accountId);
+        if (index == 0)
+            return std::nullopt;
+        return rivalCard(index, avatars);
+    });
+    for (int i = 40; i <= kSeededRivals; i += 40)
+        leagues.addMember(rivalId(i), QStringLiteral("campus"), now.addDays(-(i % 300)));
+    for (int i = 60; i <= kSeededRivals; i += 60)
+        leagues.addMember(rivalId(i), QStringLiteral("erudit_club"), now.addDays(-(i % 280)));
+    for (int i = 5; i <= kSeededRivals; i += 5) {
+        if (traitsOf(i).league <= 1) // children and school
+            leagues.addMember(rivalId(i), QStringLiteral("school_cup"), now.addDays(-(i % 200)));
+    }
+    // The rivals that sit at the demo accounts' tables.
+    QList<Rival> sample;
+    for (int i = 7; i <= kSeededRivals; i += 97)
+        sample.append({rivalId(i), rivalCard(i, avatars).displayName});
+    return sample;
 }
 
 const QStringList kOptionKeys{"a", "b", "c", "d", "e", "f"};

@@ -32,22 +32,52 @@ int ResultRevision::longestCorrectRun() const {
     return longest;
 }
 
-const RatedPlayer* RatingWorld::player(const QString& accountId) const {
+std::optional<RatedPlayer> RatingWorld::player(const QString& accountId) const {
     const auto found = m_players.constFind(accountId);
-    return found == m_players.cend() ? nullptr : &*found;
+    if (found != m_players.cend())
+        return *found;
+    return m_playerSource ? m_playerSource(accountId) : std::nullopt;
+}
+
+RatingWorld::Scope& RatingWorld::scope(const QString& scopeType, const QString& scopeKey, bool filled) const {
+    const QString id = scopeId(scopeType, scopeKey);
+    Scope& rows = m_scopes[id];
+    if (filled && m_source && !m_filled.contains(id)) {
+        m_filled.insert(id);
+        const Scope seeded = m_source(scopeType, scopeKey);
+        if (rows.isEmpty()) {
+            rows = seeded;
+        } else {
+            // Rows already written (results filed before anyone read the table) stay as they are.
+            for (auto it = seeded.cbegin(); it != seeded.cend(); ++it) {
+                if (!rows.contains(it.key()))
+                    rows.insert(it.key(), it.value());
+            }
+        }
+    }
+    return rows;
 }
 
 void RatingWorld::seedRow(const QString& scopeType, const QString& scopeKey, const QString& accountId,
                           int total, int played) {
-    const QString id = scopeId(scopeType, scopeKey);
-    m_scopes[id].insert(accountId, {total, played});
-    m_rankings.remove(id);
+    scope(scopeType, scopeKey, false).insert(accountId, {total, played});
+    m_rankings.remove(scopeId(scopeType, scopeKey));
+}
+
+void RatingWorld::seedRows(const QString& scopeType, const QString& scopeKey,
+                           const QHash<QString, ScopeRow>& rows) {
+    Scope& rowsOfScope = scope(scopeType, scopeKey, false);
+    if (rowsOfScope.isEmpty())
+        rowsOfScope = rows;
+    else
+        rowsOfScope.insert(rows);
+    m_rankings.remove(scopeId(scopeType, scopeKey));
 }
 
 void RatingWorld::credit(const QString& scopeType, const QString& scopeKey, const QString& accountId, int delta,
                          const QDateTime& at) {
     const QString id = scopeId(scopeType, scopeKey);
-    ScopeRow& row = m_scopes[id][accountId];
+    ScopeRow& row = scope(scopeType, scopeKey, false)[accountId];
     const int before = row.total;
     // A total never falls below zero: a newcomer's bad day costs nothing.
     row.total = std::max(0, row.total + delta);
@@ -118,17 +148,11 @@ const ResultRevision* RatingWorld::revision(const QString& id) const {
     return &m_history.find(found->first)->at(found->second);
 }
 
-bool RatingWorld::hasScope(const QString& scopeType, const QString& scopeKey) const {
-    return m_scopes.contains(scopeId(scopeType, scopeKey));
-}
-
 std::optional<ScopeRow> RatingWorld::rowOf(const QString& scopeType, const QString& scopeKey,
                                            const QString& accountId) const {
-    const auto scope = m_scopes.constFind(scopeId(scopeType, scopeKey));
-    if (scope == m_scopes.cend())
-        return std::nullopt;
-    const auto row = scope->constFind(accountId);
-    if (row == scope->cend())
+    const Scope& rows = scope(scopeType, scopeKey, false);
+    const auto row = rows.constFind(accountId);
+    if (row == rows.cend())
         return std::nullopt;
     return *row;
 }
@@ -139,9 +163,9 @@ const QList<RankedRow>& RatingWorld::ranking(const QString& scopeType, const QSt
     if (cached != m_rankings.cend())
         return *cached;
     QList<RankedRow> rows;
-    const Scope scope = m_scopes.value(id);
-    rows.reserve(scope.size());
-    for (auto it = scope.cbegin(); it != scope.cend(); ++it)
+    const Scope& source = scope(scopeType, scopeKey, true);
+    rows.reserve(source.size());
+    for (auto it = source.cbegin(); it != source.cend(); ++it)
         rows.append({0, it.key(), it.value()});
     std::sort(rows.begin(), rows.end(), [](const RankedRow& left, const RankedRow& right) {
         return left.row.total != right.row.total ? left.row.total > right.row.total

@@ -96,11 +96,20 @@ public:
 
     // Adds or replaces a player's public card.
     void setPlayer(const RatedPlayer& player) { m_players.insert(player.accountId, player); }
-    [[nodiscard]] const RatedPlayer* player(const QString& accountId) const;
+    [[nodiscard]] std::optional<RatedPlayer> player(const QString& accountId) const;
+    // Where the cards of players never set come from (the seeded rivals are made when asked for).
+    using PlayerSource = std::function<std::optional<RatedPlayer>(const QString& accountId)>;
+    void setPlayerSource(PlayerSource source) { m_playerSource = std::move(source); }
 
     // A starting row of a scope (seeded rivals, totals carried over from before the filed history).
     void seedRow(const QString& scopeType, const QString& scopeKey, const QString& accountId, int total,
                  int played);
+    // Many starting rows of one scope at once, by account id.
+    void seedRows(const QString& scopeType, const QString& scopeKey, const QHash<QString, ScopeRow>& rows);
+    // Where the starting rows of a scope come from when a table is first read; the seeded rivals' rows
+    // are made only then, so the service starts quickly.
+    using ScopeSource = std::function<QHash<QString, ScopeRow>(const QString& scopeType, const QString& scopeKey)>;
+    void setScopeSource(ScopeSource source) { m_source = std::move(source); }
 
     // Files a result: the player's history, the totals of every scope it counts for, the play statistics
     // and the awards it completes. Returns the filed revision.
@@ -113,7 +122,6 @@ public:
     [[nodiscard]] QList<const ResultRevision*> historyOf(const QString& accountId) const;
     [[nodiscard]] const ResultRevision* revision(const QString& id) const;
 
-    [[nodiscard]] bool hasScope(const QString& scopeType, const QString& scopeKey) const;
     [[nodiscard]] std::optional<ScopeRow> rowOf(const QString& scopeType, const QString& scopeKey,
                                                 const QString& accountId) const;
     // The table of a scope: total descending, then account id; every place is held by one row.
@@ -136,6 +144,10 @@ public:
 private:
     using Scope = QHash<QString, ScopeRow>; // by account id
 
+    // The scope's rows; `filled` puts the starting rows of the scope source in place first, which
+    // only reads of the whole table need.
+    Scope& scope(const QString& scopeType, const QString& scopeKey, bool filled) const;
+
     static QString scopeId(const QString& scopeType, const QString& scopeKey) {
         return scopeType + QLatin1Char('|') + scopeKey;
     }
@@ -144,7 +156,11 @@ private:
 
     SeasonCalendar m_calendar;
     QHash<QString, RatedPlayer> m_players;
-    QHash<QString, Scope> m_scopes;
+    ScopeSource m_source;
+    PlayerSource m_playerSource;
+    // Filled on first read of a table, also by readers.
+    mutable QHash<QString, Scope> m_scopes;
+    mutable QSet<QString> m_filled;
     QHash<QString, QList<RankedRow>> m_rankings; // cached tables; dropped when their scope moves
     QHash<QString, QList<ResultRevision>> m_history; // by account, oldest first
     QHash<QString, std::pair<QString, qsizetype>> m_revisionIndex; // id -> account, position

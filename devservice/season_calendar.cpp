@@ -7,7 +7,7 @@ namespace {
 constexpr int kPastQuarters = 8;
 
 QDateTime quarterStart(int year, int quarter) {
-    return QDateTime(QDate(year, 3 * (quarter - 1) + 1, 1), QTime(0, 0), QTimeZone::UTC);
+    return QDateTime(QDate(year, 3 * (quarter - 1) + 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 QString quarterId(int year, int quarter) {
