@@ -1,5 +1,6 @@
 #include "rating_seed.h"
 
+#include "demo_accounts.h"
 #include "league_catalogue.h"
 #include "result_recorder.h"
 
@@ -342,16 +343,16 @@ QString rivalCityFor(const QString& accountId) {
 
 void seedRatings(const DemoWorld& world, const QDateTime& now, RatingSeedStores stores) {
     const QList<Rival> rivals = seedRivals(stores.ratings, stores.leagues, world.tournaments.avatarKeys, now);
-    for (const DemoAccount& demo : world.accounts) {
-        Account* account = stores.accounts.byEmail(demo.email);
-        if (!account || !demo.profile)
+    for (const DemoAccount& entry : world.accounts) {
+        Account* account = stores.accounts.byEmail(entry.email);
+        if (!account || !entry.profile)
             continue;
-        const bool leading = demo.email == QLatin1String("demo@velmarisa.example");
+        const bool leading = entry.email == QLatin1String(demo::kPlayerEmail);
         seedHistory(stores.ratings, *account, stores.profiles.profileOf(account->id), world.questions, rivals, now,
                     leading);
     }
     // The main demo player was turned down by the student league once and waits for the club's answer.
-    if (Account* player = stores.accounts.byEmail(QStringLiteral("demo@velmarisa.example"))) {
+    if (Account* player = stores.accounts.byEmail(QString::fromLatin1(demo::kPlayerEmail))) {
         LeagueApplication& rejected = stores.leagues.apply(player->id, QStringLiteral("campus"),
                                                            QStringLiteral("Учусь в магистратуре КФУ."),
                                                            now.addDays(-30));
@@ -359,7 +360,7 @@ void seedRatings(const DemoWorld& world, const QDateTime& now, RatingSeedStores 
         stores.leagues.apply(player->id, QStringLiteral("erudit_club"),
                              QStringLiteral("Хожу на ваши вечерние игры каждую неделю."), now.addDays(-3));
     }
-    if (Account* member = stores.accounts.byEmail(QStringLiteral("contrast@velmarisa.example")))
+    if (Account* member = stores.accounts.byEmail(QString::fromLatin1(demo::kHighContrastEmail)))
         stores.leagues.addMember(member->id, QStringLiteral("erudit_club"), now.addDays(-120));
 }
 
