@@ -8,7 +8,8 @@ namespace devservice {
 
 AchievementRoutes::AchievementRoutes(Router& router, ClientGate& gate, const RatingWorld& ratings)
     : m_gate(gate), m_ratings(ratings) {
-    router.add("GET", QStringLiteral("/v1/player/gamification"), handlerOf(this, &AchievementRoutes::gamification));
+    router.add("GET", QStringLiteral("/v1/player/gamification"),
+               handlerOf(this, &AchievementRoutes::gamification));
 }
 
 Reply AchievementRoutes::gamification(const Call& call) {

@@ -11,7 +11,17 @@ namespace devservice {
 
 namespace {
 
-enum class Measure { tournaments, wins, podiums, correct, accurateGames, perfectGames, run, rating, marathons };
+enum class Measure {
+    tournaments,
+    wins,
+    podiums,
+    correct,
+    accurateGames,
+    perfectGames,
+    run,
+    rating,
+    marathons
+};
 
 struct AwardRule {
     const char* code;
@@ -26,7 +36,8 @@ struct AwardRule {
 
 const QList<AwardRule>& rules() {
     static const QList<AwardRule> table{
-        {"first_flight", "first_flight", "Первый полёт", "Сыграйте первый турнир.", Measure::tournaments, 1, 50},
+        {"first_flight", "first_flight", "Первый полёт", "Сыграйте первый турнир.", Measure::tournaments, 1,
+         50},
         {"iphone_qa_first_win", "qa-first-win", "Первая победа", "Займите первое место в турнире.",
          Measure::wins, 1, 100},
         {"tournament_10", "tournament_10", "Завсегдатай", "Сыграйте 10 турниров.", Measure::tournaments, 10,
@@ -35,19 +46,20 @@ const QList<AwardRule>& rules() {
          500},
         {"wins_10", "wins_10", "Десять побед", "Победите в 10 турнирах.", Measure::wins, 10, 300},
         {"wins_50", "wins_50", "Непобедимый", "Победите в 50 турнирах.", Measure::wins, 50, 1000},
-        {"podium_10", "podium_10", "Пьедестал", "Попадите в тройку лучших 10 раз.", Measure::podiums, 10, 200},
+        {"podium_10", "podium_10", "Пьедестал", "Попадите в тройку лучших 10 раз.", Measure::podiums, 10,
+         200},
         {"correct_100", "badge-scholar", "Знаток", "Дайте 100 верных ответов.", Measure::correct, 100, 100},
         {"correct_500", "correct_500", "Эрудит", "Дайте 500 верных ответов.", Measure::correct, 500, 300},
-        {"correct_1000", "correct_1000", "Энциклопедист", "Дайте 1000 верных ответов.", Measure::correct, 1000,
-         std::nullopt},
+        {"correct_1000", "correct_1000", "Энциклопедист", "Дайте 1000 верных ответов.", Measure::correct,
+         1000, std::nullopt},
         {"accuracy_80", "accuracy_80", "Меткий ум", "Ответьте верно на 80 % вопросов турнира.",
          Measure::accurateGames, 1, 150},
         {"accuracy_100", "accuracy_100", "Безупречная игра", "Ответьте верно на все вопросы турнира.",
          Measure::perfectGames, 1, 500},
         {"speed_streak", "badge-speed", "Серия из пяти", "Ответьте верно на 5 вопросов подряд.", Measure::run,
          5, 100},
-        {"streak_10", "streak_10", "Серия из десяти", "Ответьте верно на 10 вопросов подряд.", Measure::run, 10,
-         std::nullopt, true},
+        {"streak_10", "streak_10", "Серия из десяти", "Ответьте верно на 10 вопросов подряд.", Measure::run,
+         10, std::nullopt, true},
         {"rating_1000", "rating_1000", "Тысяча баллов", "Наберите 1000 баллов общего рейтинга.",
          Measure::rating, 1000, 200},
         {"rating_2500", "rating_2500", "Легенда рейтинга", "Наберите 2500 баллов общего рейтинга.",

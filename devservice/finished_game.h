@@ -16,8 +16,8 @@ struct FinishedSeat {
     QString avatarKey;
     int place = 0; // equal scores share a place
     ExactScore score;
-    QStringList answerKeys;    // per question: the chosen option key, empty when none was given
-    QList<ExactScore> earned;  // per question
+    QStringList answerKeys;   // per question: the chosen option key, empty when none was given
+    QList<ExactScore> earned; // per question
 };
 
 // What a game came to, as the engine reports it when the last reveal is over.

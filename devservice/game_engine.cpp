@@ -183,7 +183,8 @@ FinishedGame GameEngine::outcome(const Game& game) const {
         if (!previous || !(previous->score == player->score))
             place = position;
         previous = player;
-        FinishedSeat seat{player->accountId, player->displayName, player->avatarKey, place, player->score, {}, {}};
+        FinishedSeat seat{
+            player->accountId, player->displayName, player->avatarKey, place, player->score, {}, {}};
         for (int i = 0; i < game.questions.size(); ++i) {
             seat.answerKeys.append(player->answers.value(i).optionKey);
             seat.earned.append(player->earned.value(i));

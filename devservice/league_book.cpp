@@ -21,8 +21,13 @@ LeagueApplication* LeagueBook::application(const QString& id) {
 
 LeagueApplication& LeagueBook::apply(const QString& accountId, const QString& leagueCode,
                                      const QString& message, const QDateTime& at) {
-    m_applications.append({QStringLiteral("la-%1").arg(++m_lastApplication), accountId, leagueCode, message,
-                           QStringLiteral("PENDING"), at, {}});
+    m_applications.append({QStringLiteral("la-%1").arg(++m_lastApplication),
+                           accountId,
+                           leagueCode,
+                           message,
+                           QStringLiteral("PENDING"),
+                           at,
+                           {}});
     return m_applications.last();
 }
 

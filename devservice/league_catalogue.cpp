@@ -20,14 +20,26 @@ const QList<StandardLeague>& standardLeagues() {
 const QList<SpecialLeague>& specialLeagues() {
     // Codes stay apart from the age groups' codes: both kinds share one catalogue.
     static const QList<SpecialLeague> leagues{
-        {"campus", "Студенческая лига вузов", "Команды и игроки университетов России.", "APPLICATION",
-         "league-gold", {}},
-        {"school_cup", "Школьный кубок", "Сборные школ; состав назначает организатор.", "ADMIN_ONLY",
-         "league-bronze", {}},
+        {"campus",
+         "Студенческая лига вузов",
+         "Команды и игроки университетов России.",
+         "APPLICATION",
+         "league-gold",
+         {}},
+        {"school_cup",
+         "Школьный кубок",
+         "Сборные школ; состав назначает организатор.",
+         "ADMIN_ONLY",
+         "league-bronze",
+         {}},
         {"kazan_club", "Клуб знатоков Казани", "Городской клуб: игроки из Казани входят сами.", "OPEN",
          "league-silver", QStringLiteral("Казань")},
-        {"erudit_club", "Клуб «Эрудит» при Центре интеллектуальных игр",
-         "Клуб организатора: постоянные участники вечерних турниров.", "APPLICATION", "league-elite", {}},
+        {"erudit_club",
+         "Клуб «Эрудит» при Центре интеллектуальных игр",
+         "Клуб организатора: постоянные участники вечерних турниров.",
+         "APPLICATION",
+         "league-elite",
+         {}},
     };
     return leagues;
 }

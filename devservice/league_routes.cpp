@@ -30,10 +30,12 @@ LeagueRoutes::LeagueRoutes(Router& router, ClientGate& gate, RatingWorld& rating
                            PlayerProfileStore& profiles, const DevClock& clock)
     : m_gate(gate), m_ratings(ratings), m_leagues(leagues), m_profiles(profiles), m_clock(clock) {
     router.add("GET", QStringLiteral("/v1/player/leagues"), handlerOf(this, &LeagueRoutes::catalogue));
-    router.add("POST", QStringLiteral("/v1/player/leagues/{}/applications"), handlerOf(this, &LeagueRoutes::apply));
+    router.add("POST", QStringLiteral("/v1/player/leagues/{}/applications"),
+               handlerOf(this, &LeagueRoutes::apply));
     router.add("POST", QStringLiteral("/v1/player/league-applications/{}/withdraw"),
                handlerOf(this, &LeagueRoutes::withdraw));
-    router.add("GET", QStringLiteral("/v1/player/age-leagues"), handlerOf(this, &LeagueRoutes::ageLeagueList));
+    router.add("GET", QStringLiteral("/v1/player/age-leagues"),
+               handlerOf(this, &LeagueRoutes::ageLeagueList));
     router.add("POST", QStringLiteral("/v1/player/age-leagues/{}/select"),
                handlerOf(this, &LeagueRoutes::selectAgeLeague));
 }
@@ -94,7 +96,8 @@ Reply LeagueRoutes::catalogue(const Call& call) {
     }
     const QString ageCode = m_profiles.profileOf(account.id).leagueCode;
     for (const AgeLeague& league : ageLeagues()) {
-        QJsonObject entry{{"code", league.code}, {"kind", "AGE"}, {"name", league.name}, {"minAge", league.minAge}};
+        QJsonObject entry{
+            {"code", league.code}, {"kind", "AGE"}, {"name", league.name}, {"minAge", league.minAge}};
         if (league.maxAge)
             entry.insert(QStringLiteral("maxAge"), *league.maxAge);
         if (league.code == ageCode)
@@ -118,7 +121,8 @@ Reply LeagueRoutes::apply(const Call& call) {
     body.allowOnly({QStringLiteral("message")});
     const QString message = body.text(QStringLiteral("message"));
     if (body.ok() && message.size() > kMessageLimit)
-        body.fail(400, QStringLiteral("MESSAGE_TOO_LONG"), QStringLiteral("message is longer than 1000 characters"));
+        body.fail(400, QStringLiteral("MESSAGE_TOO_LONG"),
+                  QStringLiteral("message is longer than 1000 characters"));
     if (!body.ok())
         return asProblem(body.failure());
     const Account& account = *caller->account;
@@ -130,11 +134,12 @@ Reply LeagueRoutes::apply(const Call& call) {
         return problem(409, QStringLiteral("ALREADY_MEMBER"), QStringLiteral("Вы уже в лиге"));
     const LeagueApplication* latest = m_leagues.latestApplication(account.id, code);
     if (latest && latest->status == QLatin1String("PENDING"))
-        return problem(409, QStringLiteral("APPLICATION_PENDING"), QStringLiteral("Заявка уже рассматривается"),
+        return problem(409, QStringLiteral("APPLICATION_PENDING"),
+                       QStringLiteral("Заявка уже рассматривается"),
                        QStringLiteral("application %1 is pending").arg(latest->id));
     const LeagueApplication& made = m_leagues.apply(account.id, code, message, m_clock.now());
-    return Reply::json(200,
-                       {{"id", made.id}, {"status", made.status}, {"leagueCode", code}, {"message", made.message}});
+    return Reply::json(
+        200, {{"id", made.id}, {"status", made.status}, {"leagueCode", code}, {"message", made.message}});
 }
 
 // Body {}: the player takes back a pending application.
@@ -153,7 +158,8 @@ Reply LeagueRoutes::withdraw(const Call& call) {
         return problem(404, QStringLiteral("APPLICATION_NOT_FOUND"), QStringLiteral("Заявка не найдена"),
                        QStringLiteral("no application ") + call.captures[0]);
     if (application->status != QLatin1String("PENDING"))
-        return problem(409, QStringLiteral("APPLICATION_NOT_PENDING"), QStringLiteral("Заявка уже рассмотрена"),
+        return problem(409, QStringLiteral("APPLICATION_NOT_PENDING"),
+                       QStringLiteral("Заявка уже рассмотрена"),
                        QStringLiteral("application is ") + application->status);
     application->status = QStringLiteral("WITHDRAWN");
     application->decidedAt = m_clock.now();
@@ -178,8 +184,10 @@ Reply LeagueRoutes::ageLeagueList(const Call& call) {
         // The player's own age group or an older one, while the profile is complete and nobody fixed it.
         const bool selectable =
             profile.complete() && !locked && base && ageRank(league.code) >= ageRank(base->code);
-        QJsonObject entry{
-            {"code", league.code}, {"name", league.name}, {"minAge", league.minAge}, {"selectable", selectable}};
+        QJsonObject entry{{"code", league.code},
+                          {"name", league.name},
+                          {"minAge", league.minAge},
+                          {"selectable", selectable}};
         if (league.maxAge)
             entry.insert(QStringLiteral("maxAge"), *league.maxAge);
         leagues.append(entry);
@@ -221,13 +229,15 @@ Reply LeagueRoutes::selectAgeLeague(const Call& call) {
         return leagueNotFound(code);
     PlayerProfile& profile = m_profiles.of(id);
     if (m_leagues.locked(id))
-        return problem(409, QStringLiteral("LEAGUE_LOCKED"), QStringLiteral("Лига закреплена администратором"));
+        return problem(409, QStringLiteral("LEAGUE_LOCKED"),
+                       QStringLiteral("Лига закреплена администратором"));
     if (!profile.complete())
         return problem(409, QStringLiteral("PROFILE_INCOMPLETE"), QStringLiteral("Заполните профиль"));
     const AgeLeague* base = ageLeagueOf(profile.dateOfBirth, m_clock.now().date());
     if (!base || ageRank(code) < ageRank(base->code))
-        return problem(409, QStringLiteral("LEAGUE_NOT_SELECTABLE"), QStringLiteral("Эта лига младше вашей"),
-                       QStringLiteral("league %1 is younger than %2").arg(code, base ? base->code : QString()));
+        return problem(
+            409, QStringLiteral("LEAGUE_NOT_SELECTABLE"), QStringLiteral("Эта лига младше вашей"),
+            QStringLiteral("league %1 is younger than %2").arg(code, base ? base->code : QString()));
     const QString previous = profile.leagueCode;
     profile.leagueCode = code;
     const QJsonObject answer{{"leagueCode", code},

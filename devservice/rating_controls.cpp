@@ -7,15 +7,19 @@
 
 namespace devservice {
 
-RatingControls::RatingControls(Router& router, LeagueBook& leagues, AccountStore& accounts, const DevClock& clock)
+RatingControls::RatingControls(Router& router, LeagueBook& leagues, AccountStore& accounts,
+                               const DevClock& clock)
     : m_leagues(leagues), m_accounts(accounts), m_clock(clock) {
-    router.add("GET", QStringLiteral("/__dev/ratings/applications"), handlerOf(this, &RatingControls::applications));
+    router.add("GET", QStringLiteral("/__dev/ratings/applications"),
+               handlerOf(this, &RatingControls::applications));
     router.add("POST", QStringLiteral("/__dev/ratings/applications/{}/approve"),
                handlerOf(this, &RatingControls::approve));
     router.add("POST", QStringLiteral("/__dev/ratings/applications/{}/reject"),
                handlerOf(this, &RatingControls::reject));
-    router.add("POST", QStringLiteral("/__dev/ratings/age-leagues"), handlerOf(this, &RatingControls::ageLeagues));
-    router.add("POST", QStringLiteral("/__dev/ratings/age-leagues/lock"), handlerOf(this, &RatingControls::lock));
+    router.add("POST", QStringLiteral("/__dev/ratings/age-leagues"),
+               handlerOf(this, &RatingControls::ageLeagues));
+    router.add("POST", QStringLiteral("/__dev/ratings/age-leagues/lock"),
+               handlerOf(this, &RatingControls::lock));
 }
 
 RatingControls::Decision RatingControls::decideApplication(const QString& id, bool approve) {
@@ -78,7 +82,8 @@ Reply RatingControls::decide(const Call& call, bool approve) {
 Reply RatingControls::ageLeagues(const Call& call) {
     const QJsonValue enabled = QJsonDocument::fromJson(call.request.body()).object().value("enabled");
     if (!enabled.isBool())
-        return Reply::error(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("enabled must be a boolean"));
+        return Reply::error(400, QStringLiteral("INVALID_REQUEST"),
+                            QStringLiteral("enabled must be a boolean"));
     m_leagues.setAgeLeaguesEnabled(enabled.toBool());
     return Reply::json(200, {{"enabled", enabled}});
 }
@@ -88,7 +93,8 @@ Reply RatingControls::lock(const Call& call) {
     const QJsonObject body = QJsonDocument::fromJson(call.request.body()).object();
     const QJsonValue locked = body.value("locked");
     if (!locked.isBool())
-        return Reply::error(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("locked must be a boolean"));
+        return Reply::error(400, QStringLiteral("INVALID_REQUEST"),
+                            QStringLiteral("locked must be a boolean"));
     const Account* account = body.contains("email") ? m_accounts.byEmail(body.value("email").toString())
                                                     : m_accounts.byId(body.value("accountId").toString());
     if (!account)

@@ -145,7 +145,8 @@ Reply RatingRoutes::history(const Call& call) {
             continue;
         const QString value = call.query(key);
         if (value.trimmed().isEmpty())
-            return badQuery(QStringLiteral("INVALID_QUERY_PARAMETER"), key + QStringLiteral(" must not be empty"));
+            return badQuery(QStringLiteral("INVALID_QUERY_PARAMETER"),
+                            key + QStringLiteral(" must not be empty"));
         filters.insert(key, value);
     }
     QJsonArray entries;
@@ -189,17 +190,19 @@ std::optional<QList<RankedRow>> RatingRoutes::table(const QString& scopeType, co
         if (ageLeague(scopeKey))
             return m_ratings.ranking(kLeague, scopeKey);
         if (const StandardLeague* standard = standardLeague(scopeKey))
-            return m_ratings.rankingWhere(kGlobal, QStringLiteral("global"), [standard](const RankedRow& row) {
-                return row.row.total >= standard->minRating &&
-                       (!standard->maxRating || row.row.total <= *standard->maxRating);
-            });
+            return m_ratings.rankingWhere(
+                kGlobal, QStringLiteral("global"), [standard](const RankedRow& row) {
+                    return row.row.total >= standard->minRating &&
+                           (!standard->maxRating || row.row.total <= *standard->maxRating);
+                });
         if (const SpecialLeague* special = specialLeague(scopeKey))
-            return m_ratings.rankingWhere(kGlobal, QStringLiteral("global"), [this, special](const RankedRow& row) {
-                if (m_leagues.memberSince(row.accountId, special->code).isValid())
-                    return true;
-                const std::optional<RatedPlayer> player = m_ratings.player(row.accountId);
-                return !special->openCity.isEmpty() && player && player->city == special->openCity;
-            });
+            return m_ratings.rankingWhere(
+                kGlobal, QStringLiteral("global"), [this, special](const RankedRow& row) {
+                    if (m_leagues.memberSince(row.accountId, special->code).isValid())
+                        return true;
+                    const std::optional<RatedPlayer> player = m_ratings.player(row.accountId);
+                    return !special->openCity.isEmpty() && player && player->city == special->openCity;
+                });
         refusal = problem(404, QStringLiteral("LEAGUE_NOT_FOUND"), QStringLiteral("Лига не найдена"),
                           QStringLiteral("no league ") + scopeKey);
         return std::nullopt;
@@ -209,7 +212,8 @@ std::optional<QList<RankedRow>> RatingRoutes::table(const QString& scopeType, co
             return m_ratings.ranking(kSeasonGlobal, scopeKey);
     } else if (scopeType == kSeasonLeague) {
         const qsizetype colon = scopeKey.indexOf(u':');
-        if (colon > 0 && m_ratings.calendar().byId(scopeKey.left(colon)) && ageLeague(scopeKey.mid(colon + 1)))
+        if (colon > 0 && m_ratings.calendar().byId(scopeKey.left(colon)) &&
+            ageLeague(scopeKey.mid(colon + 1)))
             return m_ratings.ranking(kSeasonLeague, scopeKey);
     }
     refusal = problem(404, QStringLiteral("SCOPE_NOT_FOUND"), QStringLiteral("Рейтинг не найден"),
@@ -241,7 +245,8 @@ Reply RatingRoutes::leaderboard(const Call& call) {
     if (auto wrong = unknownQuery(
             call, {QStringLiteral("scopeType"), QStringLiteral("scopeKey"), QStringLiteral("aroundMe")}))
         return *wrong;
-    for (const QString& key : {QStringLiteral("scopeType"), QStringLiteral("scopeKey"), QStringLiteral("aroundMe")}) {
+    for (const QString& key :
+         {QStringLiteral("scopeType"), QStringLiteral("scopeKey"), QStringLiteral("aroundMe")}) {
         if (!call.hasQuery(key) || call.query(key).isEmpty())
             return badQuery(QStringLiteral("QUERY_PARAMETER_REQUIRED"), key + QStringLiteral(" is required"));
     }
@@ -252,8 +257,10 @@ Reply RatingRoutes::leaderboard(const Call& call) {
                         QStringLiteral("scopeType must be one of ") + scopeTypes.join(u','));
     const QString aroundText = call.query(QStringLiteral("aroundMe"));
     if (aroundText != QLatin1String("true") && aroundText != QLatin1String("false"))
-        return badQuery(QStringLiteral("INVALID_AROUND_ME"), QStringLiteral("aroundMe must be true or false"));
-    const std::optional<QList<RankedRow>> rows = table(scopeType, call.query(QStringLiteral("scopeKey")), refusal);
+        return badQuery(QStringLiteral("INVALID_AROUND_ME"),
+                        QStringLiteral("aroundMe must be true or false"));
+    const std::optional<QList<RankedRow>> rows =
+        table(scopeType, call.query(QStringLiteral("scopeKey")), refusal);
     if (!rows)
         return refusal;
 
@@ -274,8 +281,9 @@ Reply RatingRoutes::leaderboard(const Call& call) {
         for (qsizetype i = from; i <= to; ++i)
             items.append(leaderboardItem(rows->at(i)));
     }
-    const QJsonValue own = me ? QJsonValue(QJsonObject{{"place", me->place}, {"total", me->row.total}, {"accountId", id}})
-                              : QJsonValue(QJsonValue::Null);
+    const QJsonValue own =
+        me ? QJsonValue(QJsonObject{{"place", me->place}, {"total", me->row.total}, {"accountId", id}})
+           : QJsonValue(QJsonValue::Null);
     return Reply::json(200, {{"items", items}, {"me", own}});
 }
 

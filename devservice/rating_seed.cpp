@@ -17,38 +17,49 @@ namespace {
 // Fixed, so that the rivals and their places are the same on every start.
 constexpr quint32 kRivalSeed = 20'240'901;
 
-const QStringList kMaleNames{"Александр", "Дмитрий", "Максим", "Сергей", "Андрей", "Алексей", "Артём",
-                             "Илья",      "Кирилл",  "Михаил", "Никита", "Матвей", "Роман",  "Егор",
+const QStringList kMaleNames{"Александр", "Дмитрий", "Максим", "Сергей",  "Андрей",  "Алексей", "Артём",
+                             "Илья",      "Кирилл",  "Михаил", "Никита",  "Матвей",  "Роман",   "Егор",
                              "Арсений",   "Иван",    "Денис",  "Евгений", "Тимофей", "Владимир"};
-const QStringList kFemaleNames{"Анастасия", "Мария", "Анна",     "Виктория", "Екатерина", "Наталья", "Марина",
-                               "Полина",    "Дарья", "Алиса",    "Ксения",   "Елена",     "Софья",   "Вероника",
-                               "Ольга",     "Юлия",  "Татьяна",  "Ирина",    "Алёна",     "Варвара"};
-const QStringList kSurnames{"Иванов",   "Смирнов",  "Кузнецов", "Попов",     "Васильев", "Петров",  "Соколов",
-                            "Михайлов", "Новиков",  "Фёдоров",  "Морозов",   "Волков",   "Алексеев", "Лебедев",
-                            "Семёнов",  "Егоров",   "Павлов",   "Козлов",    "Степанов", "Николаев", "Орлов",
-                            "Андреев",  "Макаров",  "Никитин",  "Захаров",   "Зайцев",   "Соловьёв", "Борисов",
-                            "Яковлев",  "Григорьев", "Романов", "Воробьёв", "Сергеев",  "Кузьмин",  "Фролов",
-                            "Ковальский", "Белоусов", "Тихонов", "Жуков",     "Калинин"};
-const QStringList kCities{"Москва",       "Санкт-Петербург", "Казань",   "Новосибирск", "Екатеринбург",
-                          "Нижний Новгород", "Самара",       "Пермь",    "Уфа",         "Ростов-на-Дону",
-                          "Краснодар",    "Воронеж",         "Томск",    "Иркутск",     "Ярославль",
-                          "Калининград"};
+const QStringList kFemaleNames{"Анастасия", "Мария",   "Анна",   "Виктория", "Екатерина",
+                               "Наталья",   "Марина",  "Полина", "Дарья",    "Алиса",
+                               "Ксения",    "Елена",   "Софья",  "Вероника", "Ольга",
+                               "Юлия",      "Татьяна", "Ирина",  "Алёна",    "Варвара"};
+const QStringList kSurnames{
+    "Иванов",  "Смирнов", "Кузнецов", "Попов",      "Васильев", "Петров",    "Соколов", "Михайлов",
+    "Новиков", "Фёдоров", "Морозов",  "Волков",     "Алексеев", "Лебедев",   "Семёнов", "Егоров",
+    "Павлов",  "Козлов",  "Степанов", "Николаев",   "Орлов",    "Андреев",   "Макаров", "Никитин",
+    "Захаров", "Зайцев",  "Соловьёв", "Борисов",    "Яковлев",  "Григорьев", "Романов", "Воробьёв",
+    "Сергеев", "Кузьмин", "Фролов",   "Ковальский", "Белоусов", "Тихонов",   "Жуков",   "Калинин"};
+const QStringList kCities{"Москва",       "Санкт-Петербург", "Казань",    "Новосибирск",
+                          "Екатеринбург", "Нижний Новгород", "Самара",    "Пермь",
+                          "Уфа",          "Ростов-на-Дону",  "Краснодар", "Воронеж",
+                          "Томск",        "Иркутск",         "Ярославль", "Калининград"};
 // Rivals' age groups, weighted towards the adult ones as the real service's players are.
 const QList<std::pair<const char*, int>> kLeagueWeights{
-    {"children", 3},  {"school", 6},     {"youth", 6},     {"student", 16}, {"young_adult", 20},
-    {"higher", 18},   {"premier_b", 14}, {"premier_a", 9}, {"super", 5},    {"masters", 3}};
+    {"children", 3}, {"school", 6},     {"youth", 6},     {"student", 16}, {"young_adult", 20},
+    {"higher", 18},  {"premier_b", 14}, {"premier_a", 9}, {"super", 5},    {"masters", 3}};
 
 struct Mode {
     const char* key;
     int weight;
 };
-const QList<Mode> kModes{{"classic", 8}, {"blitz", 4}, {"team", 3}, {"erudit-marathon", 3}, {"quick-choice", 2}};
+const QList<Mode> kModes{
+    {"classic", 8}, {"blitz", 4}, {"team", 3}, {"erudit-marathon", 3}, {"quick-choice", 2}};
 
-const QStringList kTitles{"Кубок Велмарисы",        "Вечерний эрудит",       "Исторический квиз",
-                          "Географический марафон", "Литературная гостиная", "Научный бой",
-                          "Кино и музыка",          "Спортивная викторина",  "Битва знатоков",
-                          "Кубок Казани",           "Ночной блиц",           "Турнир выходного дня",
-                          "Открытый чемпионат по эрудиции", "Ретро-квиз"};
+const QStringList kTitles{"Кубок Велмарисы",
+                          "Вечерний эрудит",
+                          "Исторический квиз",
+                          "Географический марафон",
+                          "Литературная гостиная",
+                          "Научный бой",
+                          "Кино и музыка",
+                          "Спортивная викторина",
+                          "Битва знатоков",
+                          "Кубок Казани",
+                          "Ночной блиц",
+                          "Турнир выходного дня",
+                          "Открытый чемпионат по эрудиции",
+                          "Ретро-квиз"};
 
 QString feminine(const QString& surname) {
     if (surname.endsWith(QLatin1String("ский")) || surname.endsWith(QLatin1String("цкий")))
@@ -72,8 +83,8 @@ int pickWeighted(QRandomGenerator& random, const QList<Weighted>& items, int (*w
 
 quint32 seedOf(const QString& text) {
     const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
-    return quint32(quint8(digest[0])) << 24 | quint32(quint8(digest[1])) << 16 | quint32(quint8(digest[2])) << 8 |
-           quint32(quint8(digest[3]));
+    return quint32(quint8(digest[0])) << 24 | quint32(quint8(digest[1])) << 16 |
+           quint32(quint8(digest[2])) << 8 | quint32(quint8(digest[3]));
 }
 
 // A well-mixed 64-bit value for a number (splitmix64): each rival's traits come from the bits of its own,
@@ -136,9 +147,9 @@ RatedPlayer rivalCard(int index, const QStringList& avatars) {
     const quint64 names = mixed(bits ^ 0x5bd1e995);
     const QString& surname = kSurnames[int(names % quint64(kSurnames.size()))];
     const bool woman = (names >> 16) & 1;
-    const QString name = woman ? kFemaleNames[int((names >> 20) % quint64(kFemaleNames.size()))] + u' ' +
-                                     feminine(surname)
-                               : kMaleNames[int((names >> 20) % quint64(kMaleNames.size()))] + u' ' + surname;
+    const QString name =
+        woman ? kFemaleNames[int((names >> 20) % quint64(kFemaleNames.size()))] + u' ' + feminine(surname)
+              : kMaleNames[int((names >> 20) % quint64(kMaleNames.size()))] + u' ' + surname;
     return {rivalId(index), name, kCities[traitsOf(index).city],
             avatars.isEmpty() ? QString() : avatars[int((names >> 40) % quint64(avatars.size()))]};
 }
@@ -238,8 +249,8 @@ const QStringList kOptionKeys{"a", "b", "c", "d", "e", "f"};
 
 // One finished tournament of a demo account, with a table of 6 to 10 players and the review of every
 // question of the demo pack that was asked.
-ResultRevision historicResult(QRandomGenerator& random, const QList<DemoQuestion>& pack, const QList<Rival>& rivals,
-                              const RatedPlayer& self, double skill) {
+ResultRevision historicResult(QRandomGenerator& random, const QList<DemoQuestion>& pack,
+                              const QList<Rival>& rivals, const RatedPlayer& self, double skill) {
     ResultRevision revision;
     revision.accountId = self.accountId;
     const int asked = std::min(int(pack.size()), 6 + int(random.bounded(3u)));
@@ -260,11 +271,13 @@ ResultRevision historicResult(QRandomGenerator& random, const QList<DemoQuestion
             answer.selectedKey = answer.correctKey;
             answer.selectedText = answer.correctText;
             // The speed bonus of a 15-second question: 2 × seconds left / 15.
-            answer.earned = ExactScore::of(question.value) + ExactScore::of(2 * qint64(random.bounded(16u)), 15);
+            answer.earned =
+                ExactScore::of(question.value) + ExactScore::of(2 * qint64(random.bounded(16u)), 15);
         } else {
             answer.outcome = QStringLiteral("INCORRECT");
-            const int wrong = (question.correct + 1 + int(random.bounded(quint32(question.options.size() - 1)))) %
-                              int(question.options.size());
+            const int wrong =
+                (question.correct + 1 + int(random.bounded(quint32(question.options.size() - 1)))) %
+                int(question.options.size());
             answer.selectedKey = kOptionKeys.value(wrong);
             answer.selectedText = question.options.value(wrong);
         }
@@ -274,18 +287,21 @@ ResultRevision historicResult(QRandomGenerator& random, const QList<DemoQuestion
     revision.score = own;
 
     const int seats = 6 + int(random.bounded(5u));
-    const int aimedPlace = 1 + std::min(seats - 1, int(seats * std::pow(random.generateDouble(), 1.6 + skill)));
+    const int aimedPlace =
+        1 + std::min(seats - 1, int(seats * std::pow(random.generateDouble(), 1.6 + skill)));
     QList<StandingRow> rows{{0, self.accountId, self.displayName, own}};
     for (int seat = 1; seat < seats; ++seat) {
         const Rival& rival = rivals[random.bounded(quint32(rivals.size()))];
         const ExactScore gap = ExactScore::of(1 + qint64(random.bounded(60u)), 15);
         ExactScore score = own + gap;
         if (seat >= aimedPlace)
-            score = ExactScore::of(std::max<qint64>(0, own.numerator * qint64(random.bounded(90u)) / 100), own.denominator);
+            score = ExactScore::of(std::max<qint64>(0, own.numerator * qint64(random.bounded(90u)) / 100),
+                                   own.denominator);
         rows.append({0, rival.accountId, rival.displayName, score});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const StandingRow& left, const StandingRow& right) { return right.score < left.score; });
+    std::stable_sort(rows.begin(), rows.end(), [](const StandingRow& left, const StandingRow& right) {
+        return right.score < left.score;
+    });
     for (qsizetype i = 0; i < rows.size(); ++i)
         rows[i].place = i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].place : int(i + 1);
     for (const StandingRow& row : rows) {
@@ -298,7 +314,8 @@ ResultRevision historicResult(QRandomGenerator& random, const QList<DemoQuestion
 }
 
 void seedHistory(RatingWorld& ratings, const Account& account, const PlayerProfile& profile,
-                 const QList<DemoQuestion>& pack, const QList<Rival>& rivals, const QDateTime& now, bool leading) {
+                 const QList<DemoQuestion>& pack, const QList<Rival>& rivals, const QDateTime& now,
+                 bool leading) {
     QRandomGenerator random(seedOf(account.email));
     const RatedPlayer self{account.id, account.displayName, profile.city, profile.avatarKey};
     ratings.setPlayer(self);
@@ -315,7 +332,8 @@ void seedHistory(RatingWorld& ratings, const Account& account, const PlayerProfi
         revision.finishedAt = now.addDays(-daysAgo).addSecs(-qint64(random.bounded(10u * 3600u)));
         revision.seasonId = ratings.calendar().quarterOf(revision.finishedAt);
         revision.tournamentTitle = kTitles[random.bounded(quint32(kTitles.size()))];
-        revision.tournamentId = QStringLiteral("trn-h%1").arg(seedOf(account.email + QString::number(k)) % 90000 + 10000);
+        revision.tournamentId =
+            QStringLiteral("trn-h%1").arg(seedOf(account.email + QString::number(k)) % 90000 + 10000);
         revision.gameModeKey = QString::fromLatin1(
             kModes[pickWeighted<Mode>(random, kModes, [](const Mode& mode) { return mode.weight; })].key);
         // Players change age group over time; the older results were played a group younger.
@@ -348,14 +366,14 @@ void seedRatings(const DemoWorld& world, const QDateTime& now, RatingSeedStores 
         if (!account || !entry.profile)
             continue;
         const bool leading = entry.email == QLatin1String(demo::kPlayerEmail);
-        seedHistory(stores.ratings, *account, stores.profiles.profileOf(account->id), world.questions, rivals, now,
-                    leading);
+        seedHistory(stores.ratings, *account, stores.profiles.profileOf(account->id), world.questions, rivals,
+                    now, leading);
     }
     // The main demo player was turned down by the student league once and waits for the club's answer.
     if (Account* player = stores.accounts.byEmail(QString::fromLatin1(demo::kPlayerEmail))) {
-        LeagueApplication& rejected = stores.leagues.apply(player->id, QStringLiteral("campus"),
-                                                           QStringLiteral("Учусь в магистратуре КФУ."),
-                                                           now.addDays(-30));
+        LeagueApplication& rejected =
+            stores.leagues.apply(player->id, QStringLiteral("campus"),
+                                 QStringLiteral("Учусь в магистратуре КФУ."), now.addDays(-30));
         stores.leagues.decide(rejected, false, now.addDays(-25));
         stores.leagues.apply(player->id, QStringLiteral("erudit_club"),
                              QStringLiteral("Хожу на ваши вечерние игры каждую неделю."), now.addDays(-3));

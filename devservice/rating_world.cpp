@@ -74,8 +74,8 @@ void RatingWorld::seedRows(const QString& scopeType, const QString& scopeKey,
     m_rankings.remove(scopeId(scopeType, scopeKey));
 }
 
-void RatingWorld::credit(const QString& scopeType, const QString& scopeKey, const QString& accountId, int delta,
-                         const QDateTime& at) {
+void RatingWorld::credit(const QString& scopeType, const QString& scopeKey, const QString& accountId,
+                         int delta, const QDateTime& at) {
     const QString id = scopeId(scopeType, scopeKey);
     ScopeRow& row = scope(scopeType, scopeKey, false)[accountId];
     const int before = row.total;
@@ -101,8 +101,8 @@ const ResultRevision& RatingWorld::record(ResultRevision revision) {
         for (const QString& season : m_calendar.countingAt(revision.finishedAt)) {
             credit(QStringLiteral("SEASON_GLOBAL"), season, account, delta, revision.finishedAt);
             if (!revision.leagueCode.isEmpty())
-                credit(QStringLiteral("SEASON_LEAGUE"), season + QLatin1Char(':') + revision.leagueCode, account,
-                       delta, revision.finishedAt);
+                credit(QStringLiteral("SEASON_LEAGUE"), season + QLatin1Char(':') + revision.leagueCode,
+                       account, delta, revision.finishedAt);
         }
     }
 
@@ -135,9 +135,10 @@ QList<const ResultRevision*> RatingWorld::historyOf(const QString& accountId) co
         return entries;
     for (const ResultRevision& revision : *found)
         entries.append(&revision);
-    std::stable_sort(entries.begin(), entries.end(), [](const ResultRevision* left, const ResultRevision* right) {
-        return left->finishedAt > right->finishedAt;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ResultRevision* left, const ResultRevision* right) {
+                         return left->finishedAt > right->finishedAt;
+                     });
     return entries;
 }
 

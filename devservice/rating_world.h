@@ -108,7 +108,8 @@ public:
     void seedRows(const QString& scopeType, const QString& scopeKey, const QHash<QString, ScopeRow>& rows);
     // Where the starting rows of a scope come from when a table is first read; the seeded rivals' rows
     // are made only then, so the service starts quickly.
-    using ScopeSource = std::function<QHash<QString, ScopeRow>(const QString& scopeType, const QString& scopeKey)>;
+    using ScopeSource =
+        std::function<QHash<QString, ScopeRow>(const QString& scopeType, const QString& scopeKey)>;
     void setScopeSource(ScopeSource source) { m_source = std::move(source); }
 
     // Files a result: the player's history, the totals of every scope it counts for, the play statistics
@@ -161,7 +162,7 @@ private:
     // Filled on first read of a table, also by readers.
     mutable QHash<QString, Scope> m_scopes;
     mutable QSet<QString> m_filled;
-    QHash<QString, QList<RankedRow>> m_rankings; // cached tables; dropped when their scope moves
+    QHash<QString, QList<RankedRow>> m_rankings;     // cached tables; dropped when their scope moves
     QHash<QString, QList<ResultRevision>> m_history; // by account, oldest first
     QHash<QString, std::pair<QString, qsizetype>> m_revisionIndex; // id -> account, position
     QHash<QString, PlayStats> m_stats;

@@ -77,8 +77,8 @@ void ResultRecorder::record(const FinishedGame& game) {
             } else {
                 answer.selectedKey = chosen;
                 answer.selectedText = question.options.value(int(kOptionKeys.indexOf(chosen)));
-                answer.outcome = chosen == answer.correctKey ? QStringLiteral("CORRECT")
-                                                              : QStringLiteral("INCORRECT");
+                answer.outcome =
+                    chosen == answer.correctKey ? QStringLiteral("CORRECT") : QStringLiteral("INCORRECT");
             }
             revision.review.append(answer);
         }

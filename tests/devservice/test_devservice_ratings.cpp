@@ -72,7 +72,8 @@ class TestDevserviceRatings : public QObject {
         return {};
     }
     QJsonObject award(const QString& stableCode) {
-        for (const QJsonValue& award : get("/v1/player/gamification?filter=ALL").json.value("achievements").toArray()) {
+        for (const QJsonValue& award :
+             get("/v1/player/gamification?filter=ALL").json.value("achievements").toArray()) {
             if (award.toObject().value("stableCode").toString() == stableCode)
                 return award.toObject();
         }
@@ -100,18 +101,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         const QByteArray get("GET"), post("POST");
         const QString apply = QStringLiteral("/v1/player/leagues/campus/applications");
-        QTest::newRow("summary by POST") << post << kSummary << QByteArray("{}") << 405 << "METHOD_NOT_ALLOWED";
-        QTest::newRow("summary with a query") << get << kSummary + "?scope=GLOBAL" << QByteArray() << 400
-                                              << "UNKNOWN_QUERY_PARAMETER";
-        QTest::newRow("two-digit year") << get << kHistory + "?year=24" << QByteArray() << 400 << "INVALID_YEAR";
+        QTest::newRow("summary by POST")
+            << post << kSummary << QByteArray("{}") << 405 << "METHOD_NOT_ALLOWED";
+        QTest::newRow("summary with a query")
+            << get << kSummary + "?scope=GLOBAL" << QByteArray() << 400 << "UNKNOWN_QUERY_PARAMETER";
+        QTest::newRow("two-digit year")
+            << get << kHistory + "?year=24" << QByteArray() << 400 << "INVALID_YEAR";
         QTest::newRow("year with a letter")
             << get << kHistory + "?year=20x4" << QByteArray() << 400 << "INVALID_YEAR";
         QTest::newRow("empty season filter")
             << get << kHistory + "?seasonId=" << QByteArray() << 400 << "INVALID_QUERY_PARAMETER";
         QTest::newRow("unknown history filter")
             << get << kHistory + "?mode=blitz" << QByteArray() << 400 << "UNKNOWN_QUERY_PARAMETER";
-        QTest::newRow("unknown result") << get << kHistory + "/rr-999999" << QByteArray() << 404
-                                        << "RESULT_NOT_FOUND";
+        QTest::newRow("unknown result")
+            << get << kHistory + "/rr-999999" << QByteArray() << 404 << "RESULT_NOT_FOUND";
         QTest::newRow("leaderboard without aroundMe")
             << get << kLeaderboard + "?scopeType=GLOBAL&scopeKey=global" << QByteArray() << 400
             << "QUERY_PARAMETER_REQUIRED";
@@ -120,8 +123,9 @@ private Q_SLOTS:
             << "QUERY_PARAMETER_REQUIRED";
         QTest::newRow("unknown scope type")
             << get << board("WEEKLY", "global", true) << QByteArray() << 400 << "INVALID_SCOPE_TYPE";
-        QTest::newRow("aroundMe as yes") << get << kLeaderboard + "?scopeType=GLOBAL&scopeKey=global&aroundMe=yes"
-                                         << QByteArray() << 400 << "INVALID_AROUND_ME";
+        QTest::newRow("aroundMe as yes")
+            << get << kLeaderboard + "?scopeType=GLOBAL&scopeKey=global&aroundMe=yes" << QByteArray() << 400
+            << "INVALID_AROUND_ME";
         QTest::newRow("global scope under another key")
             << get << board("GLOBAL", "world", true) << QByteArray() << 404 << "SCOPE_NOT_FOUND";
         QTest::newRow("unknown league table")
@@ -141,15 +145,15 @@ private Q_SLOTS:
             << post << apply << QByteArray(R"({"message":5})") << 400 << "INVALID_REQUEST";
         QTest::newRow("application with another key")
             << post << apply << QByteArray(R"({"message":"","team":"x"})") << 400 << "INVALID_REQUEST";
-        QTest::newRow("application too long") << post << apply
-                                              << (R"({"message":")" + QByteArray(1001, 'a') + R"("})") << 400
-                                              << "MESSAGE_TOO_LONG";
+        QTest::newRow("application too long")
+            << post << apply << (R"({"message":")" + QByteArray(1001, 'a') + R"("})") << 400
+            << "MESSAGE_TOO_LONG";
         QTest::newRow("application to an unknown league")
-            << post << QStringLiteral("/v1/player/leagues/chess/applications") << QByteArray(R"({"message":""})")
-            << 404 << "LEAGUE_NOT_FOUND";
+            << post << QStringLiteral("/v1/player/leagues/chess/applications")
+            << QByteArray(R"({"message":""})") << 404 << "LEAGUE_NOT_FOUND";
         QTest::newRow("application to a standard league")
-            << post << QStringLiteral("/v1/player/leagues/gold/applications") << QByteArray(R"({"message":""})")
-            << 409 << "APPLICATIONS_NOT_ACCEPTED";
+            << post << QStringLiteral("/v1/player/leagues/gold/applications")
+            << QByteArray(R"({"message":""})") << 409 << "APPLICATIONS_NOT_ACCEPTED";
         QTest::newRow("application to an organiser's league")
             << post << QStringLiteral("/v1/player/leagues/school_cup/applications")
             << QByteArray(R"({"message":""})") << 409 << "APPLICATIONS_NOT_ACCEPTED";
@@ -163,8 +167,8 @@ private Q_SLOTS:
             << post << QStringLiteral("/v1/player/league-applications/la-1002/withdraw")
             << QByteArray(R"({"reason":"x"})") << 400 << "INVALID_REQUEST";
         QTest::newRow("withdrawal of an unknown application")
-            << post << QStringLiteral("/v1/player/league-applications/la-9/withdraw") << QByteArray("{}") << 404
-            << "APPLICATION_NOT_FOUND";
+            << post << QStringLiteral("/v1/player/league-applications/la-9/withdraw") << QByteArray("{}")
+            << 404 << "APPLICATION_NOT_FOUND";
         QTest::newRow("withdrawal of a decided application")
             << post << QStringLiteral("/v1/player/league-applications/la-1001/withdraw") << QByteArray("{}")
             << 409 << "APPLICATION_NOT_PENDING";
@@ -172,11 +176,11 @@ private Q_SLOTS:
             << post << QStringLiteral("/v1/player/age-leagues/higher/select") << QByteArray("{}") << 400
             << "INVALID_REQUEST";
         QTest::newRow("choice with an empty request id")
-            << post << QStringLiteral("/v1/player/age-leagues/higher/select") << QByteArray(R"({"requestId":""})")
-            << 400 << "REQUEST_ID_REQUIRED";
+            << post << QStringLiteral("/v1/player/age-leagues/higher/select")
+            << QByteArray(R"({"requestId":""})") << 400 << "REQUEST_ID_REQUIRED";
         QTest::newRow("choice of an unknown league")
-            << post << QStringLiteral("/v1/player/age-leagues/gold/select") << QByteArray(R"({"requestId":"r"})")
-            << 404 << "LEAGUE_NOT_FOUND";
+            << post << QStringLiteral("/v1/player/age-leagues/gold/select")
+            << QByteArray(R"({"requestId":"r"})") << 404 << "LEAGUE_NOT_FOUND";
         QTest::newRow("choice of a younger league")
             << post << QStringLiteral("/v1/player/age-leagues/student/select")
             << QByteArray(R"({"requestId":"r"})") << 409 << "LEAGUE_NOT_SELECTABLE";
@@ -198,9 +202,10 @@ private Q_SLOTS:
 
     void everyEndpointWantsTheBearer_data() {
         QTest::addColumn<QString>("path");
-        for (const QString& path : {kSummary, kHistory, kHistory + "/rr-000001", board("GLOBAL", "global", true),
-                                    kLeagues, kAgeLeagues, QStringLiteral("/v1/player/seasons"),
-                                    QStringLiteral("/v1/player/gamification?filter=ALL")})
+        for (const QString& path :
+             {kSummary, kHistory, kHistory + "/rr-000001", board("GLOBAL", "global", true), kLeagues,
+              kAgeLeagues, QStringLiteral("/v1/player/seasons"),
+              QStringLiteral("/v1/player/gamification?filter=ALL")})
             QTest::newRow(qPrintable(path)) << path;
     }
     void everyEndpointWantsTheBearer() {
@@ -214,12 +219,14 @@ private Q_SLOTS:
     void encodedSegmentsReachTheEndpoint() {
         const QString code = QStringLiteral("a/b c%");
         const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(code));
-        const HttpAnswer apply = post("/v1/player/leagues/" + segment + "/applications", R"({"message":"x"})");
+        const HttpAnswer apply =
+            post("/v1/player/leagues/" + segment + "/applications", R"({"message":"x"})");
         QCOMPARE(apply.status, 404);
         QCOMPARE(apply.code(), QStringLiteral("LEAGUE_NOT_FOUND"));
         QVERIFY2(apply.text("message").endsWith(code), qPrintable(apply.text("message")));
 
-        const HttpAnswer choice = post("/v1/player/age-leagues/" + segment + "/select", R"({"requestId":"r1"})");
+        const HttpAnswer choice =
+            post("/v1/player/age-leagues/" + segment + "/select", R"({"requestId":"r1"})");
         QCOMPARE(choice.code(), QStringLiteral("LEAGUE_NOT_FOUND"));
         QVERIFY(choice.text("message").endsWith(code));
 
@@ -240,7 +247,8 @@ private Q_SLOTS:
     void anotherPlayersRecordsAreNotFound() {
         const QString mark = devAccessToken(*m_http, demo::kHighContrastEmail);
         QVERIFY(!mark.isEmpty());
-        const QString demoResult = arrayOf(get(kHistory)).first().toObject().value("resultRevisionId").toString();
+        const QString demoResult =
+            arrayOf(get(kHistory)).first().toObject().value("resultRevisionId").toString();
         QCOMPARE(get(kHistory + "/" + demoResult).status, 200);
         const HttpAnswer foreign = m_http->get(kHistory + "/" + demoResult, mark);
         QCOMPARE(foreign.status, 404);
@@ -260,7 +268,8 @@ private Q_SLOTS:
         QDateTime previous;
         for (const QJsonValue& value : history) {
             const QJsonObject entry = value.toObject();
-            const QDateTime finished = QDateTime::fromString(entry.value("finishedAt").toString(), Qt::ISODateWithMs);
+            const QDateTime finished =
+                QDateTime::fromString(entry.value("finishedAt").toString(), Qt::ISODateWithMs);
             QVERIFY(finished.isValid());
             QVERIFY(!previous.isValid() || finished <= previous);
             previous = finished;
@@ -270,7 +279,8 @@ private Q_SLOTS:
             revisions.insert(entry.value("resultRevisionId").toString());
             QVERIFY(!entry.value("tournamentTitle").toString().isEmpty());
             QVERIFY(entry.value("place").toInt() >= 1);
-            QCOMPARE(entry.value("totalScore").toDouble(), exactOf(entry.value("totalScoreExact")).toDouble());
+            QCOMPARE(entry.value("totalScore").toDouble(),
+                     exactOf(entry.value("totalScoreExact")).toDouble());
             const QString state = entry.value("ratingState").toString();
             QVERIFY(state == QLatin1String("APPLIED") || state == QLatin1String("NOT_APPLIED"));
             unrated += state == QLatin1String("NOT_APPLIED") ? 1 : 0;
@@ -302,9 +312,8 @@ private Q_SLOTS:
         const QJsonArray all = arrayOf(get(kHistory));
         const QJsonObject oldest = all.last().toObject();
         const auto valueOf = [](const QJsonObject& entry, const QString& key) {
-            return key == QLatin1String("year")
-                       ? entry.value("finishedAt").toString().left(4)
-                       : entry.value(key).toString();
+            return key == QLatin1String("year") ? entry.value("finishedAt").toString().left(4)
+                                                : entry.value(key).toString();
         };
         QUrlQuery query;
         for (const QString& key : keys)
@@ -374,7 +383,8 @@ private Q_SLOTS:
         QCOMPARE(detail.value("correctAnswers").toInt(), outcomes.value("CORRECT"));
         QCOMPARE(detail.value("incorrectAnswers").toInt(), outcomes.value("INCORRECT"));
         QCOMPARE(detail.value("skippedAnswers").toInt(), outcomes.value("NO_ANSWER"));
-        QCOMPARE(detail.value("accuracyBasisPoints").toInt(), outcomes.value("CORRECT") * 10000 / review.size());
+        QCOMPARE(detail.value("accuracyBasisPoints").toInt(),
+                 outcomes.value("CORRECT") * 10000 / review.size());
     }
 
     // The summary names every scope of the player, and each place is the one its table shows.
@@ -435,7 +445,8 @@ private Q_SLOTS:
 
     // A player in the top hundred gets no extra rows, and one with no row gets a null own entry.
     void leaderboardEdges() {
-        const QJsonObject fifth = get(board("GLOBAL", "global", false)).json.value("items").toArray().at(4).toObject();
+        const QJsonObject fifth =
+            get(board("GLOBAL", "global", false)).json.value("items").toArray().at(4).toObject();
         m_service->ratings().seedRow("GLOBAL", "global", m_accountId, fifth.value("total").toInt() + 1, 1);
         const QJsonObject high = get(board("GLOBAL", "global", true)).json;
         QCOMPARE(high.value("items").toArray().size(), 100);
@@ -468,7 +479,8 @@ private Q_SLOTS:
             const QJsonObject item = value.toObject();
             const int total = item.value("total").toInt();
             if (standard)
-                QVERIFY(total >= standard->minRating && (!standard->maxRating || total <= *standard->maxRating));
+                QVERIFY(total >= standard->minRating &&
+                        (!standard->maxRating || total <= *standard->maxRating));
             if (special && !special->openCity.isEmpty())
                 QCOMPARE(item.value("city").toString(), special->openCity);
             if (special && special->openCity.isEmpty())
@@ -495,7 +507,8 @@ private Q_SLOTS:
         QVERIFY(states.value("ACTIVE") >= 1 && states.value("ACTIVE") <= 2);
         QVERIFY(states.value("CLOSED") >= 1 && states.value("ARCHIVED") >= 1 && states.value("PLANNED") >= 1);
         // The SEASON scope names the same tables.
-        QCOMPARE(get(board("SEASON", activeQuarter(), true)).json, get(board("SEASON_GLOBAL", activeQuarter(), true)).json);
+        QCOMPARE(get(board("SEASON", activeQuarter(), true)).json,
+                 get(board("SEASON_GLOBAL", activeQuarter(), true)).json);
     }
 
     void catalogueListsEveryKindOfLeague() {
@@ -535,14 +548,19 @@ private Q_SLOTS:
 
     void applicationsAreDecidedWithdrawnAndMadeAgain() {
         const auto applicationOf = [this](const QString& code) {
-            return findCode(get(kLeagues).json.value("leagues").toArray(), code).value("application").toObject();
+            return findCode(get(kLeagues).json.value("leagues").toArray(), code)
+                .value("application")
+                .toObject();
         };
         // A rejected application may be made again, as a new one.
-        const HttpAnswer made = post("/v1/player/leagues/campus/applications", R"({"message":"Магистратура КФУ"})");
+        const HttpAnswer made =
+            post("/v1/player/leagues/campus/applications", R"({"message":"Магистратура КФУ"})");
         QCOMPARE(made.status, 200);
         const QString first = made.text("id");
         QVERIFY(first != QLatin1String("la-1001"));
-        QCOMPARE(made.json, QJsonObject({{"id", first}, {"status", "PENDING"}, {"leagueCode", "campus"},
+        QCOMPARE(made.json, QJsonObject({{"id", first},
+                                         {"status", "PENDING"},
+                                         {"leagueCode", "campus"},
                                          {"message", "Магистратура КФУ"}}));
         QCOMPARE(applicationOf("campus").value("status").toString(), QStringLiteral("PENDING"));
 
@@ -558,7 +576,8 @@ private Q_SLOTS:
         QCOMPARE(m_http->post("/__dev/ratings/applications/la-9/approve", {}).status, 404);
 
         const QString third = post("/v1/player/leagues/campus/applications", R"({"message":""})").text("id");
-        const QJsonArray listed = m_http->get("/__dev/ratings/applications").json.value("applications").toArray();
+        const QJsonArray listed =
+            m_http->get("/__dev/ratings/applications").json.value("applications").toArray();
         QCOMPARE(listed.last().toObject().value("id").toString(), third);
         QCOMPARE(listed.last().toObject().value("email").toString(), QString::fromLatin1(demo::kPlayerEmail));
         QVERIFY(m_service->decideLeagueApplication(third, true));
@@ -577,27 +596,31 @@ private Q_SLOTS:
         QCOMPARE(before.value("enabled"), QJsonValue(true));
         QCOMPARE(before.value("baseLeagueCode").toString(), QStringLiteral("young_adult"));
         QCOMPARE(before.value("profileComplete"), QJsonValue(true));
-        QCOMPARE(before.value("current").toObject().value("leagueCode").toString(), QStringLiteral("young_adult"));
+        QCOMPARE(before.value("current").toObject().value("leagueCode").toString(),
+                 QStringLiteral("young_adult"));
         QStringList selectable;
         for (const QJsonValue& league : before.value("leagues").toArray()) {
             if (league.toObject().value("selectable").toBool())
                 selectable.append(league.toObject().value("code").toString());
         }
-        QCOMPARE(selectable, (QStringList{"young_adult", "higher", "premier_b", "premier_a", "super", "masters"}));
+        QCOMPARE(selectable,
+                 (QStringList{"young_adult", "higher", "premier_b", "premier_a", "super", "masters"}));
 
         const HttpAnswer chosen = post("/v1/player/age-leagues/higher/select", R"({"requestId":"choice-1"})");
         QCOMPARE(chosen.status, 200);
         QCOMPARE(chosen.text("leagueCode"), QStringLiteral("higher"));
         QCOMPARE(m_service->profiles().profileOf(m_accountId).leagueCode, QStringLiteral("higher"));
         // The same request again, even naming another league, is answered as the first and changes nothing.
-        const HttpAnswer repeated = post("/v1/player/age-leagues/masters/select", R"({"requestId":"choice-1"})");
+        const HttpAnswer repeated =
+            post("/v1/player/age-leagues/masters/select", R"({"requestId":"choice-1"})");
         QCOMPARE(repeated.json, chosen.json);
         QCOMPARE(m_service->profiles().profileOf(m_accountId).leagueCode, QStringLiteral("higher"));
         QCOMPARE(get(kAgeLeagues).json.value("current").toObject().value("leagueCode").toString(),
                  QStringLiteral("higher"));
         QVERIFY(!summaryEntry("LEAGUE", "higher").isEmpty());
 
-        QCOMPARE(post("/v1/player/age-leagues/young_adult/select", R"({"requestId":"choice-2"})").text("leagueCode"),
+        QCOMPARE(post("/v1/player/age-leagues/young_adult/select", R"({"requestId":"choice-2"})")
+                     .text("leagueCode"),
                  QStringLiteral("young_adult"));
         QCOMPARE(m_service->profiles().profileOf(m_accountId).leagueCode, QStringLiteral("young_adult"));
     }
@@ -605,15 +628,18 @@ private Q_SLOTS:
     void ageLeagueChoiceRefusals_data() {
         QTest::addColumn<QString>("arrangement");
         QTest::addColumn<QString>("code");
-        QTest::newRow("locked by an administrator") << "lock" << "LEAGUE_LOCKED";
-        QTest::newRow("profile without a city") << "incomplete" << "PROFILE_INCOMPLETE";
+        QTest::newRow("locked by an administrator") << "lock"
+                                                    << "LEAGUE_LOCKED";
+        QTest::newRow("profile without a city") << "incomplete"
+                                                << "PROFILE_INCOMPLETE";
     }
     void ageLeagueChoiceRefusals() {
         QFETCH(QString, arrangement);
         QFETCH(QString, code);
         if (arrangement == QLatin1String("lock")) {
-            QCOMPARE(m_http->post("/__dev/ratings/age-leagues/lock",
-                                  {{"email", QString::fromLatin1(demo::kPlayerEmail)}, {"locked", true}})
+            QCOMPARE(m_http
+                         ->post("/__dev/ratings/age-leagues/lock",
+                                {{"email", QString::fromLatin1(demo::kPlayerEmail)}, {"locked", true}})
                          .status,
                      200);
         } else {
@@ -649,7 +675,8 @@ private Q_SLOTS:
 
     void awardsFollowTheFilter() {
         const QJsonArray all = get("/v1/player/gamification?filter=ALL").json.value("achievements").toArray();
-        const QJsonArray earned = get("/v1/player/gamification?filter=EARNED").json.value("achievements").toArray();
+        const QJsonArray earned =
+            get("/v1/player/gamification?filter=EARNED").json.value("achievements").toArray();
         const QJsonArray available =
             get("/v1/player/gamification?filter=AVAILABLE").json.value("achievements").toArray();
         QCOMPARE(all.size(), 18);
@@ -671,7 +698,8 @@ private Q_SLOTS:
         }
         QVERIFY(secretHidden);
         // Awards issued under older badge keys keep them.
-        QCOMPARE(award("speed_streak").value("badge").toObject().value("key").toString(), QStringLiteral("badge-speed"));
+        QCOMPARE(award("speed_streak").value("badge").toObject().value("key").toString(),
+                 QStringLiteral("badge-speed"));
     }
 
     // A game the engine finishes is filed for every seat: the player's newest result with the questions
@@ -749,7 +777,8 @@ private Q_SLOTS:
         QCOMPARE(review.at(1).toObject().value("selectedAnswerText").toString(),
                  pack.at(1).options.at((pack.at(1).correct + 1) % 4));
         QVERIFY(exactOf(review.at(0).toObject().value("earnedPointsExact")).toDouble() > pack.at(0).value);
-        QCOMPARE(exactOf(detail.value("totalScoreExact")), exactOf(review.at(0).toObject().value("earnedPointsExact")));
+        QCOMPARE(exactOf(detail.value("totalScoreExact")),
+                 exactOf(review.at(0).toObject().value("earnedPointsExact")));
         const QJsonArray standings = detail.value("standings").toArray();
         QCOMPARE(standings.size(), 4);
         QStringList names;
@@ -763,8 +792,10 @@ private Q_SLOTS:
                  std::max(0, leagueBefore.value("total").toInt() + delta));
         QCOMPARE(summaryEntry("SEASON_GLOBAL", activeQuarter()).value("total").toInt(),
                  std::max(0, quarterBefore + delta));
-        QCOMPARE(award("tournament_50").value("progress").toObject().value("current").toInt(), playedBefore + 1);
-        QCOMPARE(award("correct_500").value("progress").toObject().value("current").toInt(), correctBefore + 1);
+        QCOMPARE(award("tournament_50").value("progress").toObject().value("current").toInt(),
+                 playedBefore + 1);
+        QCOMPARE(award("correct_500").value("progress").toObject().value("current").toInt(),
+                 correctBefore + 1);
 
         // Bots are rated under stable ids, so they stand in the tables like anyone else.
         const std::optional<ScopeRow> bot =
@@ -778,8 +809,8 @@ private Q_SLOTS:
 
     // A new player has a summary of zero, an empty history and every award still ahead.
     void newcomerStartsEmpty() {
-        Account& fresh = m_service->accounts().add("fresh@velmarisa.example", demo::kPassword,
-                                                   m_service->clock().now());
+        Account& fresh =
+            m_service->accounts().add("fresh@velmarisa.example", demo::kPassword, m_service->clock().now());
         fresh.emailVerified = true;
         const QString freshToken = devAccessToken(*m_http, "fresh@velmarisa.example");
         QVERIFY(!freshToken.isEmpty());

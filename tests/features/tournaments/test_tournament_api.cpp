@@ -139,8 +139,8 @@ private Q_SLOTS:
         QStringList codes;
         for (const QJsonValue& league : awaitTask(m_api->leagues(m_token)).value("leagues").toArray())
             codes.append(league.toObject().value("code").toString());
-        for (const char* code : {"children", "school", "youth", "student", "young_adult", "higher", "premier_b",
-                                 "premier_a", "super", "masters"})
+        for (const char* code : {"children", "school", "youth", "student", "young_adult", "higher",
+                                 "premier_b", "premier_a", "super", "masters"})
             QVERIFY2(codes.contains(QLatin1String(code)), code);
         const QJsonArray materials = awaitTask(m_api->materials(m_token, id));
         QCOMPARE(materials.first().toObject().value("kind").toString(), QStringLiteral("RULES"));
