@@ -87,6 +87,7 @@ DemoTournament readTournament(DataReader& data) {
     shape.questionDurationSeconds = data.optionalInteger(QStringLiteral("questionDurationSeconds"), 1, 600);
     shape.cancelled = data.flag(QStringLiteral("cancelled"));
     shape.spectatorsAllowed = data.flag(QStringLiteral("spectatorsAllowed"));
+    shape.rated = !data.flag(QStringLiteral("unrated"));
     shape.subscriptionRequired = data.flag(QStringLiteral("subscriptionRequired"));
     shape.identityConfirmationRequired = data.flag(QStringLiteral("identityConfirmationRequired"));
     shape.minimumAppVersion = data.optionalText(QStringLiteral("minimumAppVersion"));

@@ -2,11 +2,16 @@
 
 #include "account_controls.h"
 #include "account_security_routes.h"
+#include "achievement_routes.h"
 #include "active_game_routes.h"
 #include "demo_seed.h"
 #include "game_runtime_routes.h"
+#include "league_routes.h"
 #include "product_routes.h"
 #include "provider_routes.h"
+#include "rating_controls.h"
+#include "rating_routes.h"
+#include "rating_seed.h"
 #include "realtime_controls.h"
 #include "service_controls.h"
 #include "tournament_controls.h"
@@ -37,6 +42,10 @@ struct RouteFamilies {
     GameRuntimeRoutes gameRuntime;
     TournamentControls tournamentControls;
     RealtimeControls realtimeControls;
+    RatingRoutes ratings;
+    LeagueRoutes leagues;
+    AchievementRoutes achievements;
+    RatingControls ratingControls;
 };
 
 namespace {
@@ -50,7 +59,8 @@ void writeReply(QHttpServerResponder& responder, const Reply& reply) {
 } // namespace
 
 DevService::DevService(QObject* parent)
-    : QObject(parent), m_realtimeAccess(m_accounts, m_sessions, m_tournaments, m_clock),
+    : QObject(parent), m_ratings(m_clock.now().date()), m_results(m_ratings, m_tournaments, m_profiles),
+      m_realtimeAccess(m_accounts, m_sessions, m_tournaments, m_clock),
       m_realtime(
           m_server, [this] { return m_clock.now(); },
           [this](const QString& token) { return m_realtimeAccess.authenticate(token); }),
@@ -69,9 +79,16 @@ DevService::DevService(QObject* parent)
         .gameRuntime{m_router, m_gate, m_games, m_tournaments},
         .tournamentControls{m_router, m_tournaments, m_games, m_clock},
         .realtimeControls{m_router, m_realtime},
+        .ratings{m_router, m_gate, m_ratings, m_leagues, m_profiles},
+        .leagues{m_router, m_gate, m_ratings, m_leagues, m_profiles, m_clock},
+        .achievements{m_router, m_gate, m_ratings},
+        .ratingControls{m_router, m_leagues, m_accounts, m_clock},
     });
     seedDemoWorld(demoWorld(), m_clock.now(),
                   {m_accounts, m_sessions, m_profiles, m_providers, m_tournaments});
+    seedRatings(demoWorld(), m_clock.now(), {m_ratings, m_leagues, m_accounts, m_profiles});
+    // The engine only reports how a game ended; filing results and moving ratings happens here.
+    m_games.setFinishHandler([this](const FinishedGame& game) { m_results.record(game); });
 
     m_games.setNameSource([this](const QString& accountId) {
         const Account* account = m_accounts.byId(accountId);
@@ -127,6 +144,14 @@ bool DevService::openTournamentGame(const QString& tournamentId) {
 
 QJsonObject DevService::activeGame(const QString& accountId) {
     return m_families->activeGame.activeGame(accountId);
+}
+
+bool DevService::decideLeagueApplication(const QString& id, bool approve) {
+    return m_families->ratingControls.decideApplication(id, approve) == RatingControls::Decision::done;
+}
+
+bool DevService::setAgeLeagueLocked(const QString& accountId, bool locked) {
+    return m_families->ratingControls.setAgeLeagueLocked(accountId, locked);
 }
 
 void DevService::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {

@@ -8,13 +8,16 @@
 #include "dev_clock.h"
 #include "dev_router.h"
 #include "game_engine.h"
+#include "league_book.h"
 #include "mailbox.h"
 #include "player_profiles.h"
 #include "provider_store.h"
+#include "rating_world.h"
 #include "realtime_access.h"
 #include "realtime_server.h"
 #include "reply_overrides.h"
 #include "request_log.h"
+#include "result_recorder.h"
 #include "session_store.h"
 #include "tournament_wire.h"
 #include "tournament_world.h"
@@ -109,6 +112,18 @@ public:
     // What the active-game query answers the account now.
     [[nodiscard]] QJsonObject activeGame(const QString& accountId);
 
+    // Ratings, results and awards, filled by every finished game; and the leagues' memberships,
+    // applications and age-league regime.
+    [[nodiscard]] RatingWorld& ratings() { return m_ratings; }
+    [[nodiscard]] LeagueBook& leagues() { return m_leagues; }
+    // Decides a pending league application; approving makes the player a member. False for an unknown
+    // application or one that is no longer pending.
+    bool decideLeagueApplication(const QString& id, bool approve);
+    // With the regime off, the age-league endpoints answer 404.
+    void setAgeLeaguesEnabled(bool enabled) { m_leagues.setAgeLeaguesEnabled(enabled); }
+    // An administrator fixes the player's age league. False for an unknown account.
+    bool setAgeLeagueLocked(const QString& accountId, bool locked);
+
 private:
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
     void countConnection() { ++m_acceptedConnections; }
@@ -131,6 +146,9 @@ private:
     PlayerProfileStore m_profiles;
     TournamentWorld m_tournaments;
     AuthStats m_authStats;
+    RatingWorld m_ratings;
+    LeagueBook m_leagues;
+    ResultRecorder m_results;
     QHash<QString, QByteArray> m_avatarPhotos;
 
     RealtimeAccess m_realtimeAccess;

@@ -169,6 +169,29 @@ void GameEngine::finish(Game& game) {
     publishToPlayers(game, QStringLiteral("game.finished"), {{"status", "FINISHED"}});
     publishStandings(game);
     publishSpectatorView(game);
+    if (m_onFinished)
+        m_onFinished(outcome(game));
+}
+
+FinishedGame GameEngine::outcome(const Game& game) const {
+    FinishedGame finished{game.tournamentId, game.resultEndsAt, game.questions, {}};
+    int place = 0;
+    const Player* previous = nullptr;
+    int position = 0;
+    for (const Player* player : ranked(game)) {
+        ++position;
+        if (!previous || !(previous->score == player->score))
+            place = position;
+        previous = player;
+        FinishedSeat seat{
+            player->accountId, player->displayName, player->avatarKey, place, player->score, {}, {}};
+        for (int i = 0; i < game.questions.size(); ++i) {
+            seat.answerKeys.append(player->answers.value(i).optionKey);
+            seat.earned.append(player->earned.value(i));
+        }
+        finished.seats.append(seat);
+    }
+    return finished;
 }
 
 void GameEngine::publishSpectatorView(const Game& game) {

@@ -2,6 +2,7 @@
 
 #include "demo_questions.h"
 #include "exact_score.h"
+#include "finished_game.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -43,6 +44,11 @@ public:
     // The public name of a signed-in player.
     void setNameSource(std::function<QString(const QString& accountId)> source) {
         m_nameOf = std::move(source);
+    }
+
+    // Told of every game as it finishes, once.
+    void setFinishHandler(std::function<void(const FinishedGame&)> handler) {
+        m_onFinished = std::move(handler);
     }
 
     // The tournament's game begins now with its enrolled players and bots; false when it has begun already
@@ -104,6 +110,7 @@ private:
     void openQuestion(Game& game, const QDateTime& at);
     void reveal(Game& game);
     void finish(Game& game);
+    [[nodiscard]] FinishedGame outcome(const Game& game) const;
     void advance(Game& game, const QDateTime& now);
     void publishToPlayers(Game& game, const QString& type, const QJsonObject& payload);
     void publishStandings(Game& game);
@@ -121,6 +128,7 @@ private:
     const QList<DemoQuestion>& m_questions;
     std::function<QDateTime()> m_now;
     std::function<QString(const QString&)> m_nameOf;
+    std::function<void(const FinishedGame&)> m_onFinished;
     std::map<QString, Game> m_games; // by tournament id
     QTimer m_ticker;
 };

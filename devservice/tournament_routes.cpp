@@ -2,6 +2,7 @@
 
 #include "catalogue_cursor.h"
 #include "request_body.h"
+#include "strict_query.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -11,16 +12,6 @@ namespace devservice {
 namespace {
 
 const QString kCatalogue = QStringLiteral("/v1/player/tournaments");
-
-// Refuses query keys the endpoint does not know, so a client typo shows up as a 400.
-std::optional<Reply> unknownQuery(const Call& call, std::initializer_list<QString> allowed) {
-    for (const auto& [key, value] : QUrlQuery(call.request.url()).queryItems()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            return problem(400, QStringLiteral("UNKNOWN_QUERY_PARAMETER"), QStringLiteral("Неверный запрос"),
-                           QStringLiteral("unexpected query parameter ") + key);
-    }
-    return std::nullopt;
-}
 
 Reply notFound(const QString& id) {
     return problem(404, QStringLiteral("TOURNAMENT_NOT_FOUND"), QStringLiteral("Турнир не найден"),
@@ -59,7 +50,6 @@ TournamentRoutes::TournamentRoutes(Router& router, ClientGate& gate, TournamentW
     router.add("GET", kCatalogue + QStringLiteral("/{}/spectator-access"),
                handlerOf(this, &TournamentRoutes::spectatorAccess));
     router.add("GET", QStringLiteral("/v1/player/materials"), handlerOf(this, &TournamentRoutes::materials));
-    router.add("GET", QStringLiteral("/v1/player/leagues"), handlerOf(this, &TournamentRoutes::leagues));
     router.add("POST", kCatalogue + QStringLiteral("/{}/enroll"), handlerOf(this, &TournamentRoutes::enroll));
     router.add("POST", kCatalogue + QStringLiteral("/{}/leave"), handlerOf(this, &TournamentRoutes::leave));
     router.add("POST", kCatalogue + QStringLiteral("/{}/watch"), handlerOf(this, &TournamentRoutes::watch));
@@ -253,31 +243,6 @@ Reply TournamentRoutes::materials(const Call& call) {
         materials.append(
             QJsonObject{{"kind", "ANNOUNCEMENT"}, {"title", "Анонс"}, {"body", tournament->description}});
     return jsonArrayReply(200, materials);
-}
-
-Reply TournamentRoutes::leagues(const Call& call) {
-    Reply refusal;
-    const auto found = viewer(call, refusal);
-    if (!found)
-        return refusal;
-    if (auto wrong = unknownQuery(call, {}))
-        return *wrong;
-    static const std::array<std::pair<const char*, const char*>, 10> leagues{{
-        {"children", "Детская лига"},
-        {"school", "Школьная лига"},
-        {"youth", "Юношеская лига"},
-        {"student", "Студенческая лига"},
-        {"young_adult", "Молодёжная лига"},
-        {"higher", "Высшая лига"},
-        {"premier_b", "Премьер-лига «Б»"},
-        {"premier_a", "Премьер-лига «А»"},
-        {"super", "Суперлига"},
-        {"masters", "Лига мастеров"},
-    }};
-    QJsonArray list;
-    for (const auto& [code, name] : leagues)
-        list.append(QJsonObject{{"code", QString::fromLatin1(code)}, {"name", QString::fromUtf8(name)}});
-    return Reply::json(200, {{"leagues", list}});
 }
 
 Reply TournamentRoutes::enroll(const Call& call) {

@@ -10,7 +10,7 @@
 
 namespace devservice {
 
-// The tournament endpoints: catalogue (signed in or public), detail, lobby, materials, leagues, spectator
+// The tournament endpoints: catalogue (signed in or public), detail, lobby, materials, spectator
 // access, and the enrol, leave and watch commands. Refusals come in the tournament error shape.
 class TournamentRoutes {
 public:
@@ -23,7 +23,6 @@ private:
     Reply lobby(const Call& call);
     Reply spectatorAccess(const Call& call);
     Reply materials(const Call& call);
-    Reply leagues(const Call& call);
     Reply enroll(const Call& call);
     Reply leave(const Call& call);
     Reply watch(const Call& call);

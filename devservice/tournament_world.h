@@ -44,6 +44,7 @@ struct Tournament {
     QString rules; // body of the RULES material; empty: the tournament has none
     bool cancelled = false;
     bool spectatorsAllowed = false;
+    bool rated = true; // the result counts for the rating
     bool subscriptionRequired = false;
     bool identityConfirmationRequired = false;
     QString authorAccountId;

@@ -274,9 +274,11 @@ private Q_SLOTS:
             QVERIFY(!failed.text("title").isEmpty());
             QVERIFY(!failed.header("x-correlation-id").isEmpty());
         }
-        QCOMPARE(
-            m_http->get(QStringLiteral("/v1/player/leagues"), m_token).json.value("leagues").toArray().size(),
-            10);
+        int ageLeagues = 0;
+        for (const QJsonValue& league :
+             m_http->get(QStringLiteral("/v1/player/leagues"), m_token).json.value("leagues").toArray())
+            ageLeagues += league.toObject().value("kind") == QLatin1String("AGE") ? 1 : 0;
+        QCOMPARE(ageLeagues, 10);
         QCOMPARE(m_http->post("/__dev/fail-next", {{"path", "/v1/player/leagues"}}).status, 400);
 
         QCOMPARE(m_http->post("/__dev/tournaments/cursor-loop", {{"enabled", true}}).status, 200);

@@ -135,7 +135,13 @@ private Q_SLOTS:
         const QString id = tournaments.first().toObject().value("tournamentId").toString();
 
         QCOMPARE(awaitTask(m_api->detail(m_token, id)).value("tournamentId").toString(), id);
-        QCOMPARE(awaitTask(m_api->leagues(m_token)).value("leagues").toArray().size(), 10);
+        // The age leagues' codes are among the leagues that the catalogue filter offers.
+        QStringList codes;
+        for (const QJsonValue& league : awaitTask(m_api->leagues(m_token)).value("leagues").toArray())
+            codes.append(league.toObject().value("code").toString());
+        for (const char* code : {"children", "school", "youth", "student", "young_adult", "higher",
+                                 "premier_b", "premier_a", "super", "masters"})
+            QVERIFY2(codes.contains(QLatin1String(code)), code);
         const QJsonArray materials = awaitTask(m_api->materials(m_token, id));
         QCOMPARE(materials.first().toObject().value("kind").toString(), QStringLiteral("RULES"));
         QVERIFY(awaitTask(m_api->spectatorAccess(m_token, id)).value("enabled").isBool());
