@@ -9,6 +9,9 @@
 
 #include "features/auth/auth_flow.h"
 #include "features/gameplay/live_game_session.h"
+#include "features/ratings/history_detail.h"
+#include "features/ratings/k4_rating.h"
+#include "features/ratings/rating_hub.h"
 #include "features/shell/active_game_gate.h"
 #include "features/shell/product_shell.h"
 #include "storage/memory_storage.h"
@@ -58,6 +61,19 @@ class TestGameEndToEnd : public QObject {
         return m_window ? findInTree<T>(m_window->contentItem(), name) : nullptr;
     }
     QQuickItem* item(const QString& name) { return find<QQuickItem>(name); }
+
+    // The newest card of the results list, once it is laid out.
+    QQuickItem* firstHistoryCard() {
+        auto* list = item(QStringLiteral("historyList"));
+        if (!list)
+            return nullptr;
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* child : content ? content->childItems() : QList<QQuickItem*>()) {
+            if (child->property("first").toBool() && child->isVisible())
+                return child;
+        }
+        return nullptr;
+    }
 
     // Waits until the item has stopped moving (its page may still be laying itself out), then clicks it.
     void click(QQuickItem* target) {
@@ -188,7 +204,42 @@ private Q_SLOTS:
         QCOMPARE(shell->section(), ProductShell::rating);
         QTRY_VERIFY_WITH_TIMEOUT(gate()->stage() == ActiveGameGate::Stage::Sections, kWait);
         QVERIFY(gate()->activeGame().value("tournamentId").toString() != id);
+
+        // The game counts: the rating section shows the player's place, and the results list the game
+        // first; its card opens the detail with the answers given.
+        K4Rating* rating = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((rating = find<K4Rating>(QStringLiteral("ratingSection"))) &&
+                                     rating->state() == K4Rating::State::Ready && rating->hasOwnEntry(),
+                                 kWait);
+        QVERIFY(m_state->navigator()->open(QStringLiteral("ratingHub"),
+                                           {{"session", QVariant::fromValue(m_state->session())}}));
+        RatingHub* hub = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hub = find<RatingHub>(QStringLiteral("ratingHub"))) &&
+                                     hub->state() == RatingHub::State::Ready,
+                                 kWait);
+        const HistoryCardRow newest = hub->history()->rows().value(0);
+        QCOMPARE(newest.title, QStringLiteral("Сквозной турнир"));
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator->property("busy").toBool(), kWait);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = firstHistoryCard()), kWait);
+        click(card);
+        HistoryDetail* detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = find<HistoryDetail>(QStringLiteral("historyDetail"))) && detail->loaded(),
+                                 kWait);
+        QCOMPARE(detail->resultRevisionId(), newest.resultRevisionId);
+        QCOMPARE(detail->title(), QStringLiteral("Сквозной турнир"));
+        QCOMPARE(detail->review()->rowCount(), 3);
+        const AnswerReviewRow first = detail->review()->rows().at(0);
+        QCOMPARE(first.heading, QStringLiteral("Вопрос 1"));
+        QVERIFY(!first.question.isEmpty());
+        QVERIFY(first.selected != QStringLiteral("Ваш ответ: нет ответа"));
+        QVERIFY(detail->hasStandings());
+        QCOMPARE(detail->standings()->rowCount(), 3);
+        m_state->navigator()->back();
+        m_state->navigator()->back();
+        QTRY_COMPARE_WITH_TIMEOUT(navigator->property("depth").toInt(), 1, kWait);
     }
+
 
     void restartInTheMiddleOfAGameReturnsToTheRunningQuestion() {
         const QString id = addTournament(true);

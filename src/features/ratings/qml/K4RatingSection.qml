@@ -10,9 +10,12 @@ K4Page {
 
     required property SessionContext session
     required property Navigator navigator
+    // Loads again each time the section is shown again: a game may have moved the table.
+    property bool shown: true
     readonly property alias model: rating
 
     title: "Рейтинг"
+    onShownChanged: if (shown) rating.load()
 
     K4Rating {
         id: rating

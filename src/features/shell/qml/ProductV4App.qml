@@ -144,6 +144,7 @@ Item {
                         K4RatingSection {
                             session: app.session
                             navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
                         }
                     }
                     Component {
