@@ -18,6 +18,9 @@ void addScreenRoutes(Navigator& navigator) {
                        page("Tournaments/K4TournamentRulesPage.qml"));
     navigator.addRoute(QStringLiteral("favorites"),
                        page("Tournaments/K4FavoriteTournamentsScreen.qml"));
+    navigator.addRoute(QStringLiteral("leagueCatalog"), page("Ratings/LeagueCatalogPage.qml"));
+    navigator.addRoute(QStringLiteral("leagueLeaderboard"), page("Ratings/LeagueLeaderboardPage.qml"));
+    navigator.addRoute(QStringLiteral("ratingLeaderboard"), page("Ratings/LeaderboardPage.qml"));
     navigator.addRoute(QStringLiteral("liveGame"), page("Gameplay/LiveGameScreen.qml"));
     navigator.addRoute(QStringLiteral("spectator"), page("Audience/BroadcastScreen.qml"));
     // Screens not built yet stand as placeholders under their own route names.

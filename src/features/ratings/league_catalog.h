@@ -32,6 +32,8 @@ class LeagueCatalog : public RatingScreen {
     Q_PROPERTY(velmarisa::LeagueCards* standardLeagues READ standardLeagues CONSTANT)
     /// The SPECIAL leagues, in the order received; when empty the view says there are none.
     Q_PROPERTY(velmarisa::LeagueCards* specialLeagues READ specialLeagues CONSTANT)
+    /// There is at least one SPECIAL league.
+    Q_PROPERTY(bool hasSpecialLeagues READ hasSpecialLeagues NOTIFY changed)
     /// The code of the league whose application or withdrawal is being sent; empty when none.
     Q_PROPERTY(QString busyCode READ busyCode NOTIFY changed)
     /// A failed application or withdrawal, shown for four seconds; empty when none.
@@ -52,6 +54,7 @@ public:
     [[nodiscard]] QString ratingLine() const;
     [[nodiscard]] LeagueCards* standardLeagues() { return &m_standard; }
     [[nodiscard]] LeagueCards* specialLeagues() { return &m_special; }
+    [[nodiscard]] bool hasSpecialLeagues() const { return !m_special.rows().isEmpty(); }
     [[nodiscard]] const QString& busyCode() const { return m_busyCode; }
     [[nodiscard]] const QString& notice() const { return m_notice; }
     [[nodiscard]] static int commentLimit() { return 1000; }
