@@ -1,8 +1,8 @@
 #include "league_age_rows.h"
 
 #include "format/league_badges.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 
@@ -80,7 +80,8 @@ QList<AgeLeagueRow> ageLeagueRowsOf(const QJsonObject& answer, const std::option
             row.offer = AgeLeagueRow::Offer::Own;
         } else if (league.value(QLatin1String("selectable")) == QJsonValue(true)) {
             row.offer = AgeLeagueRow::Offer::Choose;
-            row.chooseLabel = choosingCode == row.code ? QStringLiteral("Переходим…") : QStringLiteral("Выбрать лигу");
+            row.chooseLabel =
+                choosingCode == row.code ? QStringLiteral("Переходим…") : QStringLiteral("Выбрать лигу");
             row.chooseEnabled = !choosingCode.has_value();
         } else {
             row.offer = AgeLeagueRow::Offer::Note;

@@ -34,7 +34,7 @@ struct AgeLeagueRow {
     QString badgeAsset; // empty: the outlined hexagon stands instead
     QString ageRange;
     Offer offer = Offer::Note;
-    QString chooseLabel;        // "Выбрать лигу", or "Переходим…" while this league is being chosen
+    QString chooseLabel; // "Выбрать лигу", or "Переходим…" while this league is being chosen
     bool chooseEnabled = false; // no choice is running
     QString note;               // the muted note when the league cannot be chosen
     QString confirmTitle;       // "Перейти в NAME?"
@@ -50,6 +50,6 @@ using AgeLeagueRows = RowListModel<AgeLeagueRow>;
 // The cards of the age-league answer's listed leagues (objects only, in order) while `choosingCode` is the
 // league being chosen (none while no choice runs).
 [[nodiscard]] QList<AgeLeagueRow> ageLeagueRowsOf(const QJsonObject& answer,
-                                                const std::optional<QString>& choosingCode);
+                                                  const std::optional<QString>& choosingCode);
 
 } // namespace velmarisa

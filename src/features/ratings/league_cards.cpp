@@ -1,8 +1,8 @@
 #include "league_cards.h"
 
 #include "format/league_badges.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -98,13 +98,15 @@ QString leagueNumberText(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-LeagueCardRow leagueCardOf(const QJsonObject& league, const QJsonValue& ratingTotal, const QString& busyCode) {
+LeagueCardRow leagueCardOf(const QJsonObject& league, const QJsonValue& ratingTotal,
+                           const QString& busyCode) {
     LeagueCardRow row;
     const QJsonValue code = league.value(QLatin1String("code"));
     row.code = valueText(code, QString());
     row.name = valueText(league.value(QLatin1String("name")), QString());
-    row.badgeAsset = leagueBadgeAsset(optionalText(league.value(QLatin1String("badgeKey"))), optionalText(code))
-                         .value_or(QString());
+    row.badgeAsset =
+        leagueBadgeAsset(optionalText(league.value(QLatin1String("badgeKey"))), optionalText(code))
+            .value_or(QString());
     row.description = valueText(league.value(QLatin1String("description")), QString());
     row.member = league.value(QLatin1String("membership")).isObject();
     row.dialogTitle = QStringLiteral("Заявка в «") + row.name + QStringLiteral("»");

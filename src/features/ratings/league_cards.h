@@ -16,7 +16,7 @@ struct LeagueCardRow {
     // What the card offers under its lines; the view reads it as "", "withdraw", "apply" or "organiser".
     enum class Offer {
         Nothing,
-        Withdraw,      // an application under review: "Заявка рассматривается" and "Отозвать"
+        Withdraw, // an application under review: "Заявка рассматривается" and "Отозвать"
         Apply,         // "Подать заявку" or "Подать повторно"
         OrganiserOnly, // "Вступление назначает организатор"
     };

@@ -25,8 +25,8 @@ bool LeagueCatalog::ageRegime() const {
 }
 
 QString LeagueCatalog::ratingLine() const {
-    return QStringLiteral("Ваш рейтинг — ") + valueText(m_answer.value(QLatin1String("ratingTotal")),
-                                                        QStringLiteral("0"));
+    return QStringLiteral("Ваш рейтинг — ") +
+           valueText(m_answer.value(QLatin1String("ratingTotal")), QStringLiteral("0"));
 }
 
 void LeagueCatalog::reload() {
@@ -137,7 +137,8 @@ QCoro::Task<> LeagueCatalog::runChange(QString code, std::function<QCoro::Task<>
             showNotice(failureText);
         co_return;
     } catch (...) {
-        // No connection or an unusable sign-in: nothing to tell here, the handler of uncaught errors hears it.
+        // No connection or an unusable sign-in: nothing to tell here, the handler of uncaught errors hears
+        // it.
         release();
         throw;
     }

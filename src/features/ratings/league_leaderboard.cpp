@@ -2,8 +2,8 @@
 
 #include "async/detached.h"
 #include "format/league_badges.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 

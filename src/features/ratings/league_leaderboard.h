@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rating_screen.h"
 #include "ranking_rows.h"
+#include "rating_screen.h"
 
 namespace velmarisa {
 

@@ -2,9 +2,9 @@
 
 #include "async/detached.h"
 #include "format/league_badges.h"
-#include "json/readers.h"
 #include "league_catalog.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 

@@ -14,8 +14,6 @@
 
 namespace velmarisa {
 
-
-
 // The age leagues inside the catalogue: the player's league, every age league and the move to another.
 // It shows the catalogue's age-league answer and, after a choice, has the whole catalogue load again.
 class OfficialLeagues : public RatingScreen {
@@ -58,7 +56,8 @@ public:
     [[nodiscard]] const QString& errorLine() const { return m_errorLine; }
     [[nodiscard]] bool choosing() const { return m_choosing.has_value(); }
 
-    // The player asks to move to the league: the view confirms with `title` first. Nothing while a choice runs.
+    // The player asks to move to the league: the view confirms with `title` first. Nothing while a choice
+    // runs.
     Q_INVOKABLE void requestChoice(const QString& code);
     // The confirmed move: sends it, then waits for the catalogue to load again.
     Q_INVOKABLE void choose(const QString& code);

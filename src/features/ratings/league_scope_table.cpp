@@ -1,13 +1,16 @@
 #include "league_scope_table.h"
 
 #include "async/detached.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 
 QHash<int, QByteArray> ScopeChipRow::roleNames() {
-    return {{LabelRole, "label"}, {ScopeTypeRole, "scopeType"}, {ScopeKeyRole, "scopeKey"}, {SelectedRole, "selected"}};
+    return {{LabelRole, "label"},
+            {ScopeTypeRole, "scopeType"},
+            {ScopeKeyRole, "scopeKey"},
+            {SelectedRole, "selected"}};
 }
 
 QVariant ScopeChipRow::value(int role) const {
@@ -113,7 +116,8 @@ QCoro::Task<> LeaderboardPageState::runTable(int load) {
         Q_EMIT changed();
         co_return;
     }
-    m_tableState = m_table.value(QLatin1String("items")).toArray().isEmpty() ? TableState::Empty : TableState::Ready;
+    m_tableState =
+        m_table.value(QLatin1String("items")).toArray().isEmpty() ? TableState::Empty : TableState::Ready;
     m_rows.update(rankingRowsOf(m_table));
     Q_EMIT changed();
 }
@@ -123,12 +127,14 @@ bool LeaderboardPageState::hasOwnPosition() const {
 }
 
 QString LeaderboardPageState::ownPlace() const {
-    return QStringLiteral("#") + valueText(json::map(m_table.value(QLatin1String("me"))).value(QLatin1String("place")),
-                                           QStringLiteral("—"));
+    return QStringLiteral("#") +
+           valueText(json::map(m_table.value(QLatin1String("me"))).value(QLatin1String("place")),
+                     QStringLiteral("—"));
 }
 
 QString LeaderboardPageState::ownTotal() const {
-    return valueText(json::map(m_table.value(QLatin1String("me"))).value(QLatin1String("total")), QStringLiteral("0")) +
+    return valueText(json::map(m_table.value(QLatin1String("me"))).value(QLatin1String("total")),
+                     QStringLiteral("0")) +
            QStringLiteral(" очков");
 }
 

@@ -2,10 +2,10 @@
 
 #include "async/detached.h"
 #include "format/league_badges.h"
-#include "json/readers.h"
 #include "league_cards.h"
 #include "navigation/navigator.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 
@@ -49,7 +49,8 @@ void K4LeagueSummary::openCatalogue() {
     if (!m_navigator)
         return;
     const int depth = m_navigator->depth();
-    if (m_navigator->open(QStringLiteral("leagueCatalog"), {{QStringLiteral("session"), QVariant::fromValue(session())}}))
+    if (m_navigator->open(QStringLiteral("leagueCatalog"),
+                          {{QStringLiteral("session"), QVariant::fromValue(session())}}))
         m_returnDepth = depth;
 }
 
@@ -85,7 +86,8 @@ QCoro::Task<> K4LeagueSummary::runLoad(int generation) {
                 std::rethrow_exception(failure);
             if (!self)
                 co_return;
-            const QJsonValue place = json::map(leaderboard.value(QLatin1String("me"))).value(QLatin1String("place"));
+            const QJsonValue place =
+                json::map(leaderboard.value(QLatin1String("me"))).value(QLatin1String("place"));
             answer.insert(QStringLiteral("globalPlace"), place.isUndefined() ? QJsonValue() : place);
         }
         result = std::move(answer);
@@ -144,8 +146,9 @@ QString K4LeagueSummary::name() const {
 
 QString K4LeagueSummary::ratingLine() const {
     if (ageRegime())
-        return valueText(json::map(result().value(QLatin1String("current"))).value(QLatin1String("ratingTotal")),
-                         QStringLiteral("0")) +
+        return valueText(
+                   json::map(result().value(QLatin1String("current"))).value(QLatin1String("ratingTotal")),
+                   QStringLiteral("0")) +
                QStringLiteral(" рейтинговых баллов");
     if (!m_result)
         return QStringLiteral("Уровень игры и специальные лиги");

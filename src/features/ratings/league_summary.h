@@ -10,8 +10,6 @@
 
 namespace velmarisa {
 
-
-
 // The league card of the profile screen: the age league, or the standard league with the way to the next
 // one and the overall place. It shows no loading or error state: until an answer is there, and after a
 // failed load, it reads as an empty answer. It loads again when the catalogue it opened is closed.

@@ -28,13 +28,14 @@ QJsonObject catalogue(const QString& clubStatus = {}) {
     QJsonObject club{{"joinPolicy", "APPLICATION"}};
     if (!clubStatus.isEmpty())
         club.insert("application", QJsonObject{{"id", "app-7"}, {"status", clubStatus}});
-    return {{"ratingTotal", 800},
-            {"leagues",
-             QJsonArray{league("bronze", "STANDARD",
-                               {{"minRating", 0}, {"maxRating", 999}, {"membership", QJsonObject{}}}),
-                        league("gold", "STANDARD", {{"minRating", 1000}}), league("club", "SPECIAL", club),
-                        league("city", "SPECIAL", {{"joinPolicy", "ADMIN_ONLY"}}),
-                        league("odd", "REGIONAL", {{"joinPolicy", "APPLICATION"}}), QJsonValue("not a league")}}};
+    return {
+        {"ratingTotal", 800},
+        {"leagues",
+         QJsonArray{league("bronze", "STANDARD",
+                           {{"minRating", 0}, {"maxRating", 999}, {"membership", QJsonObject{}}}),
+                    league("gold", "STANDARD", {{"minRating", 1000}}), league("club", "SPECIAL", club),
+                    league("city", "SPECIAL", {{"joinPolicy", "ADMIN_ONLY"}}),
+                    league("odd", "REGIONAL", {{"joinPolicy", "APPLICATION"}}), QJsonValue("not a league")}}};
 }
 
 QStringList codes(const LeagueCards& cards) {
@@ -55,10 +56,10 @@ class TestLeagueCatalog : public QObject {
 
     std::unique_ptr<LeagueCatalog> startedCatalog() {
         auto catalog = std::make_unique<LeagueCatalog>();
-        new QAbstractItemModelTester(catalog->standardLeagues(), QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     catalog.get());
-        new QAbstractItemModelTester(catalog->specialLeagues(), QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     catalog.get());
+        new QAbstractItemModelTester(catalog->standardLeagues(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, catalog.get());
+        new QAbstractItemModelTester(catalog->specialLeagues(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, catalog.get());
         catalog->setSession(m_session.get());
         catalog->setNoticeMs(200);
         catalog->start();
@@ -95,29 +96,31 @@ private Q_SLOTS:
         QTest::newRow("member of a league above the rating needs nothing more")
             << league("x", "STANDARD", {{"minRating", 1000}, {"membership", QJsonObject{}}}) << 800 << none
             << "от 1000 рейтинга" << none << none << none;
-        QTest::newRow("no lower bound counts as 0") << league("x", "STANDARD", {{"maxRating", 999}}) << 0 << none
-                                                    << "0–999 рейтинга" << none << none << none;
-        QTest::newRow("first application") << league("x", "SPECIAL", {{"joinPolicy", "APPLICATION"}}) << 0 << none
-                                           << "Вступление по заявке" << none << "apply"
+        QTest::newRow("no lower bound counts as 0") << league("x", "STANDARD", {{"maxRating", 999}}) << 0
+                                                    << none << "0–999 рейтинга" << none << none << none;
+        QTest::newRow("first application") << league("x", "SPECIAL", {{"joinPolicy", "APPLICATION"}}) << 0
+                                           << none << "Вступление по заявке" << none << "apply"
                                            << "Подать заявку";
         QTest::newRow("rejected application may be sent again")
             << league("x", "SPECIAL",
-                      {{"joinPolicy", "APPLICATION"}, {"application", QJsonObject{{"id", 3}, {"status", "REJECTED"}}}})
+                      {{"joinPolicy", "APPLICATION"},
+                       {"application", QJsonObject{{"id", 3}, {"status", "REJECTED"}}}})
             << 0 << none << "Вступление по заявке" << none << "apply"
             << "Подать повторно";
         QTest::newRow("pending application may be withdrawn")
             << league("x", "SPECIAL",
-                      {{"joinPolicy", "APPLICATION"}, {"application", QJsonObject{{"id", 3}, {"status", "PENDING"}}}})
+                      {{"joinPolicy", "APPLICATION"},
+                       {"application", QJsonObject{{"id", 3}, {"status", "PENDING"}}}})
             << 0 << none << "Вступление по заявке" << none << "withdraw" << none;
         QTest::newRow("member of a special league is offered nothing")
-            << league("x", "SPECIAL", {{"joinPolicy", "APPLICATION"}, {"membership", QJsonObject{}}}) << 0 << none
-            << "Вступление по заявке" << none << none << none;
-        QTest::newRow("assigned by the organiser") << league("x", "SPECIAL", {{"joinPolicy", "ADMIN_ONLY"}}) << 0
-                                                   << none << "По приглашению организатора" << none << "organiser"
-                                                   << none;
-        QTest::newRow("any other policy joins by itself") << league("x", "SPECIAL", {{"joinPolicy", "OPEN"}}) << 0
-                                                          << none << "Автоматическое вступление" << none << none
-                                                          << none;
+            << league("x", "SPECIAL", {{"joinPolicy", "APPLICATION"}, {"membership", QJsonObject{}}}) << 0
+            << none << "Вступление по заявке" << none << none << none;
+        QTest::newRow("assigned by the organiser")
+            << league("x", "SPECIAL", {{"joinPolicy", "ADMIN_ONLY"}}) << 0 << none
+            << "По приглашению организатора" << none << "organiser" << none;
+        QTest::newRow("any other policy joins by itself")
+            << league("x", "SPECIAL", {{"joinPolicy", "OPEN"}}) << 0 << none << "Автоматическое вступление"
+            << none << none << none;
         QTest::newRow("badge key with its prefix")
             << league("x", "SPECIAL", {{"badgeKey", "league-gold"}, {"joinPolicy", "OPEN"}}) << 0
             << "assets/league_badges/gold.png"
@@ -127,11 +130,11 @@ private Q_SLOTS:
             << "assets/league_badges/diamond.png"
             << "Автоматическое вступление" << none << none << none;
         QTest::newRow("unknown key and code leave the hexagon")
-            << league("chess-club", "SPECIAL", {{"badgeKey", "league-rainbow"}, {"joinPolicy", "OPEN"}}) << 0 << none
+            << league("chess-club", "SPECIAL", {{"badgeKey", "league-rainbow"}, {"joinPolicy", "OPEN"}}) << 0
+            << none << "Автоматическое вступление" << none << none << none;
+        QTest::newRow("code names a badge")
+            << league("gold", "SPECIAL", {{"joinPolicy", "OPEN"}}) << 0 << "assets/league_badges/gold.png"
             << "Автоматическое вступление" << none << none << none;
-        QTest::newRow("code names a badge") << league("gold", "SPECIAL", {{"joinPolicy", "OPEN"}}) << 0
-                                            << "assets/league_badges/gold.png"
-                                            << "Автоматическое вступление" << none << none << none;
     }
     void cardSaysWhatTheLeagueOffers() {
         QFETCH(QJsonObject, league);
@@ -148,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(row.remaining, remaining);
         QCOMPARE(row.value(LeagueCardRow::OfferRole).toString(), offer);
         QCOMPARE(row.applyLabel, applyLabel);
-        QCOMPARE(row.dialogTitle, QStringLiteral("Заявка в «Лига x»").replace("x", league.value("code").toString()));
+        QCOMPARE(row.dialogTitle,
+                 QStringLiteral("Заявка в «Лига x»").replace("x", league.value("code").toString()));
     }
 
     void ageLeaguesOffMeansTheStandardCatalogue() {
@@ -282,8 +286,8 @@ private Q_SLOTS:
         auto catalog = startedCatalog();
         QTRY_COMPARE(catalog->loadState(), LeagueCatalog::LoadState::Ready);
 
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^Unhandled exception in an asynchronous step")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Unhandled exception in an asynchronous step")));
         catalog->apply("club", "");
         QTRY_COMPARE(catalog->busyCode(), QString());
         QTest::qWait(50);

@@ -24,9 +24,13 @@ const QString kAgeLeagues = QStringLiteral("/v1/player/age-leagues");
 const QString kLeagues = QStringLiteral("/v1/player/leagues");
 
 QJsonObject table(const QString& name, QJsonValue me = QJsonValue::Undefined) {
-    QJsonObject answer{{"items", QJsonArray{QJsonObject{{"place", 1}, {"displayName", name}, {"accountId", "a1"},
-                                                        {"total", 120}, {"tournamentsPlayed", 4}},
-                                            QJsonObject{{"place", 2}, {"displayName", "Вера"}, {"accountId", "a2"}}}}};
+    QJsonObject answer{
+        {"items", QJsonArray{QJsonObject{{"place", 1},
+                                         {"displayName", name},
+                                         {"accountId", "a1"},
+                                         {"total", 120},
+                                         {"tournamentsPlayed", 4}},
+                             QJsonObject{{"place", 2}, {"displayName", "Вера"}, {"accountId", "a2"}}}}};
     if (!me.isUndefined())
         answer.insert("me", me);
     return answer;
@@ -76,10 +80,12 @@ private Q_SLOTS:
     }
 
     void leagueTableAsksForTheLeagueAloneAndMarksTheOwnRow() {
-        m_service->on(kLeaderboard, StubService::Reply::json(200, table("Лев", QJsonObject{{"place", 2}, {"total", 77},
-                                                                                          {"accountId", "a2"}})));
+        m_service->on(kLeaderboard,
+                      StubService::Reply::json(
+                          200, table("Лев", QJsonObject{{"place", 2}, {"total", 77}, {"accountId", "a2"}})));
         auto board = screen<LeagueLeaderboard>();
-        QAbstractItemModelTester tester(board->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(board->rows(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         board->setLeagueCode("premier a/1");
         board->setLeagueName("Премьер-лига");
         board->start();
@@ -133,12 +139,16 @@ private Q_SLOTS:
     }
 
     void scopeTableStartsWithTheFirstScopeWhenTheOverallOneIsMissing() {
-        m_service->on(kSummary, StubService::Reply{200, R"([{"scopeType":"LEAGUE","scopeKey":"gold","total":10},
+        m_service->on(kSummary,
+                      StubService::Reply{200, R"([{"scopeType":"LEAGUE","scopeKey":"gold","total":10},
             {"scopeType":"SEASON_GLOBAL","scopeKey":"s-2026"},{"scopeType":"ODD","scopeKey":"x"}])"});
-        m_service->on(kLeaderboard, StubService::Reply::json(200, table("Лев", QJsonObject{{"place", 3}, {"total", 55}})));
+        m_service->on(kLeaderboard,
+                      StubService::Reply::json(200, table("Лев", QJsonObject{{"place", 3}, {"total", 55}})));
         auto page = screen<LeaderboardPageState>();
-        QAbstractItemModelTester chipTester(page->chips(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester rowTester(page->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester chipTester(page->chips(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester rowTester(page->rows(),
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
         page->start();
         QCOMPARE(page->summaryState(), LeaderboardPageState::LoadState::Loading);
         QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::Ready);
@@ -171,7 +181,8 @@ private Q_SLOTS:
         m_service->on(kSummary, StubService::Reply{200, R"([{"scopeType":"GLOBAL","scopeKey":"global"},
             {"scopeType":"LEAGUE","scopeKey":"gold"},{"scopeType":"SEASON","scopeKey":"s-1"}])"});
         auto page = screen<LeaderboardPageState>();
-        QAbstractItemModelTester rowTester(page->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester rowTester(page->rows(),
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
         bool heldBack = false;
         // The gold table is answered only after the season's table is on screen.
         m_service->on(kLeaderboard, [&](const StubService::Request& request) {
@@ -179,7 +190,8 @@ private Q_SLOTS:
             if (key == QLatin1String("gold")) {
                 QElapsedTimer waited;
                 waited.start();
-                while (page->tableState() != LeaderboardPageState::TableState::Ready && waited.elapsed() < 5000)
+                while (page->tableState() != LeaderboardPageState::TableState::Ready &&
+                       waited.elapsed() < 5000)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                 heldBack = true;
             }
@@ -231,14 +243,22 @@ private Q_SLOTS:
         m_service->on(kLeagues,
                       StubService::Reply::json(
                           200, {{"ratingTotal", "1400"},
-                                {"leagues", QJsonArray{QJsonObject{{"code", "bronze"}, {"kind", "STANDARD"},
-                                                                   {"name", "Бронза"}, {"maxRating", 999}},
-                                                       QJsonObject{{"code", "club"}, {"kind", "SPECIAL"},
-                                                                   {"name", "Клуб"}, {"membership", QJsonObject{}}},
-                                                       QJsonObject{{"code", "silver"}, {"kind", "STANDARD"},
-                                                                   {"name", "Серебро"}, {"badgeKey", "league-silver"},
-                                                                   {"maxRating", 1499}, {"membership", QJsonObject{}}}}}}));
-        m_service->on(kLeaderboard, StubService::Reply::json(leaderboardStatus, {{"me", QJsonObject{{"place", 12}}}}));
+                                {"leagues", QJsonArray{QJsonObject{{"code", "bronze"},
+                                                                   {"kind", "STANDARD"},
+                                                                   {"name", "Бронза"},
+                                                                   {"maxRating", 999}},
+                                                       QJsonObject{{"code", "club"},
+                                                                   {"kind", "SPECIAL"},
+                                                                   {"name", "Клуб"},
+                                                                   {"membership", QJsonObject{}}},
+                                                       QJsonObject{{"code", "silver"},
+                                                                   {"kind", "STANDARD"},
+                                                                   {"name", "Серебро"},
+                                                                   {"badgeKey", "league-silver"},
+                                                                   {"maxRating", 1499},
+                                                                   {"membership", QJsonObject{}}}}}}));
+        m_service->on(kLeaderboard,
+                      StubService::Reply::json(leaderboardStatus, {{"me", QJsonObject{{"place", 12}}}}));
         auto card = screen<K4LeagueSummary>();
         QCOMPARE(card->name(), QStringLiteral("Мои лиги"));
         QCOMPARE(card->ratingLine(), QStringLiteral("Уровень игры и специальные лиги"));
@@ -257,11 +277,12 @@ private Q_SLOTS:
     }
 
     void profileCardInTheAgeRegime() {
-        m_service->on(kAgeLeagues,
-                      StubService::Reply::json(200, {{"enabled", true},
-                                                     {"current", QJsonObject{{"leagueCode", "youth"}, {"ratingTotal", 90}}},
-                                                     {"leagues", QJsonArray{QJsonObject{{"code", "youth"},
-                                                                                        {"name", "Юношеская лига"}}}}}));
+        m_service->on(
+            kAgeLeagues,
+            StubService::Reply::json(
+                200, {{"enabled", true},
+                      {"current", QJsonObject{{"leagueCode", "youth"}, {"ratingTotal", 90}}},
+                      {"leagues", QJsonArray{QJsonObject{{"code", "youth"}, {"name", "Юношеская лига"}}}}}));
         auto card = screen<K4LeagueSummary>();
         card->start();
         QTRY_VERIFY(card->ageRegime());

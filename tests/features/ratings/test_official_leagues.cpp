@@ -28,14 +28,15 @@ QJsonObject ageLeague(const QString& code, const QString& name, QJsonValue minAg
 }
 
 QJsonObject answer(const QString& current, bool adminLocked = false, bool profileComplete = true) {
-    return {{"enabled", true},
-            {"baseLeagueCode", "school"},
-            {"profileComplete", profileComplete},
-            {"current", QJsonObject{{"leagueCode", current}, {"adminLocked", adminLocked}, {"ratingTotal", 340}}},
-            {"leagues", QJsonArray{ageLeague("children", "Детская лига", 7, 11, false),
-                                   ageLeague("school", "Школьная лига", 12, 15, true), QJsonValue(42),
-                                   ageLeague("youth", "Юношеская лига", 16, 18, true),
-                                   ageLeague("masters", "Лига мастеров", 40, QJsonValue::Undefined, true)}}};
+    return {
+        {"enabled", true},
+        {"baseLeagueCode", "school"},
+        {"profileComplete", profileComplete},
+        {"current", QJsonObject{{"leagueCode", current}, {"adminLocked", adminLocked}, {"ratingTotal", 340}}},
+        {"leagues", QJsonArray{ageLeague("children", "Детская лига", 7, 11, false),
+                               ageLeague("school", "Школьная лига", 12, 15, true), QJsonValue(42),
+                               ageLeague("youth", "Юношеская лига", 16, 18, true),
+                               ageLeague("masters", "Лига мастеров", 40, QJsonValue::Undefined, true)}}};
 }
 
 QStringList offers(const AgeLeagueRows& rows) {
@@ -94,13 +95,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("offers");
         QTest::newRow("own league and older groups")
             << answer("school")
-            << QStringList{"note:Младшая возрастная группа", "own:", "choose:Выбрать лигу", "choose:Выбрать лигу"};
+            << QStringList{"note:Младшая возрастная группа", "own:", "choose:Выбрать лигу",
+                           "choose:Выбрать лигу"};
         QTest::newRow("fixed choice")
             << answer("school", true)
             << QStringList{"note:Выбор закреплён", "own:", "choose:Выбрать лигу", "choose:Выбрать лигу"};
         QTest::newRow("profile incomplete")
             << answer("school", false, false)
-            << QStringList{"note:Нужно заполнить профиль", "own:", "choose:Выбрать лигу", "choose:Выбрать лигу"};
+            << QStringList{"note:Нужно заполнить профиль", "own:", "choose:Выбрать лигу",
+                           "choose:Выбрать лигу"};
     }
     void eachLeagueOffersExactlyOneThing() {
         QFETCH(QJsonObject, answer);
@@ -131,7 +134,8 @@ private Q_SLOTS:
         QTRY_COMPARE(catalog.loadState(), LeagueCatalog::LoadState::Ready);
 
         OfficialLeagues view;
-        QAbstractItemModelTester tester(view.leagues(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(view.leagues(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         view.setSession(session.get());
         view.setCatalog(&catalog);
         view.start();
@@ -209,7 +213,8 @@ private Q_SLOTS:
         });
         view.choose("youth");
         QTRY_VERIFY(!view.choosing());
-        QCOMPARE(view.errorLine(), QStringLiteral("Не удалось изменить лигу. Обновите экран и попробуйте ещё раз."));
+        QCOMPARE(view.errorLine(),
+                 QStringLiteral("Не удалось изменить лигу. Обновите экран и попробуйте ещё раз."));
         QCOMPARE(reloads, 0);
         QVERIFY(view.leagues()->rows().at(2).chooseEnabled);
 
