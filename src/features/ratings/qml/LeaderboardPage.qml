@@ -12,7 +12,7 @@ K4DetailScaffold {
 
     required property SessionContext session
     required property Navigator navigator
-    readonly property alias model: state
+    readonly property alias model: scopes
 
     contentWidth: 760
     header: Component {
@@ -23,25 +23,25 @@ K4DetailScaffold {
     }
 
     LeaderboardPageState {
-        id: state
+        id: scopes
         objectName: "leaderboardPageState"
         session: page.session
     }
 
     K4State {
         anchors.fill: parent
-        visible: state.summaryState !== LeaderboardPageState.Ready
-        iconName: state.summaryState === LeaderboardPageState.Failed ? "cloud_off" : "radar"
-        title: state.summaryState === LeaderboardPageState.Failed ? "Рейтинг временно недоступен"
+        visible: scopes.summaryState !== LeaderboardPageState.Ready
+        iconName: scopes.summaryState === LeaderboardPageState.Failed ? "cloud_off" : "radar"
+        title: scopes.summaryState === LeaderboardPageState.Failed ? "Рейтинг временно недоступен"
                                                                   : "Загружаем доступные рейтинги"
-        hasAction: state.summaryState === LeaderboardPageState.Failed
-        onAction: state.loadSummary()
+        hasAction: scopes.summaryState === LeaderboardPageState.Failed
+        onAction: scopes.loadSummary()
     }
 
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: ArenaTheme.space8
-        visible: state.summaryState === LeaderboardPageState.Ready
+        visible: scopes.summaryState === LeaderboardPageState.Ready
         spacing: ArenaTheme.space6
 
         ListView {
@@ -53,7 +53,7 @@ K4DetailScaffold {
             orientation: ListView.Horizontal
             spacing: ArenaTheme.space4
             clip: true
-            model: state.chips
+            model: scopes.chips
             Accessible.role: Accessible.List
             Accessible.name: "Рейтинги"
             delegate: AbstractButton {
@@ -76,7 +76,7 @@ K4DetailScaffold {
                 Accessible.onPressAction: chip.clicked()
                 Keys.onReturnPressed: chip.clicked()
                 Keys.onEnterPressed: chip.clicked()
-                onClicked: state.choose(index)
+                onClicked: scopes.choose(index)
 
                 background: Rectangle {
                     radius: height / 2
@@ -105,33 +105,33 @@ K4DetailScaffold {
             K4State {
                 objectName: "scopeTableState"
                 anchors.fill: parent
-                visible: state.tableState === LeaderboardPageState.Loading
-                         || state.tableState === LeaderboardPageState.Failed
-                         || state.tableState === LeaderboardPageState.Empty
-                iconName: state.tableState === LeaderboardPageState.Failed ? "cloud_off"
-                        : state.tableState === LeaderboardPageState.Empty ? "leaderboard" : "radar"
-                title: state.tableState === LeaderboardPageState.Failed ? "Не удалось загрузить таблицу"
-                     : state.tableState === LeaderboardPageState.Empty ? "В этом рейтинге пока нет участников"
+                visible: scopes.tableState === LeaderboardPageState.Loading
+                         || scopes.tableState === LeaderboardPageState.Failed
+                         || scopes.tableState === LeaderboardPageState.Empty
+                iconName: scopes.tableState === LeaderboardPageState.Failed ? "cloud_off"
+                        : scopes.tableState === LeaderboardPageState.Empty ? "leaderboard" : "radar"
+                title: scopes.tableState === LeaderboardPageState.Failed ? "Не удалось загрузить таблицу"
+                     : scopes.tableState === LeaderboardPageState.Empty ? "В этом рейтинге пока нет участников"
                                                                         : "Строим таблицу рейтинга"
-                hasAction: state.tableState === LeaderboardPageState.Failed
-                onAction: state.loadTable()
+                hasAction: scopes.tableState === LeaderboardPageState.Failed
+                onAction: scopes.loadTable()
             }
 
             ListView {
                 id: table
                 objectName: "scopeTable"
                 anchors.fill: parent
-                visible: state.tableState === LeaderboardPageState.Ready
+                visible: scopes.tableState === LeaderboardPageState.Ready
                 clip: true
                 spacing: ArenaTheme.space4
-                model: state.rows
+                model: scopes.rows
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 Accessible.role: Accessible.List
                 Accessible.name: "Таблица игроков"
 
                 header: Column {
                     width: table.width
-                    visible: state.hasOwnPosition
+                    visible: scopes.hasOwnPosition
                     height: visible ? implicitHeight : 0
                     spacing: ArenaTheme.space2
                     bottomPadding: ArenaTheme.space6
@@ -143,13 +143,13 @@ K4DetailScaffold {
                     }
                     K4Text {
                         objectName: "ownPlace"
-                        text: state.ownPlace
+                        text: scopes.ownPlace
                         font.pixelSize: ArenaTheme.largeHeadingSize
                         font.weight: Font.ExtraBold
                     }
                     K4Text {
                         objectName: "ownTotal"
-                        text: state.ownTotal
+                        text: scopes.ownTotal
                         color: ArenaTheme.accent
                         font.pixelSize: ArenaTheme.bodySize
                         font.weight: Font.ExtraBold

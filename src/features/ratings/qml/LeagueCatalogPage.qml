@@ -36,7 +36,9 @@ K4DetailScaffold {
     }
 
     Shortcut {
-        sequences: [StandardKey.Refresh, "F5"]
+        sequences: ["F5", "Ctrl+R"]
+        // Pages below the top one are hidden; only the shown page takes the key.
+        enabled: page.visible
         onActivated: catalog.reload()
     }
 
