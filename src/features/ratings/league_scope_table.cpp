@@ -90,7 +90,7 @@ void LeaderboardPageState::choose(int chip) {
 }
 
 void LeaderboardPageState::loadTable() {
-    m_tableState = TableState::Loading;
+    m_tableState = TableState::TableLoading;
     Q_EMIT changed();
     detached(runTable(++m_loadCounter));
 }
@@ -112,12 +112,12 @@ QCoro::Task<> LeaderboardPageState::runTable(int load) {
     } catch (...) {
         if (!self || load != m_loadCounter)
             co_return;
-        m_tableState = TableState::Failed;
+        m_tableState = TableState::TableFailed;
         Q_EMIT changed();
         co_return;
     }
     m_tableState =
-        m_table.value(QLatin1String("items")).toArray().isEmpty() ? TableState::Empty : TableState::Ready;
+        m_table.value(QLatin1String("items")).toArray().isEmpty() ? TableState::TableEmpty : TableState::TableReady;
     m_rows.update(rankingRowsOf(m_table));
     Q_EMIT changed();
 }

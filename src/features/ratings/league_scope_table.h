@@ -33,7 +33,7 @@ class LeaderboardPageState : public RatingScreen {
     Q_PROPERTY(LoadState summaryState READ summaryState NOTIFY changed)
     /// One chip per summary entry, in order.
     Q_PROPERTY(velmarisa::ScopeChips* chips READ chips CONSTANT)
-    /// The table under the chips: Nothing, Loading, Failed, Empty or Ready.
+    /// The table under the chips: NoTable (nothing shown), TableLoading, TableFailed, TableEmpty or TableReady.
     Q_PROPERTY(TableState tableState READ tableState NOTIFY changed)
     /// The selected scope type ("GLOBAL" at first).
     Q_PROPERTY(QString scopeType READ scopeType NOTIFY changed)
@@ -51,7 +51,8 @@ class LeaderboardPageState : public RatingScreen {
 public:
     enum class LoadState { Loading, Failed, Ready };
     Q_ENUM(LoadState)
-    enum class TableState { Nothing, Loading, Failed, Empty, Ready };
+    // Named apart from LoadState: QML sees the enumerators of both without their enum's name.
+    enum class TableState { NoTable, TableLoading, TableFailed, TableEmpty, TableReady };
     Q_ENUM(TableState)
 
     explicit LeaderboardPageState(QObject* parent = nullptr) : RatingScreen(parent) {}
@@ -85,7 +86,7 @@ private:
     void updateChips();
 
     LoadState m_summaryState = LoadState::Loading;
-    TableState m_tableState = TableState::Nothing;
+    TableState m_tableState = TableState::NoTable;
     QJsonArray m_summary;
     QJsonObject m_table;
     QString m_scopeType = QStringLiteral("GLOBAL");

@@ -151,7 +151,7 @@ private Q_SLOTS:
                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
         page->start();
         QCOMPARE(page->summaryState(), LeaderboardPageState::LoadState::Loading);
-        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::Ready);
+        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::TableReady);
 
         QCOMPARE(labels(*page->chips()), QStringList({"Лига · gold*", "Сезон · s-2026", "Рейтинг · x"}));
         const StubService::Request request = m_service->requests(kLeaderboard).first();
@@ -171,7 +171,7 @@ private Q_SLOTS:
         m_service->on(kLeaderboard, StubService::Reply::json(200, {{"items", QJsonArray{}}}));
         auto page = screen<LeaderboardPageState>();
         page->start();
-        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::Empty);
+        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::TableEmpty);
         QCOMPARE(labels(*page->chips()), QStringList({"Лига · gold", "Общий · global*"}));
         QCOMPARE(query(m_service->requests(kLeaderboard).first(), "scopeType"), QStringLiteral("GLOBAL"));
         QVERIFY(!page->hasOwnPosition());
@@ -190,7 +190,7 @@ private Q_SLOTS:
             if (key == QLatin1String("gold")) {
                 QElapsedTimer waited;
                 waited.start();
-                while (page->tableState() != LeaderboardPageState::TableState::Ready &&
+                while (page->tableState() != LeaderboardPageState::TableState::TableReady &&
                        waited.elapsed() < 5000)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                 heldBack = true;
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTRY_VERIFY(heldBack);
         QCOMPARE(names(*page->rows()).first(), QStringLiteral("Таблица s-1"));
         QTest::qWait(200); // the gold answer arrives now and must change nothing
-        QCOMPARE(page->tableState(), LeaderboardPageState::TableState::Ready);
+        QCOMPARE(page->tableState(), LeaderboardPageState::TableState::TableReady);
         QCOMPARE(names(*page->rows()).first(), QStringLiteral("Таблица s-1"));
         QCOMPARE(page->scopeKey(), QStringLiteral("s-1"));
     }
@@ -221,13 +221,13 @@ private Q_SLOTS:
         m_service->on(kSummary, StubService::Reply{200, R"([{"scopeType":"GLOBAL","scopeKey":"global"}])"});
         m_service->on(kLeaderboard, StubService::Reply::json(502, {}));
         page->loadSummary();
-        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::Failed);
+        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::TableFailed);
         QCOMPARE(page->summaryState(), LeaderboardPageState::LoadState::Ready);
 
         m_service->on(kLeaderboard, StubService::Reply::json(200, table("Лев")));
         page->loadTable();
-        QCOMPARE(page->tableState(), LeaderboardPageState::TableState::Loading);
-        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::Ready);
+        QCOMPARE(page->tableState(), LeaderboardPageState::TableState::TableLoading);
+        QTRY_COMPARE(page->tableState(), LeaderboardPageState::TableState::TableReady);
     }
 
     void profileCardInTheStandardRegime_data() {

@@ -105,15 +105,15 @@ K4DetailScaffold {
             K4State {
                 objectName: "scopeTableState"
                 anchors.fill: parent
-                visible: scopes.tableState === LeaderboardPageState.Loading
-                         || scopes.tableState === LeaderboardPageState.Failed
-                         || scopes.tableState === LeaderboardPageState.Empty
-                iconName: scopes.tableState === LeaderboardPageState.Failed ? "cloud_off"
-                        : scopes.tableState === LeaderboardPageState.Empty ? "leaderboard" : "radar"
-                title: scopes.tableState === LeaderboardPageState.Failed ? "Не удалось загрузить таблицу"
-                     : scopes.tableState === LeaderboardPageState.Empty ? "В этом рейтинге пока нет участников"
+                visible: scopes.tableState === LeaderboardPageState.TableLoading
+                         || scopes.tableState === LeaderboardPageState.TableFailed
+                         || scopes.tableState === LeaderboardPageState.TableEmpty
+                iconName: scopes.tableState === LeaderboardPageState.TableFailed ? "cloud_off"
+                        : scopes.tableState === LeaderboardPageState.TableEmpty ? "leaderboard" : "radar"
+                title: scopes.tableState === LeaderboardPageState.TableFailed ? "Не удалось загрузить таблицу"
+                     : scopes.tableState === LeaderboardPageState.TableEmpty ? "В этом рейтинге пока нет участников"
                                                                         : "Строим таблицу рейтинга"
-                hasAction: scopes.tableState === LeaderboardPageState.Failed
+                hasAction: scopes.tableState === LeaderboardPageState.TableFailed
                 onAction: scopes.loadTable()
             }
 
@@ -121,7 +121,7 @@ K4DetailScaffold {
                 id: table
                 objectName: "scopeTable"
                 anchors.fill: parent
-                visible: scopes.tableState === LeaderboardPageState.Ready
+                visible: scopes.tableState === LeaderboardPageState.TableReady
                 clip: true
                 spacing: ArenaTheme.space4
                 model: scopes.rows

@@ -125,7 +125,7 @@ K4DetailScaffold {
                         K4Text {
                             anchors.centerIn: parent
                             text: board.ownPlace
-                            color: ArenaTheme.textOnAccent
+                            color: ArenaTheme.accent
                             font.pixelSize: ArenaTheme.smallLabelSize
                             font.weight: Font.ExtraBold
                             Accessible.name: "Место " + text
@@ -173,7 +173,7 @@ K4DetailScaffold {
                     K4Text {
                         anchors.centerIn: parent
                         text: row.place
-                        color: ArenaTheme.textOnAccent
+                        color: ArenaTheme.text
                         font.pixelSize: ArenaTheme.smallLabelSize
                         font.weight: Font.ExtraBold
                         Accessible.ignored: true
