@@ -18,14 +18,16 @@ void addScreenRoutes(Navigator& navigator) {
                        page("Tournaments/K4TournamentRulesPage.qml"));
     navigator.addRoute(QStringLiteral("favorites"),
                        page("Tournaments/K4FavoriteTournamentsScreen.qml"));
+    navigator.addRoute(QStringLiteral("leagueCatalog"), page("Ratings/LeagueCatalogPage.qml"));
+    navigator.addRoute(QStringLiteral("leagueLeaderboard"), page("Ratings/LeagueLeaderboardPage.qml"));
+    navigator.addRoute(QStringLiteral("ratingLeaderboard"), page("Ratings/LeaderboardPage.qml"));
     navigator.addRoute(QStringLiteral("liveGame"), page("Gameplay/LiveGameScreen.qml"));
     navigator.addRoute(QStringLiteral("spectator"), page("Audience/BroadcastScreen.qml"));
     navigator.addRoute(QStringLiteral("ratingHub"), page("Ratings/RatingHubPage.qml"));
     navigator.addRoute(QStringLiteral("historyDetail"), page("Ratings/HistoryDetailPage.qml"));
     navigator.addRoute(QStringLiteral("seasonCatalog"), page("Ratings/K4SeasonCatalogPage.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "profileEdit", "tournamentIdentity", "leagueCatalog",
-                              "ratingLeaderboard"})
+    for (const char* route : {"guest", "practice", "profileEdit", "tournamentIdentity"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

@@ -64,8 +64,8 @@ private Q_SLOTS:
         QVERIFY(badge);
         QCOMPARE(badge->width(), 40.0);
         QCOMPARE(badge->height(), 40.0);
-        auto* image = badge->findChild<QQuickItem*>(QStringLiteral("leagueBadgePicture"));
-        auto* fallback = badge->findChild<QQuickItem*>(QStringLiteral("leagueBadgeFallback"));
+        auto* image = badge->findChild<QQuickItem*>(QStringLiteral("leaguePictureImage"));
+        auto* fallback = badge->findChild<QQuickItem*>(QStringLiteral("leaguePictureFallback"));
         QVERIFY(image && fallback);
         QTRY_COMPARE(image->isVisible(), picture);
         QCOMPARE(fallback->isVisible(), !picture);

@@ -30,6 +30,8 @@ Item {
     readonly property color favoritePink: "#FF5FA2"
     readonly property var cardAccents: ["#E8B873", "#4D9BFF", "#9B5CFF"]
     readonly property color dialog: "#101624"
+    // The hexagon of a place in a league's table.
+    readonly property color leaguePlace: "#00F0FF"
     // What lies behind a modal sheet or dialog.
     readonly property color scrim: Qt.rgba(0.01, 0.03, 0.08, 0.72)
     readonly property color mutedTextLight: "#AFBAD4"
