@@ -43,7 +43,7 @@ QString query(const StubService::Request& request, const QString& key) {
 QStringList names(const RankingRows& rows) {
     QStringList list;
     for (const RankingRow& row : rows.rows())
-        list << row.rawName;
+        list << row.rawName();
     return list;
 }
 
@@ -161,8 +161,8 @@ private Q_SLOTS:
         QVERIFY(page->hasOwnPosition());
         QCOMPARE(page->ownPlace(), QStringLiteral("#3"));
         QCOMPARE(page->ownTotal(), QStringLiteral("55 очков"));
-        QCOMPARE(page->rows()->rows().at(0).tournamentsPlayed, QStringLiteral("4"));
-        QCOMPARE(page->rows()->rows().at(1).rawName, QStringLiteral("Вера"));
+        QCOMPARE(page->rows()->rows().at(0).tournamentsPlayed(), QStringLiteral("4"));
+        QCOMPARE(page->rows()->rows().at(1).rawName(), QStringLiteral("Вера"));
     }
 
     void scopeTableKeepsTheOverallScopeWhenTheSummaryHasIt() {
