@@ -61,7 +61,7 @@ void K4SeasonCatalog::showSeasons() {
 
 void K4SeasonCatalog::select(const QString& seasonId) {
     m_selectedSeasonId = seasonId;
-    m_tableState = TableState::Loading;
+    m_tableState = TableState::TableLoading;
     showSeasons();
     detached(runTable(++m_tableGeneration, seasonId));
 }
@@ -78,12 +78,12 @@ QCoro::Task<> K4SeasonCatalog::runTable(int generation, QString seasonId) {
         if (!self || generation != m_tableGeneration)
             co_return;
         m_table.update(rankingRowsOf(leaderboard, QStringLiteral("Игрок")));
-        m_tableState = TableState::Ready;
+        m_tableState = TableState::TableReady;
         Q_EMIT changed();
     } catch (...) {
         if (!self || generation != m_tableGeneration)
             co_return;
-        m_tableState = TableState::Failed;
+        m_tableState = TableState::TableFailed;
         Q_EMIT changed();
     }
 }

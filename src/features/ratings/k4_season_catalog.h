@@ -23,7 +23,7 @@ class K4SeasonCatalog : public RatingScreen {
     Q_PROPERTY(bool hasOther READ hasOther NOTIFY changed)
     /// The chosen season's id; empty while none is chosen.
     Q_PROPERTY(QString selectedSeasonId READ selectedSeasonId NOTIFY changed)
-    /// The chosen season's table: None (nothing chosen), Loading, Failed or Ready.
+    /// The chosen season's table: TableNone (nothing chosen), TableLoading, TableFailed or TableReady.
     Q_PROPERTY(TableState tableState READ tableState NOTIFY changed)
     /// The chosen season's rows.
     Q_PROPERTY(velmarisa::RankingRows* table READ table CONSTANT)
@@ -31,7 +31,7 @@ class K4SeasonCatalog : public RatingScreen {
 public:
     enum class State { Loading, Failed, Ready };
     Q_ENUM(State)
-    enum class TableState { None, Loading, Failed, Ready };
+    enum class TableState { TableNone, TableLoading, TableFailed, TableReady };
     Q_ENUM(TableState)
 
     explicit K4SeasonCatalog(QObject* parent = nullptr);
@@ -70,7 +70,7 @@ private:
     SeasonRows m_active;
     SeasonRows m_other;
     QString m_selectedSeasonId;
-    TableState m_tableState = TableState::None;
+    TableState m_tableState = TableState::TableNone;
     int m_tableGeneration = 0;
     RankingRows m_table;
 };

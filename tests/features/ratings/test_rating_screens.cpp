@@ -302,11 +302,11 @@ private Q_SLOTS:
         QCOMPARE(f.screen.selectedSeasonId(), selected);
         if (selected.isEmpty()) {
             QTest::qWait(50);
-            QCOMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::None);
+            QCOMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::TableNone);
             QVERIFY(targetsOf(f.service, kLeaderboard).isEmpty());
             return;
         }
-        QTRY_COMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::Ready);
+        QTRY_COMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::TableReady);
         QCOMPARE(targetsOf(f.service, kLeaderboard).value(0),
                  QByteArray("/v1/player/ratings/leaderboard?scopeType=SEASON_GLOBAL&scopeKey=s%2F2&aroundMe=true"));
         QVERIFY(f.screen.activeSeasons()->rows().at(0).selected);
@@ -322,10 +322,10 @@ private Q_SLOTS:
         f.start();
         QTRY_COMPARE(f.screen.state(), K4SeasonCatalog::State::Ready);
         f.screen.select(QStringLiteral("s1"));
-        QTRY_COMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::Failed);
+        QTRY_COMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::TableFailed);
         f.service.on(kLeaderboard, answer(R"({"items":[]})"));
         f.screen.select(f.screen.selectedSeasonId());
-        QTRY_COMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::Ready);
+        QTRY_COMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::TableReady);
         QCOMPARE(f.screen.table()->rowCount(), 0);
     }
 

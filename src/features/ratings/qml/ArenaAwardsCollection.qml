@@ -5,7 +5,7 @@ import Velmarisa.Design
 import Velmarisa.Ratings
 
 // The award collection: how many are open, the three filters, and one card per award.
-ListView {
+K4ListView {
     id: collection
 
     // AwardRows.
@@ -19,11 +19,8 @@ ListView {
     signal filterChosen(int index)
 
     objectName: "awardsCollection"
-    clip: true
     model: awards
     spacing: ArenaTheme.space6
-    boundsBehavior: Flickable.StopAtBounds
-    keyNavigationEnabled: true
 
     header: ColumnLayout {
         width: collection.width

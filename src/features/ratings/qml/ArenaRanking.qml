@@ -4,7 +4,7 @@ import Velmarisa.Design
 
 // The rating table: the tabs "Общий", "Лиги", "Сезоны", an optional state panel, the player's own position
 // and the leaders, one row each. It scrolls as one list, so tables of any length stay light.
-ListView {
+K4ListView {
     id: ranking
 
     // RankingRows.
@@ -22,10 +22,7 @@ ListView {
     signal scopeChosen(string key)
 
     objectName: "arenaRanking"
-    clip: true
     model: rows
-    boundsBehavior: Flickable.StopAtBounds
-    keyNavigationEnabled: true
     readonly property real sideMargin: ArenaTheme.space10
 
     header: ColumnLayout {
@@ -83,11 +80,13 @@ ListView {
                     Layout.fillWidth: true
                     spacing: ArenaTheme.space1
                     K4Text {
+                        Layout.fillWidth: true
                         text: "Ваша позиция"
                         color: ArenaTheme.mutedTextLight
                         font.pixelSize: ArenaTheme.smallBodySize
                     }
                     K4Text {
+                        Layout.fillWidth: true
                         text: ranking.ownPlace + " место"
                         font.pixelSize: ArenaTheme.sectionSize
                         font.weight: Font.ExtraBold

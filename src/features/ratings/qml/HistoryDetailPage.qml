@@ -82,11 +82,13 @@ K4DetailScaffold {
                         Layout.fillWidth: true
                         spacing: ArenaTheme.space3
                         K4Text {
+                            Layout.fillWidth: true
                             text: detail.placeText
                             font.pixelSize: ArenaTheme.displaySize
                             font.weight: Font.ExtraBold
                         }
                         K4Text {
+                            Layout.fillWidth: true
                             text: detail.scoreText
                             color: ArenaTheme.warning
                             font.pixelSize: ArenaTheme.sectionSize

@@ -128,22 +128,22 @@ K4DetailScaffold {
             K4State {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 240
-                visible: catalog.tableState === K4SeasonCatalog.Loading
-                         || catalog.tableState === K4SeasonCatalog.Failed
+                visible: catalog.tableState === K4SeasonCatalog.TableLoading
+                         || catalog.tableState === K4SeasonCatalog.TableFailed
                 iconName: "leaderboard"
-                title: catalog.tableState === K4SeasonCatalog.Failed ? "Не удалось загрузить таблицу сезона"
+                title: catalog.tableState === K4SeasonCatalog.TableFailed ? "Не удалось загрузить таблицу сезона"
                                                                      : "Загружаем таблицу сезона"
-                hasAction: catalog.tableState === K4SeasonCatalog.Failed
+                hasAction: catalog.tableState === K4SeasonCatalog.TableFailed
                 onAction: catalog.select(catalog.selectedSeasonId)
             }
             K4Section {
-                visible: catalog.tableState === K4SeasonCatalog.Ready
+                visible: catalog.tableState === K4SeasonCatalog.TableReady
                 text: "Таблица выбранного сезона"
             }
             K4Card {
                 objectName: "seasonTableEmpty"
                 Layout.fillWidth: true
-                visible: catalog.tableState === K4SeasonCatalog.Ready && tableRepeater.count === 0
+                visible: catalog.tableState === K4SeasonCatalog.TableReady && tableRepeater.count === 0
                 K4Text {
                     width: parent.width
                     text: "Результатов пока нет. Они появятся после завершения турниров сезона."
@@ -153,7 +153,7 @@ K4DetailScaffold {
             }
             Repeater {
                 id: tableRepeater
-                model: catalog.tableState === K4SeasonCatalog.Ready ? catalog.table : null
+                model: catalog.tableState === K4SeasonCatalog.TableReady ? catalog.table : null
                 delegate: RowLayout {
                     id: line
                     required property string place

@@ -54,16 +54,13 @@ K4DetailScaffold {
         onAction: hub.load()
     }
 
-    ListView {
+    K4ListView {
         id: list
         objectName: "historyList"
         anchors.fill: parent
         visible: hub.state === RatingHub.Ready
-        clip: true
         spacing: ArenaTheme.space6
         model: hub.history
-        boundsBehavior: Flickable.StopAtBounds
-        keyNavigationEnabled: true
 
         header: ColumnLayout {
             width: list.width
