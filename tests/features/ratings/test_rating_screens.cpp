@@ -141,6 +141,46 @@ private Q_SLOTS:
         QTRY_COMPARE(f.screen.state(), RatingHub::State::Failed);
     }
 
+    // Whatever the service sends, the hub ends in its failure state or reads what it can.
+    void hubReadsHostileAnswers_data() {
+        QTest::addColumn<QByteArray>("history");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("scoreLine");
+        const QByteArray huge = "[{\"totalScoreExact\":{\"numerator\":\"" + QByteArray(8193, '7') +
+                                "\",\"denominator\":\"1\"}}]";
+        QTest::newRow("not JSON") << QByteArray("<html>oops") << true << QString();
+        QTest::newRow("an object for the list") << QByteArray(R"({"history":[]})") << true << QString();
+        QTest::newRow("entries without keys") << QByteArray("[{}]") << false << "— очков";
+        QTest::newRow("a score of 8,193 digits") << huge << false << "— очков";
+        QTest::newRow("texts where numbers belong")
+            << QByteArray(R"([{"place":"первое","totalScore":"много","accuracyBasisPoints":"90"}])") << false
+            << "— очков";
+    }
+    void hubReadsHostileAnswers() {
+        QFETCH(QByteArray, history);
+        QFETCH(bool, failed);
+        Fixture<RatingHub> f;
+        f.service.on(kHistory, StubService::Reply{200, history});
+        f.service.on(kSummary, answer("[]"));
+        f.start();
+        QTRY_VERIFY(f.screen.state() != RatingHub::State::Loading);
+        QCOMPARE(f.screen.state() == RatingHub::State::Failed, failed);
+        if (failed)
+            return;
+        QCOMPARE(f.screen.history()->rowCount(), 1);
+        QTEST(f.screen.history()->rows().at(0).scoreLine, "scoreLine");
+        QCOMPARE(f.screen.scoreSum(), QStringLiteral("0"));
+    }
+
+    void aDateThatDoesNotExistReadsAsUnknown() {
+        Fixture<K4SeasonCatalog> f;
+        f.service.on(QStringLiteral("/v1/player/seasons"),
+                     answer(R"([{"id":"s1","state":"ACTIVE","startsAt":"2026-02-30T00:00:00Z","endsAt":17}])"));
+        f.start();
+        QTRY_COMPARE(f.screen.state(), K4SeasonCatalog::State::Ready);
+        QCOMPARE(f.screen.activeSeasons()->rows().at(0).dates, QStringLiteral("Дата уточняется — Дата уточняется"));
+    }
+
     void detailReadsTheResultAndSharesIt() {
         Fixture<HistoryDetail> f;
         f.service.on(QStringLiteral("/v1/player/history/r 1"), answer(R"({

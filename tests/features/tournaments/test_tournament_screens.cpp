@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
+#include "features/ratings/rating_api.h"
 #include "features/tournaments/k4_lobby.h"
 #include "features/tournaments/k4_tournament_detail.h"
 #include "features/tournaments/k4_tournaments_state.h"
@@ -131,6 +132,27 @@ private Q_SLOTS:
         detail->setApplicationActive(true);
         QVERIFY(detail->refreshing());
         QTRY_VERIFY(countRequests(m_service, "GET", "/v1/player/tournaments/" + id) > 0);
+    }
+
+    // The result of a tournament is the player's history entry for it; until the service has filed one, the
+    // page says the result is still being prepared.
+    void resultsOpenTheHistoryEntryOfTheTournament() {
+        RatingApi ratings(localConfig(m_service.port()), testHttp());
+        const QJsonArray history = awaitTask(ratings.history(m_tokens.token));
+        QVERIFY(!history.isEmpty());
+        const QJsonObject played = history.at(1).toObject();
+        auto detail = detailFor(played.value("tournamentId").toString());
+        QSignalSpy resultRequested(detail.get(), &K4TournamentDetail::resultRequested);
+        detail->openResult();
+        QTRY_COMPARE(resultRequested.size(), 1);
+        QCOMPARE(resultRequested.at(0).at(0).toString(), played.value("resultRevisionId").toString());
+        QCOMPARE(detail->notice(), QString());
+
+        auto unplayed = detailFor(addOpenTournament());
+        QSignalSpy unplayedRequested(unplayed.get(), &K4TournamentDetail::resultRequested);
+        unplayed->openResult();
+        QTRY_COMPARE(unplayed->notice(), QStringLiteral("Результат турнира ещё формируется"));
+        QCOMPARE(unplayedRequested.size(), 0);
     }
 
     void failedLoadShowsTheErrorAndRetries() {

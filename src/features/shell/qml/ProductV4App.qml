@@ -113,6 +113,9 @@ Item {
                         ShellSectionPlaceholder {
                             title: sectionLoader.modelData
                             iconName: shellModel.icon(sectionLoader.index, true)
+                            // The player's results are reached from the profile.
+                            actionLabel: sectionLoader.index === 4 ? "Мои результаты" : ""
+                            onAction: app.navigator.open("ratingHub", { session: app.session })
                         }
                     }
                     Component {

@@ -8,6 +8,10 @@ K4Page {
     id: section
 
     property string iconName
+    // An action that leads on to what is already built there; none when empty.
+    property string actionLabel
+
+    signal action()
 
     Flickable {
         objectName: "sectionScroll"
@@ -22,6 +26,9 @@ K4Page {
             iconName: section.iconName
             title: section.title
             message: "Этот раздел скоро откроется."
+            hasAction: section.actionLabel.length > 0
+            actionLabel: section.actionLabel
+            onAction: section.action()
         }
     }
 }
