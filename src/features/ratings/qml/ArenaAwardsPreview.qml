@@ -25,7 +25,9 @@ ColumnLayout {
         tappable: true
         Accessible.name: "Коллекция наград"
         onTapped: preview.collectionRequested()
-        RowLayout {
+        // A positioner, not a layout: a layout may keep using delegates a Repeater has deleted.
+        Row {
+            id: previewRow
             width: parent.width
             spacing: ArenaTheme.space6
             Repeater {
@@ -38,8 +40,7 @@ ColumnLayout {
                     required property string asset
                     required property string previewStatus
                     visible: index < 3
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
+                    width: (previewRow.width - 2 * previewRow.spacing) / 3
                     spacing: ArenaTheme.space2
                     Image {
                         Layout.alignment: Qt.AlignHCenter

@@ -149,7 +149,11 @@ K4DetailScaffold {
                 }
             }
             K4Section { visible: detail.hasStandings; text: "Итоговая таблица" }
-            Repeater {
+            // Repeated rows stand in a positioner: a layout may keep using delegates a Repeater has deleted.
+            Column {
+                Layout.fillWidth: true
+                spacing: ArenaTheme.space3
+                Repeater {
                 model: detail.standings
                 delegate: RowLayout {
                     id: standing
@@ -157,7 +161,7 @@ K4DetailScaffold {
                     required property string name
                     required property string score
                     required property bool own
-                    Layout.fillWidth: true
+                    width: parent.width
                     spacing: ArenaTheme.space6
                     Accessible.role: Accessible.ListItem
                     Accessible.name: place + " " + name + ", " + score
@@ -185,8 +189,12 @@ K4DetailScaffold {
                     }
                 }
             }
+            }
             K4Section { visible: detail.hasReview; text: "Разбор ответов" }
-            Repeater {
+            Column {
+                Layout.fillWidth: true
+                spacing: ArenaTheme.space6
+                Repeater {
                 model: detail.review
                 delegate: K4Card {
                     id: reviewCard
@@ -199,7 +207,7 @@ K4DetailScaffold {
                     readonly property color tone: outcome === "CORRECT" ? ArenaTheme.accent
                                                   : outcome === "INCORRECT" ? ArenaTheme.incorrect
                                                   : ArenaTheme.warning
-                    Layout.fillWidth: true
+                    width: parent.width
                     accent: tone
                     Accessible.name: heading + ". " + question + ". " + selected + ". " + correct + ". " + points
                     ColumnLayout {
@@ -242,6 +250,7 @@ K4DetailScaffold {
                             Accessible.ignored: true
                         }
                     }
+                }
                 }
             }
         }

@@ -48,7 +48,7 @@ K4DetailScaffold {
             required property string dates
             required property string stateLabel
             required property bool selected
-            Layout.fillWidth: true
+            width: parent ? parent.width : 0
             accent: selected ? ArenaTheme.accent : ArenaTheme.line
             tappable: true
             Accessible.name: name + ". " + dates + ". " + stateLabel
@@ -121,9 +121,18 @@ K4DetailScaffold {
                 }
             }
             K4Section { visible: catalog.hasActive; text: "Активные сезоны" }
-            Repeater { model: catalog.activeSeasons; delegate: seasonCard }
+            // Repeated cards stand in positioners: a layout may keep using delegates a Repeater has deleted.
+            Column {
+                Layout.fillWidth: true
+                spacing: ArenaTheme.space6
+                Repeater { model: catalog.activeSeasons; delegate: seasonCard }
+            }
             K4Section { visible: catalog.hasOther; text: "Другие сезоны и история" }
-            Repeater { model: catalog.otherSeasons; delegate: seasonCard }
+            Column {
+                Layout.fillWidth: true
+                spacing: ArenaTheme.space6
+                Repeater { model: catalog.otherSeasons; delegate: seasonCard }
+            }
 
             K4State {
                 Layout.fillWidth: true
@@ -151,7 +160,10 @@ K4DetailScaffold {
                     wrapMode: Text.WordWrap
                 }
             }
-            Repeater {
+            Column {
+                Layout.fillWidth: true
+                spacing: ArenaTheme.space3
+                Repeater {
                 id: tableRepeater
                 model: catalog.tableState === K4SeasonCatalog.TableReady ? catalog.table : null
                 delegate: RowLayout {
@@ -160,7 +172,7 @@ K4DetailScaffold {
                     required property string rawName
                     required property string total
                     required property bool own
-                    Layout.fillWidth: true
+                    width: parent.width
                     spacing: ArenaTheme.space6
                     Accessible.role: Accessible.ListItem
                     Accessible.name: place + " место, " + rawName + ", " + total
@@ -185,6 +197,7 @@ K4DetailScaffold {
                         font.weight: Font.Bold
                         Accessible.ignored: true
                     }
+                }
                 }
             }
         }
