@@ -32,12 +32,12 @@ K4Dialog {
             Accessible.role: Accessible.Heading
         }
         K4Text { text: "Год"; color: ArenaTheme.mutedTextLight; font.pixelSize: ArenaTheme.smallBodySize }
-        ComboBox {
+        K4ComboBox {
             id: yearBox
             objectName: "yearBox"
             Layout.fillWidth: true
             model: ["Все годы"].concat(dialog.years.map(year => String(year)))
-            Accessible.name: "Год"
+            Accessible.name: "Год: " + displayText
         }
         K4TextField {
             id: seasonField

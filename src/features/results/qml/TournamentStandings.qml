@@ -35,78 +35,17 @@ ColumnLayout {
             font.pixelSize: ArenaTheme.smallLabelSize
             font.weight: Font.Bold
         }
-        ComboBox {
+        K4ComboBox {
             id: filterBox
             objectName: "standingsFilter"
             Layout.fillWidth: true
             Layout.maximumWidth: 420
-            implicitHeight: 44
             model: standings.filterOptions
             textRole: "label"
             valueRole: "value"
             currentIndex: standings.filterIndex
             Accessible.name: "Зачёт турнира: " + displayText
             onActivated: index => standings.setFilter(standings.filterOptions[index].value)
-
-            background: Rectangle {
-                radius: ArenaTheme.buttonRadius
-                color: ArenaTheme.alpha(ArenaTheme.panel, 0.7)
-                border.width: filterBox.activeFocus ? ArenaTheme.focusLineWidth : ArenaTheme.lineWidth
-                border.color: filterBox.activeFocus ? ArenaTheme.accent : ArenaTheme.line
-            }
-            contentItem: K4Text {
-                leftPadding: ArenaTheme.space7
-                rightPadding: filterBox.indicator.width + ArenaTheme.space4
-                text: filterBox.displayText
-                color: ArenaTheme.text
-                font.pixelSize: ArenaTheme.middleBodySize
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-            }
-            indicator: K4Icon {
-                x: filterBox.width - width - 12
-                y: (filterBox.height - height) / 2
-                name: "expand_more"
-                size: ArenaTheme.iconSize
-                color: ArenaTheme.mutedText
-            }
-            delegate: ItemDelegate {
-                id: option
-                required property var modelData
-                required property int index
-                width: filterBox.width
-                highlighted: filterBox.highlightedIndex === index
-                contentItem: K4Text {
-                    text: option.modelData.label
-                    color: filterBox.currentIndex === option.index ? ArenaTheme.accent : ArenaTheme.text
-                    font.pixelSize: ArenaTheme.middleBodySize
-                    font.weight: filterBox.currentIndex === option.index ? Font.Bold : Font.Normal
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    color: option.highlighted ? ArenaTheme.alpha(ArenaTheme.accent, 0.10) : "transparent"
-                }
-            }
-            popup: Popup {
-                y: filterBox.height + 4
-                width: filterBox.width
-                implicitHeight: Math.min(contentItem.implicitHeight + 12, 360)
-                padding: ArenaTheme.space3
-                contentItem: ListView {
-                    clip: true
-                    implicitHeight: contentHeight
-                    model: filterBox.popup.visible ? filterBox.delegateModel : null
-                    currentIndex: filterBox.highlightedIndex
-                    ScrollIndicator.vertical: ScrollIndicator {}
-                }
-                background: Rectangle {
-                    radius: ArenaTheme.buttonRadius
-                    color: ArenaTheme.dialog
-                    border.width: ArenaTheme.lineWidth
-                    border.color: ArenaTheme.line
-                }
-            }
         }
     }
 
