@@ -23,7 +23,7 @@ K4Sheet {
         open()
     }
 
-    heightRatio: 0.7
+    heightRatio: 0.56
     contentItem: ColumnLayout {
         spacing: ArenaTheme.space6
         Rectangle {

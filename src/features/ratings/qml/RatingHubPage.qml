@@ -85,14 +85,16 @@ K4DetailScaffold {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: modelData.label + ": " + modelData.value
                             K4Text {
-                                Layout.alignment: Qt.AlignHCenter
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
                                 text: parent.modelData.value
                                 font.pixelSize: ArenaTheme.headlineSize
                                 font.weight: Font.ExtraBold
                                 Accessible.ignored: true
                             }
                             K4Text {
-                                Layout.alignment: Qt.AlignHCenter
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
                                 text: parent.modelData.label
                                 color: ArenaTheme.mutedTextLight
                                 font.pixelSize: ArenaTheme.smallBodySize
