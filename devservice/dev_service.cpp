@@ -7,6 +7,7 @@
 #include "demo_seed.h"
 #include "game_runtime_routes.h"
 #include "league_routes.h"
+#include "news_routes.h"
 #include "product_routes.h"
 #include "provider_routes.h"
 #include "rating_controls.h"
@@ -37,6 +38,7 @@ struct RouteFamilies {
     AccountControls accountControls;
     ProviderRoutes providers;
     ProductRoutes product;
+    NewsRoutes news;
     TournamentRoutes tournaments;
     ActiveGameRoutes activeGame;
     GameRuntimeRoutes gameRuntime;
@@ -73,7 +75,8 @@ DevService::DevService(QObject* parent)
         .accountSecurity{m_router, m_gate, m_accounts, m_sessions, m_codes, m_mailbox, m_clock},
         .accountControls{m_router, m_accounts, m_sessions, m_mailbox, m_providers, m_clock, m_authStats},
         .providers{m_router, m_gate, m_providers, m_accounts, m_sessions, m_clock},
-        .product{m_router, m_gate, m_profiles, m_avatarPhotos},
+        .product{m_router, m_gate, m_profiles, m_leagues, m_clock, m_avatarPhotos},
+        .news{m_router, m_gate, m_clock},
         .tournaments{m_router, m_gate, m_tournaments, m_accounts, m_profiles, m_clock},
         .activeGame{m_router, m_gate, m_tournaments, m_games, m_clock},
         .gameRuntime{m_router, m_gate, m_games, m_tournaments},
