@@ -150,9 +150,10 @@ Reply ProductRoutes::uploadAvatar(const Call& call) {
     if (mimeType != QLatin1String("image/png"))
         return Reply::error(415, QStringLiteral("UNSUPPORTED_IMAGE_TYPE"),
                             QStringLiteral("Фото принимается только в формате PNG"));
+    // Standard Base64 with padding; Qt's decoder alone would also take it without.
     const auto decoded =
         QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+    if (base64.size() % 4 != 0 || !decoded || decoded.decoded.isEmpty())
         return Reply::error(400, QStringLiteral("INVALID_BASE64"), QStringLiteral("Фото передано повреждённым"));
     const QByteArray& bytes = decoded.decoded;
     if (bytes.size() > kPhotoMaxBytes)
