@@ -9,6 +9,7 @@
 #include "league_routes.h"
 #include "news_routes.h"
 #include "product_routes.h"
+#include "profile_controls.h"
 #include "provider_routes.h"
 #include "rating_controls.h"
 #include "rating_routes.h"
@@ -39,6 +40,7 @@ struct RouteFamilies {
     ProviderRoutes providers;
     ProductRoutes product;
     NewsRoutes news;
+    ProfileControls profileControls;
     TournamentRoutes tournaments;
     ActiveGameRoutes activeGame;
     GameRuntimeRoutes gameRuntime;
@@ -77,6 +79,7 @@ DevService::DevService(QObject* parent)
         .providers{m_router, m_gate, m_providers, m_accounts, m_sessions, m_clock},
         .product{m_router, m_gate, m_profiles, m_leagues, m_clock, m_avatarPhotos},
         .news{m_router, m_gate, m_clock},
+        .profileControls{m_router, m_profiles, m_accounts, m_clock},
         .tournaments{m_router, m_gate, m_tournaments, m_accounts, m_profiles, m_clock},
         .activeGame{m_router, m_gate, m_tournaments, m_games, m_clock},
         .gameRuntime{m_router, m_gate, m_games, m_tournaments},

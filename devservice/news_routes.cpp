@@ -30,7 +30,8 @@ const Seed kSeeds[] = {
     {"zimniy-kubok-2027", 1, "Зимний кубок Велмарисы: регистрация открыта",
      "Пять отборочных туров, финал в прямом эфире и призы для каждой лиги.",
      "Зимний кубок пройдёт с января по март. В каждом отборочном туре — двадцать вопросов и две минуты на "
-     "подготовку. Лучшие тридцать два игрока каждой лиги выходят в финал, который мы покажем в прямом эфире.\n\n"
+     "подготовку. Лучшие тридцать два игрока каждой лиги выходят в финал, который мы покажем в прямом "
+     "эфире.\n\n"
      "Записаться можно на странице турнира. Для участия заполните в профиле имя, город и дату рождения."},
     {"novye-voprosy-istoriya", 3, "Тысяча новых вопросов по истории",
      "Редакция добавила вопросы о древнем мире, Средневековье и истории науки.",
@@ -38,7 +39,8 @@ const Seed kSeeds[] = {
      "тренировке и войдут в турниры следующей недели."},
     {"semeinye-akkaunty", 6, "Семейные аккаунты: играйте вместе с детьми",
      "Родитель может привязать детский аккаунт и решать, в каких турнирах участвует ребёнок.",
-     "В разделе «Семья» родитель видит результаты ребёнка, даёт разрешение на участие в турнирах и отдельно — "
+     "В разделе «Семья» родитель видит результаты ребёнка, даёт разрешение на участие в турнирах и отдельно "
+     "— "
      "на публикацию личного фото. Без разрешения ребёнок может выбрать готовый аватар."},
     {"reyting-sezona", 10, "Итоги осеннего сезона",
      "Рейтинг сезона зафиксирован, награды уже в профилях победителей.",
@@ -48,8 +50,7 @@ const Seed kSeeds[] = {
      "Высокий контраст, уменьшение анимации и более быстрый вход в игру.",
      "В настройках появились режим высокого контраста и уменьшение анимации. Экран игры открывается быстрее, "
      "а после обрыва связи игра продолжается с того же вопроса."},
-    {"school-league", 21, "Школьная лига приглашает команды",
-     "Заявки от школ принимаются до конца месяца.",
+    {"school-league", 21, "Школьная лига приглашает команды", "Заявки от школ принимаются до конца месяца.",
      "Школьная лига — турниры для игроков от 12 до 15 лет. Учитель или родитель может подать заявку от "
      "команды школы, а игроки выступают каждый со своего аккаунта."},
 };
@@ -93,8 +94,9 @@ QJsonObject summaryOf(const NewsRoutes::Item& item) {
 NewsRoutes::NewsRoutes(Router& router, ClientGate& gate, const DevClock& clock) : m_gate(gate) {
     const QDateTime morning(clock.now().date(), QTime(7, 30), Qt::UTC);
     for (const Seed& seed : kSeeds)
-        m_items.append({QString::fromLatin1(seed.slug), QString::fromUtf8(seed.title), QString::fromUtf8(seed.excerpt),
-                        QString::fromUtf8(seed.body), morning.addDays(-seed.daysAgo)});
+        m_items.append({QString::fromLatin1(seed.slug), QString::fromUtf8(seed.title),
+                        QString::fromUtf8(seed.excerpt), QString::fromUtf8(seed.body),
+                        morning.addDays(-seed.daysAgo)});
     router.add("GET", QStringLiteral("/v1/player/news"), handlerOf(this, &NewsRoutes::list));
     router.add("GET", QStringLiteral("/v1/player/news/{}"), handlerOf(this, &NewsRoutes::detail));
     router.add("GET", kPicturePath + QStringLiteral("{}"), handlerOf(this, &NewsRoutes::picture));
@@ -112,7 +114,8 @@ Reply NewsRoutes::list(const Call& call) {
         const QString text = call.query(QStringLiteral("limit"));
         limit = text.toInt(&number);
         // Digits only: toInt would take "+5" or " 5" as well.
-        const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        const bool digits =
+            !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
         if (!number || !digits || limit < 1 || limit > kMaxLimit)
             return Reply::error(400, QStringLiteral("INVALID_LIMIT"),
                                 QStringLiteral("limit — целое число от 1 до %1").arg(kMaxLimit));

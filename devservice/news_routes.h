@@ -31,7 +31,7 @@ private:
     Reply picture(const Call& call);
 
     ClientGate& m_gate;
-    QList<Item> m_items; // newest first
+    QList<Item> m_items;                   // newest first
     QHash<QString, QByteArray> m_pictures; // PNG by slug, drawn on first request
 };
 

@@ -29,8 +29,10 @@ ProductRoutes::ProductRoutes(Router& router, ClientGate& gate, PlayerProfileStor
     router.add("GET", QStringLiteral("/v1/public/avatars/{}"), handlerOf(this, &ProductRoutes::avatar));
     router.add("GET", QStringLiteral("/v1/player/profile"), handlerOf(this, &ProductRoutes::profile));
     router.add("PATCH", QStringLiteral("/v1/player/profile"), handlerOf(this, &ProductRoutes::updateProfile));
-    router.add("PATCH", QStringLiteral("/v1/player/settings"), handlerOf(this, &ProductRoutes::updateSettings));
-    router.add("POST", QStringLiteral("/v1/player/profile/avatar"), handlerOf(this, &ProductRoutes::uploadAvatar));
+    router.add("PATCH", QStringLiteral("/v1/player/settings"),
+               handlerOf(this, &ProductRoutes::updateSettings));
+    router.add("POST", QStringLiteral("/v1/player/profile/avatar"),
+               handlerOf(this, &ProductRoutes::uploadAvatar));
 }
 
 QJsonObject ProductRoutes::profileRecord(const Account& account) const {
@@ -91,8 +93,11 @@ Reply ProductRoutes::updateProfile(const Call& call) {
     if (!body.ok())
         return body.failure();
 
-    ProfileEditContext context{m_profiles.profileOf(account.id), m_clock.now().date(), m_leagues.locked(account.id),
-                               demoWorld().tournaments.avatarKeys, {}};
+    ProfileEditContext context{m_profiles.profileOf(account.id),
+                               m_clock.now().date(),
+                               m_leagues.locked(account.id),
+                               demoWorld().tournaments.avatarKeys,
+                               {}};
     for (const Upload& upload : m_uploads.value(account.id))
         context.ownPhotoKeys.insert(upload.avatarKey);
     auto edited = editedProfile(body, context);
@@ -154,7 +159,8 @@ Reply ProductRoutes::uploadAvatar(const Call& call) {
     const auto decoded =
         QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (base64.size() % 4 != 0 || !decoded || decoded.decoded.isEmpty())
-        return Reply::error(400, QStringLiteral("INVALID_BASE64"), QStringLiteral("Фото передано повреждённым"));
+        return Reply::error(400, QStringLiteral("INVALID_BASE64"),
+                            QStringLiteral("Фото передано повреждённым"));
     const QByteArray& bytes = decoded.decoded;
     if (bytes.size() > kPhotoMaxBytes)
         return Reply::error(413, QStringLiteral("PHOTO_TOO_LARGE"), QStringLiteral("Фото больше 10 МБ"));

@@ -13,7 +13,8 @@ constexpr int kTextMin = 2;
 const QDate kEarliestBirth(1900, 1, 1);
 
 // A trimmed text of kTextMin..`max` characters, or the refusal in `body`.
-QString boundedText(RequestBody& body, const QString& key, int max, const QString& code, const QString& message) {
+QString boundedText(RequestBody& body, const QString& key, int max, const QString& code,
+                    const QString& message) {
     const QString text = body.text(key).trimmed();
     if (body.ok() && (text.size() < kTextMin || text.size() > max))
         body.fail(422, code, message);
@@ -53,8 +54,8 @@ int ageOn(const QDate& birth, const QDate& today) {
 }
 
 std::variant<PlayerProfile, Reply> editedProfile(RequestBody& body, const ProfileEditContext& context) {
-    body.allowOnly({"displayName", "firstName", "lastName", "avatarKey", "displayMode", "showLeague", "showLevel",
-                    "showBadges", "dateOfBirth", "city"});
+    body.allowOnly({"displayName", "firstName", "lastName", "avatarKey", "displayMode", "showLeague",
+                    "showLevel", "showBadges", "dateOfBirth", "city"});
     const QJsonObject& json = body.json();
     PlayerProfile next = context.current;
 

@@ -33,9 +33,11 @@ QByteArray png(int width, int height, QColor colour = Qt::darkCyan) {
     return bytes;
 }
 
-QJsonObject uploadBody(const QByteArray& bytes, const QString& requestId = QUuid::createUuid().toString(QUuid::WithoutBraces),
+QJsonObject uploadBody(const QByteArray& bytes,
+                       const QString& requestId = QUuid::createUuid().toString(QUuid::WithoutBraces),
                        const QString& mimeType = QStringLiteral("image/png")) {
-    return {{"requestId", requestId}, {"mimeType", mimeType}, {"base64", QString::fromLatin1(bytes.toBase64())}};
+    return {
+        {"requestId", requestId}, {"mimeType", mimeType}, {"base64", QString::fromLatin1(bytes.toBase64())}};
 }
 
 QString isoDate(const QDate& date) {
@@ -57,7 +59,8 @@ class TestDevserviceProfile : public QObject {
     QDate today() const { return m_service->clock().now().date(); }
 
     // DevHttp knows no PATCH; this sends one the way the client does.
-    HttpAnswer patch(const QString& path, const QByteArray& body, const QByteArray& contentType = "application/json",
+    HttpAnswer patch(const QString& path, const QByteArray& body,
+                     const QByteArray& contentType = "application/json",
                      const QString& token = QStringLiteral("*")) {
         QNetworkRequest request(QUrl(m_service->baseUrl() + path));
         request.setRawHeader("x-player-version", "1.1.7");
@@ -84,20 +87,26 @@ class TestDevserviceProfile : public QObject {
         return answer.status == 200 ? answer.json : QJsonObject();
     }
     // The body the editing screen sends, for this player with these values.
-    static QJsonObject fullEdit(const QString& first, const QString& last, const QString& city, const QJsonValue& birth) {
-        return {{"displayName", first + ' ' + last}, {"firstName", first},        {"lastName", last},
-                {"avatarKey", "avatar-wizard-cat"},  {"displayMode", "FULL_NAME"}, {"showLeague", false},
-                {"showLevel", true},                 {"showBadges", false},       {"dateOfBirth", birth},
+    static QJsonObject fullEdit(const QString& first, const QString& last, const QString& city,
+                                const QJsonValue& birth) {
+        return {{"displayName", first + ' ' + last},
+                {"firstName", first},
+                {"lastName", last},
+                {"avatarKey", "avatar-wizard-cat"},
+                {"displayMode", "FULL_NAME"},
+                {"showLeague", false},
+                {"showLevel", true},
+                {"showBadges", false},
+                {"dateOfBirth", birth},
                 {"city", city}};
     }
     HttpAnswer enroll(const QString& id) {
         DevHttp http(m_service->baseUrl());
-        http.defaultHeaders.append({"x-request-id", QByteArray::number(QDateTime::currentMSecsSinceEpoch() * 1000)});
+        http.defaultHeaders.append(
+            {"x-request-id", QByteArray::number(QDateTime::currentMSecsSinceEpoch() * 1000)});
         return http.postRaw(kCatalogue + "/" + id + "/enroll", "{}", "application/json", m_token);
     }
-    QJsonObject tournament(const QString& id) {
-        return m_http->get(kCatalogue + "/" + id, m_token).json;
-    }
+    QJsonObject tournament(const QString& id) { return m_http->get(kCatalogue + "/" + id, m_token).json; }
 
 private Q_SLOTS:
     void init() {
@@ -120,13 +129,14 @@ private Q_SLOTS:
         QTest::newRow("what the editing screen sends")
             << fullEdit("Борис", "Петров", "Тверь", "2001-04-12") << false << 200 << "";
         QTest::newRow("names and city are trimmed")
-            << QJsonObject{{"firstName", "  Борис "}, {"lastName", "Петров "}, {"city", " Тверь"}} << false << 200
-            << "";
+            << QJsonObject{{"firstName", "  Борис "}, {"lastName", "Петров "}, {"city", " Тверь"}} << false
+            << 200 << "";
         QTest::newRow("a city of two letters") << QJsonObject{{"city", "Ош"}} << false << 200 << "";
         QTest::newRow("names of forty letters")
             << QJsonObject{{"firstName", forty}, {"lastName", forty}} << false << 200 << "";
         QTest::newRow("null clears the city") << QJsonObject{{"city", QJsonValue()}} << false << 200 << "";
-        QTest::newRow("the stored birth date again") << QJsonObject{{"dateOfBirth", "2001-04-12"}} << false << 200 << "";
+        QTest::newRow("the stored birth date again")
+            << QJsonObject{{"dateOfBirth", "2001-04-12"}} << false << 200 << "";
         QTest::newRow("first birth date, 1 January 1900")
             << QJsonObject{{"dateOfBirth", "1900-01-01"}} << true << 200 << "";
         QTest::newRow("first birth date, six today")
@@ -140,29 +150,32 @@ private Q_SLOTS:
         QTest::newRow("city of 121 letters")
             << QJsonObject{{"city", QString(121, QChar(u'г'))}} << false << 422 << "INVALID_CITY";
         QTest::newRow("display name that is not first and last")
-            << QJsonObject{{"displayName", "Боря"}, {"firstName", "Борис"}} << false << 422 << "INVALID_DISPLAY_NAME";
-        QTest::newRow("unknown avatar") << QJsonObject{{"avatarKey", "avatar-dragon"}} << false << 422 << "UNKNOWN_AVATAR";
+            << QJsonObject{{"displayName", "Боря"}, {"firstName", "Борис"}} << false << 422
+            << "INVALID_DISPLAY_NAME";
+        QTest::newRow("unknown avatar")
+            << QJsonObject{{"avatarKey", "avatar-dragon"}} << false << 422 << "UNKNOWN_AVATAR";
         QTest::newRow("someone else's photo")
             << QJsonObject{{"avatarKey", "upload:0f8fad5b-d9cb-469f-a165-70867728950e"}} << false << 422
             << "UNKNOWN_AVATAR";
         QTest::newRow("nonexistent day")
             << QJsonObject{{"dateOfBirth", "2001-02-30"}} << true << 422 << "INVALID_DATE_OF_BIRTH";
-        QTest::newRow("born tomorrow")
-            << QJsonObject{{"dateOfBirth", isoDate(now.addDays(1))}} << true << 422 << "INVALID_DATE_OF_BIRTH";
+        QTest::newRow("born tomorrow") << QJsonObject{{"dateOfBirth", isoDate(now.addDays(1))}} << true << 422
+                                       << "INVALID_DATE_OF_BIRTH";
         QTest::newRow("born in 1899")
             << QJsonObject{{"dateOfBirth", "1899-12-31"}} << true << 422 << "INVALID_DATE_OF_BIRTH";
-        QTest::newRow("six tomorrow")
-            << QJsonObject{{"dateOfBirth", isoDate(now.addYears(-6).addDays(1))}} << true << 422
-            << "INVALID_DATE_OF_BIRTH";
+        QTest::newRow("six tomorrow") << QJsonObject{{"dateOfBirth", isoDate(now.addYears(-6).addDays(1))}}
+                                      << true << 422 << "INVALID_DATE_OF_BIRTH";
         QTest::newRow("another birth date once one is stored")
             << QJsonObject{{"dateOfBirth", "2001-04-13"}} << false << 409 << "DATE_OF_BIRTH_LOCKED";
         QTest::newRow("clearing a stored birth date")
             << QJsonObject{{"dateOfBirth", QJsonValue()}} << false << 409 << "DATE_OF_BIRTH_LOCKED";
 
-        QTest::newRow("unknown field") << QJsonObject{{"nickname", "Боб"}} << false << 400 << "INVALID_REQUEST";
+        QTest::newRow("unknown field")
+            << QJsonObject{{"nickname", "Боб"}} << false << 400 << "INVALID_REQUEST";
         QTest::newRow("birth date in Russian order")
             << QJsonObject{{"dateOfBirth", "12.04.2001"}} << true << 400 << "INVALID_REQUEST";
-        QTest::newRow("switch as text") << QJsonObject{{"showLeague", "false"}} << false << 400 << "INVALID_REQUEST";
+        QTest::newRow("switch as text")
+            << QJsonObject{{"showLeague", "false"}} << false << 400 << "INVALID_REQUEST";
         QTest::newRow("city as number") << QJsonObject{{"city", 42}} << false << 400 << "INVALID_REQUEST";
         QTest::newRow("another display mode")
             << QJsonObject{{"displayMode", "NICKNAME"}} << false << 400 << "INVALID_REQUEST";
@@ -276,7 +289,8 @@ private Q_SLOTS:
             return body;
         };
         QTest::newRow("what the settings screen sends") << sent << 200 << true << true;
-        QTest::newRow("one switch, the other kept") << QJsonObject{{"reducedMotion", true}} << 200 << true << false;
+        QTest::newRow("one switch, the other kept")
+            << QJsonObject{{"reducedMotion", true}} << 200 << true << false;
         QTest::newRow("English") << with("locale", "en") << 400 << false << false;
         QTest::newRow("large text") << with("textScale", "LARGE") << 400 << false << false;
         QTest::newRow("switch as text") << with("highContrast", "true") << 400 << false << false;
@@ -308,7 +322,8 @@ private Q_SLOTS:
         QJsonObject broken = uploadBody(square);
         broken.insert("base64", "iVBORw0KGgo*AAAA");
         QJsonObject unpadded = uploadBody(square);
-        unpadded.insert("base64", QString::fromLatin1(QByteArray("abcd").toBase64(QByteArray::OmitTrailingEquals)));
+        unpadded.insert("base64",
+                        QString::fromLatin1(QByteArray("abcd").toBase64(QByteArray::OmitTrailingEquals)));
         QByteArray cut = square;
         cut.chop(square.size() / 2);
         QByteArray tooLarge(10 * 1024 * 1024 + 1, '\0');
@@ -316,10 +331,11 @@ private Q_SLOTS:
         QByteArray largest = tooLarge;
         largest.chop(1);
 
-        QTest::newRow("JPEG") << uploadBody(square, QUuid::createUuid().toString(QUuid::WithoutBraces), "image/jpeg")
+        QTest::newRow("JPEG") << uploadBody(square, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                            "image/jpeg")
                               << 415 << "UNSUPPORTED_IMAGE_TYPE";
-        QTest::newRow("request id that is no identifier") << uploadBody(square, "1734282000000000") << 400
-                                                          << "INVALID_REQUEST";
+        QTest::newRow("request id that is no identifier")
+            << uploadBody(square, "1734282000000000") << 400 << "INVALID_REQUEST";
         QTest::newRow("unknown key") << extra << 400 << "INVALID_REQUEST";
         QTest::newRow("no picture") << withoutPicture << 400 << "INVALID_REQUEST";
         QTest::newRow("not Base64") << broken << 400 << "INVALID_BASE64";
@@ -364,7 +380,8 @@ private Q_SLOTS:
         const HttpAnswer repeated = upload(uploadBody(photo, requestId));
         QCOMPARE(repeated.status, 200);
         QCOMPARE(repeated.text("avatarKey"), key);
-        QCOMPARE(profile().value("publicProfile").toObject().value("avatarKey").toString(), QStringLiteral("avatar-gamer"));
+        QCOMPARE(profile().value("publicProfile").toObject().value("avatarKey").toString(),
+                 QStringLiteral("avatar-gamer"));
 
         const HttpAnswer reused = upload(uploadBody(png(256, 256, Qt::darkBlue), requestId));
         QCOMPARE(reused.status, 409);
@@ -389,8 +406,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
         QTest::newRow("no birth date") << -1 << 0 << true << 409 << "PHOTO_BIRTH_DATE_REQUIRED";
-        QTest::newRow("ten, no permission") << 0 << 10 << false << 403 << "PHOTO_GUARDIAN_PERMISSION_REQUIRED";
-        QTest::newRow("eighteen tomorrow") << -2 << 18 << false << 403 << "PHOTO_GUARDIAN_PERMISSION_REQUIRED";
+        QTest::newRow("ten, no permission")
+            << 0 << 10 << false << 403 << "PHOTO_GUARDIAN_PERMISSION_REQUIRED";
+        QTest::newRow("eighteen tomorrow")
+            << -2 << 18 << false << 403 << "PHOTO_GUARDIAN_PERMISSION_REQUIRED";
         QTest::newRow("ten, guardian allowed") << 0 << 10 << true << 200 << "";
         QTest::newRow("eighteen today") << 0 << 18 << false << 200 << "";
     }
@@ -401,13 +420,47 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, code);
         PlayerProfile& stored = storedProfile();
-        stored.dateOfBirth = ageInDays == -1 ? QDate() : today().addYears(-years).addDays(ageInDays == -2 ? 1 : 0);
+        stored.dateOfBirth =
+            ageInDays == -1 ? QDate() : today().addYears(-years).addDays(ageInDays == -2 ? 1 : 0);
         stored.guardianPhotoAllowed = permitted;
         const QString before = stored.avatarKey;
         const HttpAnswer answer = upload(uploadBody(png(256, 256)));
         QCOMPARE(answer.status, status);
         QCOMPARE(answer.code(), code);
         QCOMPARE(storedProfile().avatarKey, status == 200 ? answer.text("avatarKey") : before);
+    }
+
+    // The controls stand in for the administrator and the guardian: an under-age birth date set for the
+    // player, then the guardian's permission, take the photo from refused to accepted.
+    void controlsDecideWhatThePlayerCannot() {
+        const QString email = QString::fromLatin1(demo::kPlayerEmail);
+        const QDate child = today().addYears(-12);
+        const HttpAnswer dated =
+            m_http->post("/__dev/profile/birth-date", {{"email", email}, {"dateOfBirth", isoDate(child)}});
+        QCOMPARE(dated.status, 200);
+        QCOMPARE(dated.text("leagueCode"), ageLeagueOf(child, today())->code);
+        QCOMPARE(profile().value("privateAccount").toObject().value("dateOfBirth").toString(),
+                 isoDate(child));
+        QCOMPARE(upload(uploadBody(png(256, 256))).code(),
+                 QStringLiteral("PHOTO_GUARDIAN_PERMISSION_REQUIRED"));
+
+        QCOMPARE(
+            m_http->post("/__dev/profile/photo-permission", {{"accountId", m_accountId}, {"allowed", true}})
+                .status,
+            200);
+        QCOMPARE(upload(uploadBody(png(256, 256))).status, 200);
+
+        QCOMPARE(
+            m_http->post("/__dev/profile/photo-permission", {{"email", email}, {"allowed", "yes"}}).status,
+            400);
+        QCOMPARE(m_http->post("/__dev/profile/birth-date", {{"email", email}, {"dateOfBirth", "12.04.2001"}})
+                     .status,
+                 400);
+        QCOMPARE(m_http
+                     ->post("/__dev/profile/birth-date",
+                            {{"email", "nobody@velmarisa.example"}, {"dateOfBirth", QJsonValue()}})
+                     .code(),
+                 QStringLiteral("ACCOUNT_NOT_FOUND"));
     }
 
     void newsList() {
@@ -424,7 +477,8 @@ private Q_SLOTS:
             slugs.insert(slug);
             QVERIFY(item.value("title").toString().contains(QRegularExpression("[а-яА-Я]")));
             QVERIFY(!item.value("excerpt").toString().isEmpty());
-            const QDateTime published = QDateTime::fromString(item.value("publishedAt").toString(), Qt::ISODateWithMs);
+            const QDateTime published =
+                QDateTime::fromString(item.value("publishedAt").toString(), Qt::ISODateWithMs);
             QVERIFY(published.isValid());
             QVERIFY2(published < previous, "newest first");
             previous = published;
@@ -453,7 +507,8 @@ private Q_SLOTS:
         // The slug is one segment: an encoded slash does not reach another item.
         QTest::newRow("slug with a slash") << kNews + "/zimniy-kubok-2027%2Fx" << 404 << "NEWS_NOT_FOUND";
         QTest::newRow("two segments") << kNews + "/zimniy-kubok-2027/x" << 404 << "NOT_FOUND";
-        QTest::newRow("detail with a query") << kNews + "/zimniy-kubok-2027?full=1" << 400 << "UNKNOWN_QUERY_PARAMETER";
+        QTest::newRow("detail with a query")
+            << kNews + "/zimniy-kubok-2027?full=1" << 400 << "UNKNOWN_QUERY_PARAMETER";
         QTest::newRow("picture of no item") << "/v1/public/news/nothing.png" << 404 << "NEWS_NOT_FOUND";
     }
     void newsRefusals() {
