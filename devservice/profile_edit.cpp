@@ -89,7 +89,9 @@ std::variant<PlayerProfile, Reply> editedProfile(RequestBody& body, const Profil
         next.showBadges = body.boolean("showBadges");
     if (json.contains("avatarKey")) {
         const QString key = body.text("avatarKey");
-        if (body.ok() && !context.catalogueAvatarKeys.contains(key) && !context.ownPhotoKeys.contains(key))
+        // The stored key is always allowed back: the editing screen sends it while a new photo waits.
+        if (body.ok() && key != context.current.avatarKey && !context.catalogueAvatarKeys.contains(key) &&
+            !context.ownPhotoKeys.contains(key))
             body.fail(422, QStringLiteral("UNKNOWN_AVATAR"), QStringLiteral("Такого аватара нет"));
         next.avatarKey = key;
     }

@@ -254,6 +254,20 @@ private Q_SLOTS:
         QCOMPARE(m_service->accounts().byId(m_accountId)->displayName, QStringLiteral("Борис Петров"));
     }
 
+    // A photo the player did not upload through this service (seeded, or from another device) is still
+    // theirs to keep; only switching to a stranger's photo is refused.
+    void storedPhotoKeyMayBeSentBack() {
+        const QString own = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        m_service->addAvatarPhoto(own, png(256, 256));
+        storedProfile().avatarKey = "upload:" + own;
+        QJsonObject edit = fullEdit("Алина", "Соколова", "Казань", "2001-04-12");
+        edit.insert("avatarKey", "upload:" + own);
+        QCOMPARE(patch(kProfile, edit).status, 200);
+        edit.insert("avatarKey", "upload:1f8fad5b-d9cb-469f-a165-70867728950e");
+        QCOMPARE(patch(kProfile, edit).code(), QStringLiteral("UNKNOWN_AVATAR"));
+        QCOMPARE(profile().value("publicProfile").toObject().value("avatarKey").toString(), "upload:" + own);
+    }
+
     // A tournament refused with PROFILE_INCOMPLETE takes the player once the editing screen has saved.
     void completedProfileOpensEnrolment() {
         storedProfile().city.clear();
