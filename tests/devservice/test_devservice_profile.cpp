@@ -61,11 +61,12 @@ class TestDevserviceProfile : public QObject {
     // DevHttp knows no PATCH; this sends one the way the client does.
     HttpAnswer patch(const QString& path, const QByteArray& body,
                      const QByteArray& contentType = "application/json",
-                     const QString& token = QStringLiteral("*")) {
+                     const std::optional<QString>& token = std::nullopt) {
         QNetworkRequest request(QUrl(m_service->baseUrl() + path));
         request.setRawHeader("x-player-version", "1.1.7");
         request.setRawHeader("content-type", contentType);
-        const QString bearer = token == QStringLiteral("*") ? m_token : token;
+        // No token given: the signed-in player's; an empty one: none at all.
+        const QString bearer = token.value_or(m_token);
         if (!bearer.isEmpty())
             request.setRawHeader("authorization", "Bearer " + bearer.toLatin1());
         std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, "PATCH", body));
