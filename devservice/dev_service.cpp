@@ -7,7 +7,9 @@
 #include "demo_seed.h"
 #include "game_runtime_routes.h"
 #include "league_routes.h"
+#include "news_routes.h"
 #include "product_routes.h"
+#include "profile_controls.h"
 #include "provider_routes.h"
 #include "rating_controls.h"
 #include "rating_routes.h"
@@ -37,6 +39,8 @@ struct RouteFamilies {
     AccountControls accountControls;
     ProviderRoutes providers;
     ProductRoutes product;
+    NewsRoutes news;
+    ProfileControls profileControls;
     TournamentRoutes tournaments;
     ActiveGameRoutes activeGame;
     GameRuntimeRoutes gameRuntime;
@@ -73,7 +77,9 @@ DevService::DevService(QObject* parent)
         .accountSecurity{m_router, m_gate, m_accounts, m_sessions, m_codes, m_mailbox, m_clock},
         .accountControls{m_router, m_accounts, m_sessions, m_mailbox, m_providers, m_clock, m_authStats},
         .providers{m_router, m_gate, m_providers, m_accounts, m_sessions, m_clock},
-        .product{m_router, m_gate, m_profiles, m_avatarPhotos},
+        .product{m_router, m_gate, m_profiles, m_leagues, m_clock, m_avatarPhotos},
+        .news{m_router, m_gate, m_clock},
+        .profileControls{m_router, m_profiles, m_accounts, m_clock},
         .tournaments{m_router, m_gate, m_tournaments, m_accounts, m_profiles, m_clock},
         .activeGame{m_router, m_gate, m_tournaments, m_games, m_clock},
         .gameRuntime{m_router, m_gate, m_games, m_tournaments},

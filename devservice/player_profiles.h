@@ -15,6 +15,12 @@ struct PlayerProfile {
     // The age league the player belongs to ("young_adult", ...).
     QString leagueCode;
     QString avatarKey;
+    // What other players may see beside the name and the avatar.
+    bool showLeague = true;
+    bool showLevel = true;
+    bool showBadges = true;
+    // A guardian allowed an own photo for this under-age player; ready-made avatars need no permission.
+    bool guardianPhotoAllowed = false;
     bool subscription = false;
     // The player agreed that name and city may be shown in tournaments that require it.
     bool tournamentIdentityConfirmed = false;
