@@ -86,7 +86,7 @@ QCoro::Task<> K4TournamentDetail::runLoad(int generation) {
         QJsonObject record = co_await loadTournamentDetail(api, gameplay, token, id);
         if (!self || generation != m_generation)
             co_return;
-        m_record = std::move(record);
+        showRecord(std::move(record));
         m_loadState = LoadState::Ready;
     } catch (...) {
         if (!self || generation != m_generation)
@@ -118,7 +118,7 @@ QCoro::Task<> K4TournamentDetail::runRefresh() {
             // An enrolment that began meanwhile owns the screen; its outcome decides what comes next.
             if (self && !m_busy) {
                 ++m_generation; // a slower load started earlier must not overwrite this
-                m_record = std::move(record);
+                showRecord(std::move(record));
                 m_loadState = LoadState::Ready;
                 Q_EMIT changed();
             }
@@ -306,14 +306,14 @@ QString K4TournamentDetail::trophyAsset() const {
     return tournamentTrophyAsset(m_record.value(QLatin1String("trophyKey")));
 }
 
-QVariantList K4TournamentDetail::facts() const {
-    QVariantList list;
+void K4TournamentDetail::showRecord(QJsonObject record) {
+    m_record = std::move(record);
+    QList<FactRow> upper;
+    QList<FactRow> lower;
     for (const TournamentFact& fact : tournamentFacts(m_record))
-        list.append(QVariantMap{{QStringLiteral("icon"), fact.icon},
-                                {QStringLiteral("caption"), fact.caption},
-                                {QStringLiteral("value"), fact.value},
-                                {QStringLiteral("afterDivider"), fact.afterDivider}});
-    return list;
+        (fact.afterDivider || !lower.isEmpty() ? lower : upper).append({fact});
+    m_upperFacts.update(upper);
+    m_lowerFacts.update(lower);
 }
 
 double K4TournamentDetail::seatsRatio() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fact_rows.h"
 #include "session/session_context.h"
 #include "tournament_detail_action.h"
 
@@ -64,8 +65,10 @@ class K4TournamentDetail : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString description READ description NOTIFY changed)
     /// The trophy picture's asset path.
     Q_PROPERTY(QString trophyAsset READ trophyAsset NOTIFY changed)
-    /// The fact card's lines: maps with icon, caption, value and afterDivider.
-    Q_PROPERTY(QVariantList facts READ facts NOTIFY changed)
+    /// The fact card's lines above its divider (factIcon, factCaption, factValue).
+    Q_PROPERTY(velmarisa::FactRows* upperFacts READ upperFacts CONSTANT)
+    /// The fact card's lines below its divider.
+    Q_PROPERTY(velmarisa::FactRows* lowerFacts READ lowerFacts CONSTANT)
     /// The share of seats taken, 0..1.
     Q_PROPERTY(double seatsRatio READ seatsRatio NOTIFY changed)
     /// The spectator button is shown.
@@ -118,7 +121,8 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString description() const;
     [[nodiscard]] QString trophyAsset() const;
-    [[nodiscard]] QVariantList facts() const;
+    [[nodiscard]] FactRows* upperFacts() { return &m_upperFacts; }
+    [[nodiscard]] FactRows* lowerFacts() { return &m_lowerFacts; }
     [[nodiscard]] double seatsRatio() const;
     [[nodiscard]] bool spectatorEnabled() const;
     [[nodiscard]] QString eligibilityMessage() const;
@@ -163,6 +167,8 @@ private:
     void setRefreshing(bool refreshing);
     void setBusy(bool busy);
     void showNotice(const QString& text);
+    // The displayed record, and the fact rows that follow it, changed in place.
+    void showRecord(QJsonObject record);
     QCoro::Task<> runLoad(int generation);
     QCoro::Task<> runRefresh();
     QCoro::Task<> runEnrolment(bool registered);
@@ -180,6 +186,8 @@ private:
     bool m_applicationActive = true;
     LoadState m_loadState = LoadState::Loading;
     QJsonObject m_record;
+    FactRows m_upperFacts;
+    FactRows m_lowerFacts;
     int m_generation = 0;
     bool m_refreshing = false;
     bool m_busy = false;

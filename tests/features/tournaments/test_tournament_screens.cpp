@@ -79,10 +79,12 @@ class TestTournamentScreens : public QObject {
         return lobby;
     }
 
-    static QString factValue(const K4TournamentDetail& detail, const QString& caption) {
-        for (const QVariant& fact : detail.facts()) {
-            if (fact.toMap().value("caption") == caption)
-                return fact.toMap().value("value").toString();
+    static QString factValue(K4TournamentDetail& detail, const QString& caption) {
+        for (const FactRows* rows : {detail.upperFacts(), detail.lowerFacts()}) {
+            for (const FactRow& row : rows->rows()) {
+                if (row.fact.caption == caption)
+                    return row.fact.value;
+            }
         }
         return {};
     }
@@ -113,14 +115,22 @@ private Q_SLOTS:
         QVERIFY(detail->record().value("activeGame").toObject().value("tournamentId") != id);
         QVERIFY(detail->record().value("spectatorAccess").isObject());
         QCOMPARE(factValue(*detail, "Участники"), QStringLiteral("2/40"));
+        QCOMPARE(detail->upperFacts()->rowCount(), 6);
+        QVERIFY(detail->lowerFacts()->rowCount() > 0);
+        QAbstractItemModelTester upperTester(detail->upperFacts());
 
-        // A refresh replaces the object without passing through the loading state.
+        // A refresh replaces the object without passing through the loading state; the facts change in
+        // place, row by row.
+        QSignalSpy factsReset(detail->upperFacts(), &QAbstractItemModel::modelReset);
+        QSignalSpy factChanged(detail->upperFacts(), &QAbstractItemModel::dataChanged);
         QList<K4TournamentDetail::LoadState> states;
         connect(detail.get(), &K4TournamentDetail::changed, this,
                 [&] { states.append(detail->loadState()); });
         m_service.tournaments().byId(id)->bots.append({QStringLiteral("Бот Третий"), {}});
         QTRY_COMPARE(factValue(*detail, "Участники"), QStringLiteral("3/40"));
         QVERIFY(!states.contains(K4TournamentDetail::LoadState::Loading));
+        QCOMPARE(factsReset.size(), 0);
+        QVERIFY(factChanged.size() > 0);
 
         // In the background the timer fires but nothing is asked.
         detail->setApplicationActive(false);

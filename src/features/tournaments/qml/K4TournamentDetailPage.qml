@@ -206,8 +206,8 @@ K4DetailScaffold {
                 width: parent.width
                 spacing: page.gap
 
-                // Positioners, not layouts: a refresh replaces the facts, and Qt 6.4 layouts can keep using
-                // delegates that the Repeater has already deleted.
+                // Positioners, not layouts: Qt 6.4 layouts can keep using delegates that a Repeater has
+                // already deleted.
                 Grid {
                     id: upperFacts
                     Layout.fillWidth: true
@@ -215,12 +215,15 @@ K4DetailScaffold {
                     columnSpacing: page.gap
                     rowSpacing: page.gap
                     Repeater {
-                        model: detail.facts.slice(0, 6)
+                        model: detail.upperFacts
                         K4DetailMetric {
+                            required property string factIcon
+                            required property string factCaption
+                            required property string factValue
                             width: (upperFacts.width - upperFacts.columnSpacing) / 2
-                            iconName: modelData.icon
-                            label: modelData.caption
-                            value: modelData.value
+                            iconName: factIcon
+                            label: factCaption
+                            value: factValue
                         }
                     }
                 }
@@ -235,12 +238,15 @@ K4DetailScaffold {
                     columns: 2
                     columnSpacing: page.gap
                     Repeater {
-                        model: detail.facts.slice(6)
+                        model: detail.lowerFacts
                         K4DetailMetric {
+                            required property string factIcon
+                            required property string factCaption
+                            required property string factValue
                             width: (lowerFacts.width - lowerFacts.columnSpacing) / 2
-                            iconName: modelData.icon
-                            label: modelData.caption
-                            value: modelData.value
+                            iconName: factIcon
+                            label: factCaption
+                            value: factValue
                         }
                     }
                 }
