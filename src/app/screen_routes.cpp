@@ -27,7 +27,8 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("historyDetail"), page("Ratings/HistoryDetailPage.qml"));
     navigator.addRoute(QStringLiteral("seasonCatalog"), page("Ratings/K4SeasonCatalogPage.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "profileEdit", "tournamentIdentity"})
+    for (const char* route : {"guest", "practice", "profileEdit", "tournamentIdentity", "notifications", "family",
+                               "settings", "security", "legal", "support"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 
