@@ -11,13 +11,10 @@ QUrl page(const char* path) {
 } // namespace
 
 void addScreenRoutes(Navigator& navigator) {
-    navigator.addRoute(QStringLiteral("tournamentDetail"),
-                       page("Tournaments/K4TournamentDetailPage.qml"));
+    navigator.addRoute(QStringLiteral("tournamentDetail"), page("Tournaments/K4TournamentDetailPage.qml"));
     navigator.addRoute(QStringLiteral("tournamentLobby"), page("Tournaments/K4LobbyPage.qml"));
-    navigator.addRoute(QStringLiteral("tournamentRules"),
-                       page("Tournaments/K4TournamentRulesPage.qml"));
-    navigator.addRoute(QStringLiteral("favorites"),
-                       page("Tournaments/K4FavoriteTournamentsScreen.qml"));
+    navigator.addRoute(QStringLiteral("tournamentRules"), page("Tournaments/K4TournamentRulesPage.qml"));
+    navigator.addRoute(QStringLiteral("favorites"), page("Tournaments/K4FavoriteTournamentsScreen.qml"));
     navigator.addRoute(QStringLiteral("leagueCatalog"), page("Ratings/LeagueCatalogPage.qml"));
     navigator.addRoute(QStringLiteral("leagueLeaderboard"), page("Ratings/LeagueLeaderboardPage.qml"));
     navigator.addRoute(QStringLiteral("ratingLeaderboard"), page("Ratings/LeaderboardPage.qml"));
@@ -26,9 +23,10 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("ratingHub"), page("Ratings/RatingHubPage.qml"));
     navigator.addRoute(QStringLiteral("historyDetail"), page("Ratings/HistoryDetailPage.qml"));
     navigator.addRoute(QStringLiteral("seasonCatalog"), page("Ratings/K4SeasonCatalogPage.qml"));
+    navigator.addRoute(QStringLiteral("profileEdit"), page("Profile/EditProfilePage.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "profileEdit", "tournamentIdentity", "notifications", "family",
-                               "settings", "security", "legal", "support"})
+    for (const char* route : {"guest", "practice", "tournamentIdentity", "notifications", "family",
+                              "settings", "security", "legal", "support"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

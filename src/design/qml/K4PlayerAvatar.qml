@@ -11,6 +11,8 @@ Item {
     property string avatarKey
     // The service's address, for uploaded photos.
     property url apiBaseUrl
+    // A picture shown in place of the avatar: a photo chosen but not uploaded yet.
+    property string pictureSource
 
     implicitWidth: size
     implicitHeight: size
@@ -24,9 +26,17 @@ Item {
         anchors.fill: parent
         visible: !avatar.canClip
 
+        Image {
+            anchors.fill: parent
+            visible: avatar.pictureSource.length > 0
+            source: avatar.pictureSource
+            sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
+            fillMode: Image.PreserveAspectCrop
+            smooth: true
+        }
         ProfileAvatarImage {
             anchors.fill: parent
-            visible: avatar.avatarKey.length > 0
+            visible: avatar.pictureSource.length === 0 && avatar.avatarKey.length > 0
             avatarKey: avatar.avatarKey
             apiBaseUrl: avatar.apiBaseUrl
             size: avatar.size
@@ -36,7 +46,7 @@ Item {
             width: avatar.size
             height: avatar.size
             scale: ProfileAvatars.fallbackScale(avatar.seed)
-            visible: avatar.avatarKey.length === 0
+            visible: avatar.pictureSource.length === 0 && avatar.avatarKey.length === 0
             source: visible ? ProfileAvatars.fallbackSource(avatar.seed) : ""
             sourceSize: Qt.size(avatar.size * 3, avatar.size * 3)
             fillMode: Image.PreserveAspectCrop

@@ -14,23 +14,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("profile");
         QTest::addColumn<QString>("line");
 
-        QTest::newRow("complete")
-            << QByteArray(R"({"publicProfile":{"displayName":"Анна Петрова"},
+        QTest::newRow("complete") << QByteArray(R"({"publicProfile":{"displayName":"Анна Петрова"},
                              "privateAccount":{"city":"Казань","dateOfBirth":"2012-03-05"}})")
-            << QString();
-        QTest::newRow("empty record") << QByteArray("{}") << QStringLiteral("Укажите имя, город, дату рождения");
+                                  << QString();
+        QTest::newRow("empty record")
+            << QByteArray("{}") << QStringLiteral("Укажите имя, город, дату рождения");
         QTest::newRow("placeholder name counts as missing")
             << QByteArray(R"({"publicProfile":{"displayName":"Игрок"},
                              "privateAccount":{"city":"Казань","dateOfBirth":"2012-03-05"}})")
             << QStringLiteral("Укажите имя");
-        QTest::newRow("one letter after trimming")
-            << QByteArray(R"({"publicProfile":{"displayName":"  Я  "},
+        QTest::newRow("one letter after trimming") << QByteArray(R"({"publicProfile":{"displayName":"  Я  "},
                              "privateAccount":{"city":"Казань","dateOfBirth":"2012-03-05"}})")
-            << QStringLiteral("Укажите имя");
-        QTest::newRow("two letters are a name")
-            << QByteArray(R"({"publicProfile":{"displayName":"Ян"},
+                                                   << QStringLiteral("Укажите имя");
+        QTest::newRow("two letters are a name") << QByteArray(R"({"publicProfile":{"displayName":"Ян"},
                              "privateAccount":{"city":"Казань","dateOfBirth":"2012-03-05"}})")
-            << QString();
+                                                << QString();
         QTest::newRow("city of spaces and a null birth date")
             << QByteArray(R"({"publicProfile":{"displayName":"Анна"},
                              "privateAccount":{"city":"   ","dateOfBirth":null}})")

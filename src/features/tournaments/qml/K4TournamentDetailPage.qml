@@ -44,7 +44,8 @@ K4DetailScaffold {
                                                                             activeGame: activeGame })
         onResultRequested: resultRevisionId => page.navigator.open("historyDetail", {
             session: page.session, resultRevisionId: resultRevisionId })
-        onProfileEditingRequested: page.openAndReload("profileEdit", { title: "Профиль" })
+        onProfileEditingRequested: (publicProfile, privateAccount) => page.openAndReload("profileEdit", {
+            session: page.session, publicProfile: publicProfile, privateAccount: privateAccount })
         onIdentityConfirmationRequested: page.openAndReload("tournamentIdentity",
                                                             { title: "Имя и город для турниров" })
     }
