@@ -2,11 +2,11 @@
 // file to 512x341. Reports the median time of each, their ratio, and the peak memory each adds; fails when
 // normalising takes over 300 ms or adds over 64 MiB.
 #include "features/profile/avatar_photo.h"
+#include "median_time.h"
 #include "peak_memory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace velmarisa;
 
@@ -51,18 +50,6 @@ QImage bareDecode(const QByteArray& bytes, QSize target) {
     QImageReader reader(&device);
     reader.setScaledSize(target);
     return reader.read();
-}
-
-template <typename Pass> double medianMs(int rounds, Pass pass) {
-    std::vector<double> samples;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        pass();
-        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 // The peak memory that one pass adds to what the process holds now, in MiB; negative when unknown.

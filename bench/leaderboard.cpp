@@ -3,6 +3,7 @@
 // with the work of every frame (layout, new rows, scene graph sync and drawing) timed and the worst frame
 // reported.
 #include "features/ratings/ranking_rows.h"
+#include "median_time.h"
 #include "network/api_client.h"
 
 #include <QElapsedTimer>
@@ -47,18 +48,6 @@ QByteArray generatedLeaderboard(int count) {
     }
     const QJsonObject me{{"place", 5000}, {"total", 15000}, {"accountId", QStringLiteral("acc-4999")}};
     return QJsonDocument(QJsonObject{{"items", items}, {"me", me}}).toJson(QJsonDocument::Compact);
-}
-
-template <typename Pass> double medianMs(int rounds, Pass pass) {
-    std::vector<double> samples;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        pass();
-        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 } // namespace

@@ -20,12 +20,12 @@ constexpr qsizetype kMaxPhotoBytes = 10 * 1024 * 1024;
 constexpr qint64 kDecodedSide = 512;
 constexpr int kAvatarSide = 256;
 
-// Memory. One photo may take at most 64 MB beyond the bytes the caller holds, whatever its header claims.
+// Memory. One photo may take at most 64 MiB beyond the bytes the caller holds, whatever its header claims.
 // The decoder's frames get 40 MiB of it; the rest covers the copy of the input that some decoders read
 // (up to 10 MiB), their own buffers, and the small pictures (the 512-pixel frame, the 256 square, the PNG).
 // A photo whose decoding is estimated above that is refused before any pixel is decoded. The estimate:
-// - libjpeg reduces a JPEG while decoding it, in steps of an eighth, so its frame is at most s + 1/8 of
-//   each side; but a JPEG whose first scan does not hold every colour plane (progressive, or planes one
+// - libjpeg reduces a JPEG while decoding it, in steps of an eighth, so its frame is at most the scale + 1/8
+//   of each side; but a JPEG whose first scan does not hold every colour plane (progressive, or planes one
 //   after another) keeps every coefficient of the full picture, 2 bytes a pixel and plane, until its end;
 // - every other decoder builds the full frame (8 bytes a pixel for 16-bit images) and reduces it after.
 // A frame counts at 4 bytes a pixel at least, and twice: the reduction may convert it once more.
@@ -80,6 +80,7 @@ std::optional<JpegLayout> jpegLayout(const QByteArray& bytes) {
     return std::nullopt;
 }
 
+// What decoding `source` down to `target` may hold at its peak, as estimated above.
 qint64 decodeCostBytes(const QImageReader& reader, const QByteArray& bytes, QSize source, QSize target) {
     const qint64 width = source.width();
     const qint64 height = source.height();
@@ -100,6 +101,8 @@ QByteArray encodedPng(const QImage& image) {
     QBuffer device(&png);
     device.open(QIODevice::WriteOnly);
     QImageWriter writer(&device, "png");
+    // A lighter zlib level than the writer's own: a sixth of its time on a photo, for some 15 % more bytes.
+    writer.setQuality(70);
     if (!writer.write(image) || png.isEmpty())
         throw AvatarPhotoError(QStringLiteral("Cannot encode photo"));
     return png;

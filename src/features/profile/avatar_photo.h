@@ -34,8 +34,8 @@ private:
 
 // Any picked image, told apart by its content, as the 256 by 256 PNG that is uploaded as the own photo:
 // decoded small, its first frame upright, the centred square stretched over the whole picture. Throws
-// AvatarPhotoError for input over 10 MiB, for an image whose decoding would need more memory than a photo
-// may take, and for anything the decoder cannot read. Blocks for up to a few hundred milliseconds.
+// AvatarPhotoError for input over 10 MiB, for an image that cannot be decoded within 64 MiB of memory, and
+// for anything the decoder cannot read. Blocks for up to a few hundred milliseconds.
 [[nodiscard]] QByteArray normalizeAvatarPhoto(const QByteArray& bytes);
 // normalizeAvatarPhoto on a pool thread, so that the window stays responsive while a photo is decoded.
 [[nodiscard]] QCoro::Task<QByteArray> normalizeAvatarPhotoAsync(QByteArray bytes);
