@@ -27,6 +27,15 @@ void click(QQuickWindow& window, QQuickItem* item) {
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// The file dialog the toolkit shows where the platform has none of its own (a child of the window).
+QObject* fileDialogOnScreen(QObject& root) {
+    for (QObject* object : root.findChildren<QObject*>()) {
+        if (object->inherits("QQuickFileDialogImpl") && object->property("visible").toBool())
+            return object;
+    }
+    return nullptr;
+}
+
 QQuickItem* currentPage(QQuickItem* stack) {
     return stack->property("currentItem").value<QQuickItem*>();
 }
@@ -36,7 +45,8 @@ void typeInto(QQuickWindow& window, QQuickItem* field, const QString& text) {
     click(window, field);
     QTRY_VERIFY(field->hasActiveFocus());
     QTest::keySequence(&window, QKeySequence::SelectAll);
-    QTest::keyClicks(&window, text);
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 } // namespace
 
@@ -109,6 +119,7 @@ private Q_SLOTS:
         QCOMPARE(editor->property("birthDateLabel").toString(), QStringLiteral("Не указана"));
 
         // Saving an incomplete form says what is missing and stays.
+        QTRY_VERIFY(!stack->property("busy").toBool());
         click(m_window, findByName(page, "saveBottom"));
         QCOMPARE(findByName(page, "editProfileNotice")->property("text").toString(),
                  QStringLiteral("Укажите имя, фамилию, город и дату рождения."));
@@ -123,7 +134,7 @@ private Q_SLOTS:
         QObject* picker = nullptr;
         QTRY_VERIFY((picker = page->findChild<QObject*>("birthDatePicker")) && picker->property("opened").toBool());
         QQuickItem* typed = nullptr;
-        QTRY_VERIFY((typed = m_window.contentItem()->findChild<QQuickItem*>("birthDateTyped")) &&
+        QTRY_VERIFY((typed = page->findChild<QQuickItem*>("birthDateTyped")) &&
                     typed->isVisible());
         typeInto(m_window, typed, QStringLiteral("05.03.1995"));
         QTest::keyClick(&m_window, Qt::Key_Return);
@@ -134,17 +145,22 @@ private Q_SLOTS:
         QImage photo(900, 600, QImage::Format_RGB32);
         photo.fill(QColor(40, 160, 90));
         QVERIFY(photo.save(photoPath, "JPEG"));
+        QTRY_VERIFY(!picker->property("visible").toBool());
         click(m_window, findByName(page, "avatarButton"));
         QQuickItem* photoRow = nullptr;
-        QTRY_VERIFY((photoRow = m_window.contentItem()->findChild<QQuickItem*>("photoSource_photo")) &&
+        QTRY_VERIFY((photoRow = page->findChild<QQuickItem*>("photoSource_photo")) &&
                     photoRow->isVisible());
         click(m_window, photoRow);
         QObject* dialog = page->findChild<QObject*>("photoFileDialog");
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("visible").toBool());
         QVERIFY(editor->property("processingPhoto").toBool());
-        dialog->setProperty("selectedFile", QUrl::fromLocalFile(photoPath));
-        QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+        // The dialog on screen is the toolkit's own: its folder and file are chosen, then "Open".
+        QObject* shown = nullptr;
+        QTRY_VERIFY((shown = fileDialogOnScreen(m_window)) != nullptr);
+        shown->setProperty("currentFolder", QUrl::fromLocalFile(m_files.path()));
+        shown->setProperty("selectedFile", QUrl::fromLocalFile(photoPath));
+        QVERIFY(QMetaObject::invokeMethod(shown, "accept"));
         QTRY_VERIFY(!editor->property("pendingPhotoSource").toString().isEmpty());
         QVERIFY(!editor->property("processingPhoto").toBool());
 

@@ -71,7 +71,7 @@ class TestProfileEditor : public QObject {
         QTRY_VERIFY(!model.processingPhoto());
     }
 
-    void answerProfile(const QJsonObject& stored, int patchStatus = 204, const QJsonObject& patchBody = {}) {
+    void answerProfile(const QJsonObject& stored, int patchStatus = 200, const QJsonObject& patchBody = {}) {
         m_service->on(kProfile, [=](const StubService::Request& request) {
             if (request.method == "PATCH")
                 return StubService::Reply::json(patchStatus, patchBody);
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
     void pendingPhotoKeepsTheStoredAvatarUntilUploaded() {
         answerProfile(QJsonObject{{"publicProfile", QJsonObject{{"avatarKey", "upload:stored"}}}});
-        m_service->on(kAvatar, StubService::Reply::json(200, {{"avatarKey", "upload:new"}}));
+        m_service->on(kAvatar, StubService::Reply::json(200, {{"avatarKey", "upload:0f8c8f0e-1d2b-4c3a-9e7f-123456789abc"}}));
         auto model = editor();
         model->chooseBirthDate(2012, 3, 5);
         model->chooseAvatar("avatar-wizard-cat");
@@ -331,19 +331,19 @@ private Q_SLOTS:
             << 409 << "DATE_OF_BIRTH_ADMIN_LOCKED" << 200 << ""
             << "Дата рождения уже сохранена. Исправить её может администратор." << false;
         QTest::newRow("update fails") << 500 << "" << 200 << "" << failedProfile << false;
-        QTest::newRow("photo needs the birth date") << 204 << "" << 409 << "PHOTO_BIRTH_DATE_REQUIRED"
+        QTest::newRow("photo needs the birth date") << 200 << "" << 409 << "PHOTO_BIRTH_DATE_REQUIRED"
                                                     << "Перед публикацией фото укажите дату рождения. Если "
                                                        "поле закреплено, обратитесь к администратору."
                                                     << true;
         QTest::newRow("child's photo needs the guardian")
-            << 204 << "" << 403 << "PHOTO_GUARDIAN_PERMISSION_REQUIRED"
+            << 200 << "" << 403 << "PHOTO_GUARDIAN_PERMISSION_REQUIRED"
             << "Для личного фото ребёнка нужно отдельное разрешение родителя в разделе «Семья». Можно "
                "выбрать "
                "готовый аватар."
             << true;
-        QTest::newRow("upload fails") << 204 << "" << 500 << "" << failedPhoto << true;
+        QTest::newRow("upload fails") << 200 << "" << 500 << "" << failedPhoto << true;
         QTest::newRow("upload refused with another code")
-            << 204 << "" << 413 << "PAYLOAD_TOO_LARGE" << failedPhoto << true;
+            << 200 << "" << 413 << "PAYLOAD_TOO_LARGE" << failedPhoto << true;
     }
     void refusalTellsWhatWentWrong() {
         QFETCH(int, updateStatus);
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(model->hasPendingPhoto());
         QCOMPARE(model->photoRequestId(), requestId);
         if (updateStatus < 300) {
-            m_service->on(kAvatar, StubService::Reply::json(200, {{"avatarKey", "upload:new"}}));
+            m_service->on(kAvatar, StubService::Reply::json(200, {{"avatarKey", "upload:0f8c8f0e-1d2b-4c3a-9e7f-123456789abc"}}));
             model->save();
             QVERIFY(saved.wait());
             const auto uploads = m_service->requests(kAvatar);

@@ -59,11 +59,11 @@ K4Dialog {
     }
 
     maximumWidth: 400
-    Accessible.role: Accessible.Dialog
-    Accessible.name: "Дата рождения"
 
     contentItem: ColumnLayout {
         spacing: ArenaTheme.space6
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Дата рождения"
 
         K4Text {
             text: "Дата рождения"

@@ -19,6 +19,46 @@ K4Sheet {
     heightRatio: Math.min(0.9, (column.implicitHeight + 2 * ArenaTheme.space8) / (parent ? parent.height : 1))
     focus: true
 
+    component SourceRow: ItemDelegate {
+        id: row
+        property string source
+        property string iconName
+        property string title
+        property string line
+        Layout.fillWidth: true
+        Accessible.name: title + ". " + line
+        Keys.onReturnPressed: clicked()
+        onClicked: sheet.answer(source)
+        background: Rectangle {
+            color: row.down || row.hovered ? ArenaTheme.alpha(ArenaTheme.accent, 0.08) : "transparent"
+            border.width: row.activeFocus ? 2 : 0
+            border.color: ArenaTheme.accent
+            radius: ArenaTheme.buttonRadius
+        }
+        contentItem: RowLayout {
+            spacing: ArenaTheme.space7
+            K4Icon { name: row.iconName; size: ArenaTheme.iconSize; color: ArenaTheme.accent }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: ArenaTheme.space1
+                K4Text {
+                    Layout.fillWidth: true
+                    text: row.title
+                    font.pixelSize: ArenaTheme.bodySize
+                    font.weight: Font.Bold
+                    Accessible.ignored: true
+                }
+                K4Text {
+                    Layout.fillWidth: true
+                    text: row.line
+                    color: ArenaTheme.mutedText
+                    font.pixelSize: ArenaTheme.smallBodySize
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+
     contentItem: ColumnLayout {
         id: column
         spacing: ArenaTheme.space4
@@ -39,51 +79,20 @@ K4Sheet {
             font.weight: Font.ExtraBold
             Accessible.role: Accessible.Heading
         }
-        Repeater {
-            model: [
-                { source: "avatar", icon: "face", title: "Выбрать аватар", line: "Готовые образы Велмарисы" },
-                { source: "photo", icon: "photo_library", title: "Загрузить своё фото",
-                  line: "Выбрать изображение из галереи" }
-            ]
-            delegate: ItemDelegate {
-                id: row
-                required property var modelData
-                required property int index
-                objectName: "photoSource_" + modelData.source
-                Layout.fillWidth: true
-                focus: index === 0
-                Accessible.name: modelData.title + ". " + modelData.line
-                Keys.onReturnPressed: clicked()
-                onClicked: sheet.answer(modelData.source)
-                background: Rectangle {
-                    color: row.down || row.hovered ? ArenaTheme.alpha(ArenaTheme.accent, 0.08) : "transparent"
-                    border.width: row.activeFocus ? 2 : 0
-                    border.color: ArenaTheme.accent
-                    radius: ArenaTheme.buttonRadius
-                }
-                contentItem: RowLayout {
-                    spacing: ArenaTheme.space7
-                    K4Icon { name: row.modelData.icon; size: ArenaTheme.iconSize; color: ArenaTheme.accent }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: ArenaTheme.space1
-                        K4Text {
-                            Layout.fillWidth: true
-                            text: row.modelData.title
-                            font.pixelSize: ArenaTheme.bodySize
-                            font.weight: Font.Bold
-                            Accessible.ignored: true
-                        }
-                        K4Text {
-                            Layout.fillWidth: true
-                            text: row.modelData.line
-                            color: ArenaTheme.mutedText
-                            font.pixelSize: ArenaTheme.smallBodySize
-                            Accessible.ignored: true
-                        }
-                    }
-                }
-            }
+        SourceRow {
+            objectName: "photoSource_avatar"
+            focus: true
+            source: "avatar"
+            iconName: "face"
+            title: "Выбрать аватар"
+            line: "Готовые образы Велмарисы"
+        }
+        SourceRow {
+            objectName: "photoSource_photo"
+            source: "photo"
+            iconName: "photo_library"
+            title: "Загрузить своё фото"
+            line: "Выбрать изображение из галереи"
         }
         K4LinkButton {
             objectName: "photoSourceCancel"
