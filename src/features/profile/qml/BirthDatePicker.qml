@@ -74,7 +74,7 @@ K4Dialog {
         K4Text {
             objectName: "birthDatePickerSelection"
             Layout.fillWidth: true
-            text: picker.day + " " + Qt.locale("ru_RU").standaloneMonthName(picker.month - 1, Locale.LongFormat)
+            text: picker.day + " " + Qt.locale("ru_RU").monthName(picker.month - 1, Locale.LongFormat)
                   + " " + picker.year
             font.pixelSize: ArenaTheme.headlineSize
             font.weight: Font.Bold
@@ -156,7 +156,7 @@ K4Dialog {
                 focusPolicy: Qt.NoFocus
                 opacity: shownMonth ? 1 : 0
                 Accessible.role: Accessible.Button
-                Accessible.name: day + " " + Qt.locale("ru_RU").standaloneMonthName(month, Locale.LongFormat)
+                Accessible.name: day + " " + Qt.locale("ru_RU").monthName(month, Locale.LongFormat)
                                  + " " + year
                 Accessible.checkable: true
                 Accessible.checked: selected

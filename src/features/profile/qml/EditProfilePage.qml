@@ -75,15 +75,14 @@ K4DetailScaffold {
             width: flick.width - 2 * ArenaTheme.space8
             spacing: ArenaTheme.space6
 
-            RowLayout {
+            Row {
+                id: identityRow
                 Layout.fillWidth: true
                 spacing: ArenaTheme.space8
 
                 AbstractButton {
                     id: avatarButton
                     objectName: "avatarButton"
-                    implicitWidth: 84
-                    implicitHeight: 84
                     enabled: !page.busy
                     focusPolicy: Qt.StrongFocus
                     hoverEnabled: true
@@ -93,63 +92,66 @@ K4DetailScaffold {
                     Keys.onReturnPressed: page.startPhotoChoice()
                     onClicked: page.startPhotoChoice()
 
-                    background: Rectangle {
+                    width: 84
+                    height: 84
+
+                    Rectangle {
+                        anchors.fill: parent
                         radius: width / 2
                         color: "transparent"
                         border.width: avatarButton.activeFocus ? 2 : 0
                         border.color: ArenaTheme.accent
                     }
-                    contentItem: Item {
-                        K4PlayerAvatar {
-                            objectName: "editAvatar"
+                    K4PlayerAvatar {
+                        objectName: "editAvatar"
+                        anchors.centerIn: parent
+                        size: 76
+                        avatarKey: editor.avatarKey
+                        pictureSource: editor.pendingPhotoSource
+                        apiBaseUrl: page.session.config.apiBaseUrl
+                    }
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 76
+                        height: 76
+                        radius: 38
+                        visible: editor.processingPhoto
+                        color: ArenaTheme.scrim
+                        BusyIndicator {
                             anchors.centerIn: parent
-                            size: 76
-                            avatarKey: editor.avatarKey
-                            pictureSource: editor.pendingPhotoSource
-                            apiBaseUrl: page.session.config.apiBaseUrl
+                            running: editor.processingPhoto
+                            width: 40
+                            height: 40
                         }
-                        Rectangle {
+                    }
+                    Rectangle {
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        width: 28
+                        height: 28
+                        radius: 14
+                        color: ArenaTheme.accent
+                        K4Icon {
                             anchors.centerIn: parent
-                            width: 76
-                            height: 76
-                            radius: 38
-                            visible: editor.processingPhoto
-                            color: ArenaTheme.scrim
-                            BusyIndicator {
-                                anchors.centerIn: parent
-                                running: editor.processingPhoto
-                                width: 40
-                                height: 40
-                            }
-                        }
-                        Rectangle {
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
-                            width: 28
-                            height: 28
-                            radius: 14
-                            color: ArenaTheme.accent
-                            K4Icon {
-                                anchors.centerIn: parent
-                                name: "add_a_photo"
-                                size: 16
-                                color: ArenaTheme.textOnAccent
-                            }
+                            name: "add_a_photo"
+                            size: 16
+                            color: ArenaTheme.textOnAccent
                         }
                     }
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: identityRow.width - avatarButton.width - identityRow.spacing
                     spacing: ArenaTheme.space2
                     K4Text {
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: "Ваш игровой образ"
                         font.pixelSize: ArenaTheme.leadSize
                         font.weight: Font.Bold
                         wrapMode: Text.Wrap
                     }
                     K4Text {
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: "Имя и аватар, которые видят другие игроки."
                         color: ArenaTheme.mutedText
                         font.pixelSize: ArenaTheme.smallBodySize

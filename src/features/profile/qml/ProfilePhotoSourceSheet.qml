@@ -26,6 +26,8 @@ K4Sheet {
         property string title
         property string line
         Layout.fillWidth: true
+        Layout.leftMargin: ArenaTheme.space4
+        Layout.rightMargin: ArenaTheme.space4
         Accessible.name: title + ". " + line
         Keys.onReturnPressed: clicked()
         onClicked: sheet.answer(source)
