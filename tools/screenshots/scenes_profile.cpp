@@ -16,7 +16,8 @@ void showProfile(VelmarisaAppState& state, QQuickWindow& window) {
     shell->setSection(ProductShell::profile);
     waitFor([&] {
         auto* profile = findInWindow<K4ProfileState>(window, QStringLiteral("profileModel"));
-        return profile && profile->state() == K4ProfileState::State::Ready && profile->awards()->rowCount() > 0;
+        return profile && profile->state() == K4ProfileState::State::Ready &&
+               profile->awards()->rowCount() > 0;
     });
 }
 

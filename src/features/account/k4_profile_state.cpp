@@ -3,8 +3,8 @@
 #include "async/detached.h"
 #include "features/profile/product_repository.h"
 #include "features/ratings/rating_labels.h"
-#include "json/readers.h"
 #include "time/iso_date_time.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 
@@ -172,7 +172,8 @@ QString K4ProfileState::headerName() const {
 
 QString K4ProfileState::subtitle() const {
     const QJsonObject ageLeague = part("ageLeague");
-    const QJsonValue code = json::map(ageLeague.value(QLatin1String("current"))).value(QLatin1String("leagueCode"));
+    const QJsonValue code =
+        json::map(ageLeague.value(QLatin1String("current"))).value(QLatin1String("leagueCode"));
     if (!code.isUndefined() && !code.isNull()) {
         for (const QJsonObject& league : json::maps(ageLeague.value(QLatin1String("leagues")))) {
             if (league.value(QLatin1String("code")) == code)

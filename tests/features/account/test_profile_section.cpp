@@ -47,12 +47,14 @@ template <typename Tokens = ScriptedTokenProvider> struct Fixture {
     Navigator navigator;
     K4ProfileState section;
 
-    explicit Fixture(const QJsonObject& profile = object(R"({"publicProfile":{"displayName":"Алина Соколова"}})"),
-                     const QJsonObject& ageLeagues = object(R"({"enabled":false})")) {
+    explicit Fixture(
+        const QJsonObject& profile = object(R"({"publicProfile":{"displayName":"Алина Соколова"}})"),
+        const QJsonObject& ageLeagues = object(R"({"enabled":false})")) {
         service.on(kProfile, StubService::Reply::json(200, profile));
         service.on(kAgeLeagues, StubService::Reply::json(200, ageLeagues));
-        service.on(kAwards, StubService::Reply::json(
-                                200, object(R"({"achievements":[{"title":"Первая победа"},{"title":"Серия"}]})")));
+        service.on(kAwards,
+                   StubService::Reply::json(
+                       200, object(R"({"achievements":[{"title":"Первая победа"},{"title":"Серия"}]})")));
         for (const char* route : {"profileEdit", "settings"})
             navigator.addRoute(QString::fromLatin1(route), QUrl(QStringLiteral("qrc:/Placeholder.qml")));
     }
@@ -85,7 +87,8 @@ private Q_SLOTS:
             "privateAccount":{"city":"Казань"},"stats":{"rating":900,"wins":3,"tournamentsPlayed":7}})");
         QTest::newRow("age league named")
             << full
-            << object(R"({"enabled":true,"leagues":[{"code":"kids","name":"Дети"},{"code":"young_adult","name":"Молодёжь"},
+            << object(
+                   R"({"enabled":true,"leagues":[{"code":"kids","name":"Дети"},{"code":"young_adult","name":"Молодёжь"},
                           {"code":"young_adult","name":"Второе имя"}],
                           "current":{"leagueCode":"young_adult","ratingTotal":1450}})")
             << QStringList{"Алина Соколова", "Молодёжь", "1450", "3", "7", "Казань"};
@@ -93,20 +96,20 @@ private Q_SLOTS:
             << full << object(R"({"enabled":false})")
             << QStringList{"Алина Соколова", "Ваш игровой профиль", "900", "3", "7", "Казань"};
         QTest::newRow("current league not listed, no age rating")
-            << full
-            << object(R"({"enabled":true,"leagues":[{"code":"kids","name":"Дети"}],
+            << full << object(R"({"enabled":true,"leagues":[{"code":"kids","name":"Дети"}],
                           "current":{"leagueCode":"higher","ratingTotal":null}})")
             << QStringList{"Алина Соколова", "Ваш игровой профиль", "900", "3", "7", "Казань"};
-        QTest::newRow("nothing known")
-            << QJsonObject() << object(R"({"enabled":false})")
-            << QStringList{"Игрок", "Ваш игровой профиль", "—", "0", "0", ""};
+        QTest::newRow("nothing known") << QJsonObject() << object(R"({"enabled":false})")
+                                       << QStringList{"Игрок", "Ваш игровой профиль", "—", "0", "0", ""};
         QTest::newRow("parts of the wrong kind")
             << object(R"({"publicProfile":"Алина","privateAccount":[1],"stats":{"rating":null}})")
             << object(R"({"enabled":true,"leagues":"kids","current":"kids"})")
             << QStringList{"Игрок", "Ваш игровой профиль", "—", "0", "0", ""};
         QTest::newRow("blank name and city")
-            << object(R"({"publicProfile":{"displayName":"  "},"privateAccount":{"city":""},"stats":{"wins":"12"}})")
-            << object(R"({"enabled":false})") << QStringList{"Игрок", "Ваш игровой профиль", "—", "12", "0", ""};
+            << object(
+                   R"({"publicProfile":{"displayName":"  "},"privateAccount":{"city":""},"stats":{"wins":"12"}})")
+            << object(R"({"enabled":false})")
+            << QStringList{"Игрок", "Ваш игровой профиль", "—", "12", "0", ""};
     }
     void cardReadsTheLeagueAndFallsBack() {
         QFETCH(QJsonObject, profile);
@@ -115,7 +118,7 @@ private Q_SLOTS:
         Fixture<> f(profile, ageLeagues);
         f.start();
         QTRY_COMPARE(f.section.state(), K4ProfileState::State::Ready);
-        const QStringList shown{f.section.headerName(), f.section.subtitle(),    f.section.ratingText(),
+        const QStringList shown{f.section.headerName(), f.section.subtitle(),        f.section.ratingText(),
                                 f.section.winsText(),   f.section.tournamentsText(), f.section.city()};
         QCOMPARE(shown, card);
         // The record keeps the age-league answer, as the readiness card and the editing screen get it.
@@ -126,14 +129,14 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("profile");
         QTest::addColumn<QStringList>("rows"); // name, city, birth date
 
-        QTest::newRow("all given")
-            << object(R"({"publicProfile":{"displayName":"Алина Соколова"},
+        QTest::newRow("all given") << object(R"({"publicProfile":{"displayName":"Алина Соколова"},
                           "privateAccount":{"city":"Казань","dateOfBirth":"2012-03-05"}})")
-            << QStringList{"Алина Соколова", "Казань", "05.03.2012"};
-        QTest::newRow("none given")
-            << QJsonObject() << QStringList{"Укажите имя", "Укажите город", "Укажите дату рождения"};
-        QTest::newRow("date with a time") << object(R"({"privateAccount":{"dateOfBirth":"2001-12-31T00:00:00"}})")
-                                          << QStringList{"Укажите имя", "Укажите город", "31.12.2001"};
+                                   << QStringList{"Алина Соколова", "Казань", "05.03.2012"};
+        QTest::newRow("none given") << QJsonObject()
+                                    << QStringList{"Укажите имя", "Укажите город", "Укажите дату рождения"};
+        QTest::newRow("date with a time")
+            << object(R"({"privateAccount":{"dateOfBirth":"2001-12-31T00:00:00"}})")
+            << QStringList{"Укажите имя", "Укажите город", "31.12.2001"};
         for (const char* date : {"\"05.03.2012\"", "\"2012-02-30\"", "\"\"", "20120305", "null", "{}"}) {
             QTest::addRow("birth date %s", date)
                 << object(QByteArray(R"({"privateAccount":{"dateOfBirth":)") + date + "}}")
@@ -146,7 +149,8 @@ private Q_SLOTS:
         Fixture<> f(profile);
         f.start();
         QTRY_COMPARE(f.section.state(), K4ProfileState::State::Ready);
-        QCOMPARE((QStringList{f.section.nameRowText(), f.section.cityRowText(), f.section.birthDateText()}), rows);
+        QCOMPARE((QStringList{f.section.nameRowText(), f.section.cityRowText(), f.section.birthDateText()}),
+                 rows);
     }
 
     // The lock comes from the age leagues alone and goes with the profile to the editing screen.
@@ -164,7 +168,8 @@ private Q_SLOTS:
     void editingGetsTheProfileAndTheLock() {
         QFETCH(QJsonObject, ageLeagues);
         QFETCH(bool, locked);
-        const QJsonObject profile = object(R"({"publicProfile":{"displayName":"Алина Соколова","avatarKey":"avatar-1"},
+        const QJsonObject profile =
+            object(R"({"publicProfile":{"displayName":"Алина Соколова","avatarKey":"avatar-1"},
             "privateAccount":{"city":"Казань"},"settings":{"highContrast":true}})");
         Fixture<> f(profile, ageLeagues);
         f.startReady();
@@ -176,8 +181,10 @@ private Q_SLOTS:
             QCOMPARE(pushes.size(), 1);
             const QVariantMap arguments = pushes.takeFirst().at(1).toMap();
             QCOMPARE(arguments.value("session").value<SessionContext*>(), f.session.get());
-            QCOMPARE(arguments.value("publicProfile").toMap(), profile.value("publicProfile").toObject().toVariantMap());
-            QCOMPARE(arguments.value("privateAccount").toMap(), profile.value("privateAccount").toObject().toVariantMap());
+            QCOMPARE(arguments.value("publicProfile").toMap(),
+                     profile.value("publicProfile").toObject().toVariantMap());
+            QCOMPARE(arguments.value("privateAccount").toMap(),
+                     profile.value("privateAccount").toObject().toVariantMap());
             QCOMPARE(arguments.value("choosePhoto").toBool(), choosePhoto);
             QCOMPARE(arguments.value("ageLeagueLocked").toBool(), locked);
             f.navigator.back();
@@ -234,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(f.requests(kAgeLeagues), tokenFails ? 0 : 1);
 
         f.tokens.failure = nullptr;
-        f.service.on(kProfile, StubService::Reply::json(200, object(R"({"publicProfile":{"displayName":"Лев"}})")));
+        f.service.on(kProfile,
+                     StubService::Reply::json(200, object(R"({"publicProfile":{"displayName":"Лев"}})")));
         f.service.on(kAgeLeagues, StubService::Reply::json(200, object(R"({"enabled":false})")));
         f.section.loadProfile();
         QTRY_COMPARE(f.section.state(), K4ProfileState::State::Ready);
@@ -258,7 +266,8 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(f.section.awards());
         f.startReady();
         QCOMPARE(f.section.awards()->rows().at(0).title, QStringLiteral("Первая победа"));
-        QCOMPARE(f.service.requests(kAwards).constFirst().target, QByteArray("/v1/player/gamification?filter=ALL"));
+        QCOMPARE(f.service.requests(kAwards).constFirst().target,
+                 QByteArray("/v1/player/gamification?filter=ALL"));
 
         f.service.on(kAwards, StubService::Reply::json(500, {}));
         f.section.setShown(true);
@@ -328,13 +337,13 @@ private Q_SLOTS:
         f.startReady();
         f.tokens.holdNext = true;
         f.section.loadProfile(); // waits for its token
-        f.service.on(kProfile,
-                     StubService::Reply::json(200, object(R"({"publicProfile":{"displayName":"Новое имя"}})")));
+        f.service.on(kProfile, StubService::Reply::json(
+                                   200, object(R"({"publicProfile":{"displayName":"Новое имя"}})")));
         f.section.loadProfile();
         QTRY_COMPARE(f.section.headerName(), QStringLiteral("Новое имя"));
 
-        f.service.on(kProfile,
-                     StubService::Reply::json(200, object(R"({"publicProfile":{"displayName":"Старое имя"}})")));
+        f.service.on(kProfile, StubService::Reply::json(
+                                   200, object(R"({"publicProfile":{"displayName":"Старое имя"}})")));
         f.tokens.gate.start(0);
         QTRY_COMPARE(f.requests(kProfile), 3);
         QTRY_COMPARE(f.requests(kAgeLeagues), 3);
