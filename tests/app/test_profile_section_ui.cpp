@@ -24,13 +24,14 @@ namespace {
 
 constexpr int kWait = 15000;
 
-template <typename T> T* findInTree(QQuickItem* item, const QString& name) {
+// An object of the visual tree, items and their non-visual children; any of its type when no name is given.
+template <typename T> T* findInTree(QQuickItem* item, const QString& name = {}) {
     if (!item)
         return nullptr;
-    if (auto* self = qobject_cast<T*>(item); self && item->objectName() == name)
+    if (auto* self = qobject_cast<T*>(item); self && (name.isEmpty() || item->objectName() == name))
         return self;
     for (QObject* child : item->children()) {
-        if (auto* found = qobject_cast<T*>(child); found && child->objectName() == name)
+        if (auto* found = qobject_cast<T*>(child); found && (name.isEmpty() || child->objectName() == name))
             return found;
     }
     for (QQuickItem* child : item->childItems()) {
@@ -55,7 +56,7 @@ class TestProfileSectionUi : public QObject {
     VelmarisaAppState* m_state = nullptr;
     QQuickWindow* m_window = nullptr;
 
-    template <typename T> T* find(const QString& name) {
+    template <typename T> T* find(const QString& name = {}) {
         return findInTree<T>(m_window->contentItem(), name);
     }
     QQuickItem* item(const QString& name) { return find<QQuickItem>(name); }
@@ -84,7 +85,7 @@ private Q_SLOTS:
                                      find<ActiveGameGate>(QStringLiteral("activeGameGate"))->stage() ==
                                          ActiveGameGate::Stage::Sections,
                                  kWait);
-        auto* shell = m_window->contentItem()->findChild<ProductShell*>();
+        auto* shell = find<ProductShell>();
         QVERIFY(shell);
         shell->setSection(ProductShell::profile);
         QTRY_VERIFY_WITH_TIMEOUT(find<K4ProfileState>(QStringLiteral("profileModel")) &&

@@ -33,6 +33,8 @@ QList<Scene> scenes() {
          signInFormShown,
          [](VelmarisaAppState& state, QQuickWindow& window) {
              showProfile(state, window);
+             // The content's height is known once the section has been laid out.
+             spin(300);
              if (auto* content = findInWindow<QQuickItem>(window, QStringLiteral("profileContent")))
                  content->setProperty("contentY",
                                       content->property("contentHeight").toReal() - content->height());

@@ -134,10 +134,13 @@ private Q_SLOTS:
                                    << QStringList{"Алина Соколова", "Казань", "05.03.2012"};
         QTest::newRow("none given") << QJsonObject()
                                     << QStringList{"Укажите имя", "Укажите город", "Укажите дату рождения"};
+        // A number is read as its text: the basic form of the date.
+        QTest::newRow("date as a number") << object(R"({"privateAccount":{"dateOfBirth":20120305}})")
+                                          << QStringList{"Укажите имя", "Укажите город", "05.03.2012"};
         QTest::newRow("date with a time")
             << object(R"({"privateAccount":{"dateOfBirth":"2001-12-31T00:00:00"}})")
             << QStringList{"Укажите имя", "Укажите город", "31.12.2001"};
-        for (const char* date : {"\"05.03.2012\"", "\"2012-02-30\"", "\"\"", "20120305", "null", "{}"}) {
+        for (const char* date : {"\"05.03.2012\"", "\"2012-02-30\"", "\"\"", "true", "null", "{}"}) {
             QTest::addRow("birth date %s", date)
                 << object(QByteArray(R"({"privateAccount":{"dateOfBirth":)") + date + "}}")
                 << QStringList{"Укажите имя", "Укажите город", "Укажите дату рождения"};
