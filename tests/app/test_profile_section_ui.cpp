@@ -41,6 +41,17 @@ template <typename T> T* findInTree(QQuickItem* item, const QString& name = {}) 
     return nullptr;
 }
 
+// The shown item of that name: pages below the top one keep theirs, hidden.
+QQuickItem* shownItem(QQuickItem* root, const QString& name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem* found = shownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QString accessibleName(QObject* object) {
     QAccessibleInterface* accessible = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
     return accessible ? accessible->text(QAccessible::Name) : QString();
@@ -133,6 +144,20 @@ private Q_SLOTS:
         QTRY_VERIFY(item("ratingHubPage"));
         m_state->navigator()->back();
         QTRY_VERIFY(!item("ratingHubPage"));
+    }
+
+    // A screen still to come opens as its placeholder, under the link's title.
+    void aScreenStillToComeShowsItsTitle() {
+        QQuickItem* security = item("securityLink");
+        QVERIFY(security);
+        security->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QCOMPARE(m_state->navigator()->depth(), 2);
+        QQuickItem* title = nullptr;
+        QTRY_VERIFY((title = shownItem(m_window->contentItem(), QStringLiteral("stateTitle"))) &&
+                    title->property("text").toString() == QStringLiteral("Безопасность"));
+        m_state->navigator()->back();
+        QCOMPARE(m_state->navigator()->depth(), 1);
     }
 
     void signingOutReturnsToTheSignInForm() {
