@@ -3,6 +3,7 @@
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "test_config.h"
+#include "visual_tree.h"
 
 #include "features/account/k4_profile_state.h"
 #include "features/auth/auth_controller.h"
@@ -23,23 +24,6 @@ using namespace velmarisa;
 namespace {
 
 constexpr int kWait = 15000;
-
-// An object of the visual tree, items and their non-visual children; any of its type when no name is given.
-template <typename T> T* findInTree(QQuickItem* item, const QString& name = {}) {
-    if (!item)
-        return nullptr;
-    if (auto* self = qobject_cast<T*>(item); self && (name.isEmpty() || item->objectName() == name))
-        return self;
-    for (QObject* child : item->children()) {
-        if (auto* found = qobject_cast<T*>(child); found && (name.isEmpty() || child->objectName() == name))
-            return found;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (T* found = findInTree<T>(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // The shown item of that name: pages below the top one keep theirs, hidden.
 QQuickItem* shownItem(QQuickItem* root, const QString& name) {

@@ -25,22 +25,14 @@ QVariantMap sessionArgument(SessionContext* session) {
 } // namespace
 
 void K4ProfileState::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    if (m_navigator)
-        disconnect(m_navigator, nullptr, this, nullptr);
-    m_navigator = navigator;
-    if (navigator) {
-        connect(navigator, &Navigator::depthChanged, this, [this] {
-            if (!m_returnDepth || !m_navigator || m_navigator->depth() > *m_returnDepth)
-                return;
-            m_returnDepth.reset();
-            // A hidden section loads everything anyway once it is shown again.
-            if (m_shown)
-                loadProfile();
-        });
-    }
-    Q_EMIT configured();
+    if (m_editing.setNavigator(navigator))
+        Q_EMIT configured();
+}
+
+void K4ProfileState::editingClosed() {
+    // A hidden section loads everything anyway once it is shown again.
+    if (m_shown)
+        loadProfile();
 }
 
 void K4ProfileState::setShown(bool shown) {
@@ -140,22 +132,14 @@ void K4ProfileState::openEditing(bool choosePhoto) {
     arguments.insert(QStringLiteral("choosePhoto"), choosePhoto);
     arguments.insert(QStringLiteral("ageLeagueLocked"), m_ageLeagueLocked);
     arguments.insert(QStringLiteral("title"), QStringLiteral("Профиль"));
-    openAndReload(QStringLiteral("profileEdit"), arguments);
+    m_editing.open(QStringLiteral("profileEdit"), arguments);
 }
 
 void K4ProfileState::openSettings() {
     QVariantMap arguments = sessionArgument(session());
     arguments.insert(QStringLiteral("settings"), part("settings").toVariantMap());
     arguments.insert(QStringLiteral("title"), QStringLiteral("Настройки"));
-    openAndReload(QStringLiteral("settings"), arguments);
-}
-
-void K4ProfileState::openAndReload(const QString& route, QVariantMap arguments) {
-    if (!m_navigator)
-        return;
-    const int depth = m_navigator->depth();
-    if (m_navigator->open(route, arguments))
-        m_returnDepth = depth;
+    m_editing.open(QStringLiteral("settings"), arguments);
 }
 
 QJsonObject K4ProfileState::part(const char* key) const {

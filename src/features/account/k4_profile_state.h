@@ -2,13 +2,10 @@
 
 #include "features/ratings/award_rows.h"
 #include "features/ratings/rating_screen.h"
-#include "navigation/navigator.h"
+#include "navigation/page_return.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QVariantMap>
-
-#include <optional>
 
 namespace velmarisa {
 
@@ -60,7 +57,7 @@ public:
 
     explicit K4ProfileState(QObject* parent = nullptr) : RatingScreen(parent) {}
 
-    [[nodiscard]] Navigator* navigator() const { return m_navigator; }
+    [[nodiscard]] Navigator* navigator() const { return m_editing.navigator(); }
     void setNavigator(Navigator* navigator);
     [[nodiscard]] bool shown() const { return m_shown; }
     void setShown(bool shown);
@@ -96,11 +93,9 @@ protected:
 private:
     QCoro::Task<> runProfileLoad(int generation);
     QCoro::Task<> runAwardsLoad(int generation);
-    // Opens a screen whose closing reloads the profile.
-    void openAndReload(const QString& route, QVariantMap arguments);
+    void editingClosed();
     [[nodiscard]] QJsonObject part(const char* key) const;
 
-    QPointer<Navigator> m_navigator;
     bool m_shown = false;
     State m_state = State::Loading;
     QJsonObject m_profile;
@@ -108,8 +103,8 @@ private:
     int m_profileGeneration = 0;
     int m_awardsGeneration = 0;
     AwardRows m_awards;
-    // The navigator's depth below the editing or settings screen; none while neither is open.
-    std::optional<int> m_returnDepth;
+    // The editing or settings screen, whose closing reloads the profile.
+    PageReturn m_editing{this, [this] { editingClosed(); }};
 };
 
 } // namespace velmarisa
