@@ -186,7 +186,7 @@ K4Page {
                 Layout.alignment: Qt.AlignTop
                 spacing: ArenaTheme.space4
 
-                K4Section { Layout.fillWidth: true; topPadding: section.wide ? 0 : 18; text: "Личный кабинет" }
+                K4Section { Layout.fillWidth: true; topPadding: section.wide ? 0 : ArenaTheme.space9; text: "Личный кабинет" }
                 ProfileLinkCard {
                     objectName: "accountLinks"
                     Layout.fillWidth: true
