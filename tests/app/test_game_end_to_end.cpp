@@ -6,6 +6,7 @@
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "test_config.h"
+#include "visual_tree.h"
 
 #include "features/auth/auth_flow.h"
 #include "features/gameplay/live_game_session.h"
@@ -28,22 +29,6 @@ using namespace velmarisa;
 namespace {
 
 constexpr int kWait = 15000;
-
-template <typename T> T* findInTree(QQuickItem* item, const QString& name) {
-    if (!item)
-        return nullptr;
-    if (auto* self = qobject_cast<T*>(item); self && item->objectName() == name)
-        return self;
-    for (QObject* child : item->children()) {
-        if (auto* found = qobject_cast<T*>(child); found && child->objectName() == name)
-            return found;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (T* found = findInTree<T>(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -239,7 +224,6 @@ private Q_SLOTS:
         m_state->navigator()->back();
         QTRY_COMPARE_WITH_TIMEOUT(navigator->property("depth").toInt(), 1, kWait);
     }
-
 
     void restartInTheMiddleOfAGameReturnsToTheRunningQuestion() {
         const QString id = addTournament(true);

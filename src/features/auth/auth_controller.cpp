@@ -1,5 +1,6 @@
 #include "auth_controller.h"
 
+#include "async/detached.h"
 #include "diagnostics/qa_diagnostics.h"
 #include "diagnostics/qa_error_handlers.h"
 #include "network/request_id.h"
@@ -328,6 +329,16 @@ QCoro::Task<> AuthController::logout() {
     notify();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void AuthController::signOut() {
+    detached([](QPointer<AuthController> self) -> QCoro::Task<> {
+        try {
+            co_await self->logout();
+        } catch (...) {
+            // Signed out here all the same; the service ends the session on its own in time.
+        }
+    }(this));
 }
 
 void AuthController::showSignedOut() {

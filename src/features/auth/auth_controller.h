@@ -61,6 +61,8 @@ public:
     [[nodiscard]] QCoro::Task<> providerLogin(QString provider);
     // Always signs out locally; then re-raises a failure of the service call.
     [[nodiscard]] QCoro::Task<> logout();
+    // The player's "Выйти": logout, whose failed service call matters no more once signed out locally.
+    Q_INVOKABLE void signOut();
     void showSignedOut();
 
 Q_SIGNALS:

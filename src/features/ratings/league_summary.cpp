@@ -29,29 +29,13 @@ std::optional<QString> optionalText(const QJsonValue& value) {
 } // namespace
 
 void K4LeagueSummary::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    if (m_navigator)
-        disconnect(m_navigator, nullptr, this, nullptr);
-    m_navigator = navigator;
-    if (navigator) {
-        connect(navigator, &Navigator::depthChanged, this, [this] {
-            if (m_returnDepth && m_navigator && m_navigator->depth() <= *m_returnDepth) {
-                m_returnDepth.reset();
-                load();
-            }
-        });
-    }
-    Q_EMIT configured();
+    if (m_catalogue.setNavigator(navigator))
+        Q_EMIT configured();
 }
 
 void K4LeagueSummary::openCatalogue() {
-    if (!m_navigator)
-        return;
-    const int depth = m_navigator->depth();
-    if (m_navigator->open(QStringLiteral("leagueCatalog"),
-                          {{QStringLiteral("session"), QVariant::fromValue(session())}}))
-        m_returnDepth = depth;
+    m_catalogue.open(QStringLiteral("leagueCatalog"),
+                     {{QStringLiteral("session"), QVariant::fromValue(session())}});
 }
 
 void K4LeagueSummary::load() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/navigator.h"
+#include "navigation/page_return.h"
 #include "rating_screen.h"
 
 #include <QJsonObject>
@@ -36,7 +36,7 @@ class K4LeagueSummary : public RatingScreen {
 public:
     explicit K4LeagueSummary(QObject* parent = nullptr) : RatingScreen(parent) {}
 
-    [[nodiscard]] Navigator* navigator() const { return m_navigator; }
+    [[nodiscard]] Navigator* navigator() const { return m_catalogue.navigator(); }
     void setNavigator(Navigator* navigator);
     [[nodiscard]] bool ageRegime() const;
     [[nodiscard]] QString badgeAsset() const;
@@ -63,11 +63,9 @@ private:
     [[nodiscard]] QJsonObject standardLeague() const;
     [[nodiscard]] QJsonObject currentAgeLeague() const;
 
-    QPointer<Navigator> m_navigator;
+    PageReturn m_catalogue{this, [this] { load(); }};
     std::optional<QJsonObject> m_result;
     int m_generation = 0;
-    // The navigator's depth below the opened catalogue; none while no catalogue of ours is open.
-    std::optional<int> m_returnDepth;
 };
 
 } // namespace velmarisa

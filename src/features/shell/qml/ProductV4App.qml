@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Core
 import Velmarisa.Design
+import Velmarisa.Account
 import Velmarisa.Gameplay
 import Velmarisa.Ratings
 import Velmarisa.Tournaments
@@ -18,6 +19,9 @@ Item {
     required property Navigator navigator
     readonly property bool wide: width >= ArenaTheme.desktopBreakpoint
     property alias section: shellModel.section
+
+    // "Выйти" in the profile: the sign-in flow ends the session.
+    signal signOutRequested()
 
     ProductShell { id: shellModel }
 
@@ -106,6 +110,7 @@ Item {
                     sourceComponent: index === 1 ? tournamentsSection
                                                  : index === 2 ? awardsSection
                                                  : index === 3 ? ratingSection
+                                                 : index === 4 ? profileSection
                                                  : index === 0 && gate.offersReturn ? resumeOffer
                                                  : placeholderSection
                     Component {
@@ -113,9 +118,6 @@ Item {
                         ShellSectionPlaceholder {
                             title: sectionLoader.modelData
                             iconName: shellModel.icon(sectionLoader.index, true)
-                            // The player's results are reached from the profile.
-                            actionLabel: sectionLoader.index === 4 ? "Мои результаты" : ""
-                            onAction: app.navigator.open("ratingHub", { session: app.session })
                         }
                     }
                     Component {
@@ -148,6 +150,16 @@ Item {
                             session: app.session
                             navigator: app.navigator
                             shown: shellModel.section === sectionLoader.index
+                        }
+                    }
+                    Component {
+                        id: profileSection
+                        K4Profile {
+                            session: app.session
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                            onAwardsRequested: shellModel.openAwards()
+                            onSignOutRequested: app.signOutRequested()
                         }
                     }
                     Component {

@@ -30,7 +30,11 @@ Item {
         focus: true
         flow: flowModel
         shell: Component {
-            ProductV4App { session: gate.session; navigator: gate.navigator }
+            ProductV4App {
+                session: gate.session
+                navigator: gate.navigator
+                onSignOutRequested: gate.controller.signOut()
+            }
         }
     }
 }
