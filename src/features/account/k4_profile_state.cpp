@@ -131,7 +131,6 @@ void K4ProfileState::openEditing(bool choosePhoto) {
     arguments.insert(QStringLiteral("privateAccount"), part("privateAccount").toVariantMap());
     arguments.insert(QStringLiteral("choosePhoto"), choosePhoto);
     arguments.insert(QStringLiteral("ageLeagueLocked"), m_ageLeagueLocked);
-    arguments.insert(QStringLiteral("title"), QStringLiteral("Профиль"));
     m_editing.open(QStringLiteral("profileEdit"), arguments);
 }
 
