@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Velmarisa.Core
 import Velmarisa.Design
 import Velmarisa.Gameplay
+import Velmarisa.Home
 import Velmarisa.Ratings
 import Velmarisa.Tournaments
 import Velmarisa.Shell
@@ -103,10 +104,10 @@ Item {
                     required property int index
                     required property string modelData
                     objectName: "section" + index
-                    sourceComponent: index === 1 ? tournamentsSection
+                    sourceComponent: index === 0 ? homeSection
+                                                 : index === 1 ? tournamentsSection
                                                  : index === 2 ? awardsSection
                                                  : index === 3 ? ratingSection
-                                                 : index === 0 && gate.offersReturn ? resumeOffer
                                                  : placeholderSection
                     Component {
                         id: placeholderSection
@@ -119,20 +120,14 @@ Item {
                         }
                     }
                     Component {
-                        id: resumeOffer
-                        K4Page {
-                            title: sectionLoader.modelData
-                            K4State {
-                                objectName: "resumeOffer"
-                                anchors.fill: parent
-                                iconName: "sports_esports"
-                                title: "Ваша игра продолжается"
-                                message: "Вернитесь к текущему вопросу."
-                                actionLabel: "Вернуться в игру"
-                                actionEnergetic: true
-                                hasAction: true
-                                onAction: gate.acceptResume()
-                            }
+                        id: homeSection
+                        K4Home {
+                            session: app.session
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                            offersReturn: gate.offersReturn
+                            onResumeRequested: gate.acceptResume()
+                            onTournamentsRequested: shellModel.openTournaments()
                         }
                     }
                     Component {
