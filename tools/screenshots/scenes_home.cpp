@@ -1,5 +1,5 @@
-// The home section and a news item, from the local service's demo world; the home section also with the
-// reminder to confirm name and city for tournaments.
+// The home section and a news item, from the local service's demo world; the home section also with its
+// reminders: to confirm name and city for tournaments, and what the profile still lacks.
 #include "scene.h"
 
 #include "features/home/k4_home_state.h"
@@ -59,13 +59,29 @@ QList<Scene> scenes() {
              }});
         list.append({"news-detail" + suffix, size, {}, nothing, signInFormShown, openNews});
     }
+    // The end of the section: the nearest tournaments and the news.
     list.append(
-        {"home-identity-reminder",
+        {"home-news-narrow", narrow, {}, nothing, signInFormShown, [](VelmarisaAppState& s, QQuickWindow& w) {
+             showHome(s, w);
+             spin(200);
+             if (auto* content = findInWindow<QQuickItem>(w, QStringLiteral("homeContent")))
+                 content->setProperty("contentY",
+                                      content->property("contentHeight").toReal() - content->height());
+         }});
+    // Both reminders: name and city for tournaments, and what the profile still lacks.
+    list.append(
+        {"home-reminders",
          narrow,
          {},
          [](devservice::DevService& s) {
              const QJsonObject identity{{"enabled", true}, {"legacyReminder", true}, {"confirmed", false}};
              s.respondNext("GET", kIdentityPath, devservice::Reply::json(200, identity), 10);
+             if (devservice::Account* account =
+                     s.accounts().byEmail(QString::fromLatin1(devservice::demo::kPlayerEmail))) {
+                 devservice::PlayerProfile& profile = s.profiles().of(account->id);
+                 profile.city.clear();
+                 profile.dateOfBirth = QDate();
+             }
          },
          signInFormShown,
          [](VelmarisaAppState& s, QQuickWindow& w) { showHome(s, w); }});

@@ -113,6 +113,8 @@ Item {
                         text: home.greeting
                         font.pixelSize: ArenaTheme.titleSize
                         font.weight: Font.ExtraBold
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         Accessible.role: Accessible.Heading
                     }
