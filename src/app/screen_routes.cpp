@@ -24,6 +24,7 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("historyDetail"), page("Ratings/HistoryDetailPage.qml"));
     navigator.addRoute(QStringLiteral("seasonCatalog"), page("Ratings/K4SeasonCatalogPage.qml"));
     navigator.addRoute(QStringLiteral("profileEdit"), page("Profile/EditProfilePage.qml"));
+    navigator.addRoute(QStringLiteral("newsDetail"), page("Home/K4NewsDetailPage.qml"));
     // Screens not built yet stand as placeholders under their own route names.
     for (const char* route : {"guest", "practice", "tournamentIdentity", "notifications", "family",
                               "settings", "security", "legal", "support"})

@@ -206,7 +206,7 @@ private Q_SLOTS:
         std::unique_ptr<QQuickItem> shell = createShell("ProductV4App { width: 1200; height: 600 }");
         QVERIFY(shell);
         QQuickItem* home = find(shell.get(), "section0");
-        QQuickItem* scroll = find(home, "sectionScroll");
+        QQuickItem* scroll = find(home, "homeContent");
         scroll->setProperty("contentY", 200);
         shell->setProperty("section", 1);
         QVERIFY(!home->isVisible());

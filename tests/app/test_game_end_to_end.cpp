@@ -243,11 +243,12 @@ private Q_SLOTS:
         QQuickItem* offer = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((offer = item(QStringLiteral("resumeOffer"))) && offer->isVisible(), kWait);
         QVERIFY(!session());
-        QCOMPARE(findInTree<QQuickItem>(offer, QStringLiteral("stateTitle"))->property("text").toString(),
+        QVERIFY(!item(QStringLiteral("homeHero"))->isVisible());
+        QCOMPARE(findInTree<QQuickItem>(offer, QStringLiteral("resumeTitle"))->property("text").toString(),
                  QStringLiteral("Ваша игра продолжается"));
-        QCOMPARE(findInTree<QQuickItem>(offer, QStringLiteral("stateMessage"))->property("text").toString(),
+        QCOMPARE(findInTree<QQuickItem>(offer, QStringLiteral("resumeMessage"))->property("text").toString(),
                  QStringLiteral("Вернитесь к текущему вопросу."));
-        QQuickItem* resume = findInTree<QQuickItem>(offer, QStringLiteral("stateAction"));
+        QQuickItem* resume = findInTree<QQuickItem>(offer, QStringLiteral("resumeGame"));
         QCOMPARE(resume->property("label").toString(), QStringLiteral("Вернуться в игру"));
         QVERIFY(resume->property("energetic").toBool());
         click(resume);

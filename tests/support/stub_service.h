@@ -8,8 +8,10 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // A scripted HTTP service on 127.0.0.1 for client tests: each path answers with what the test sets, and
 // every request is recorded as it arrived.
@@ -54,10 +56,13 @@ public:
                 const auto handler = m_handlers.constFind(recorded.path);
                 const Reply reply = handler == m_handlers.cend() ? Reply::json(404, {{"code", "NOT_FOUND"}})
                                                                  : (*handler)(recorded);
-                responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
-                responder.writeHeader("content-type", reply.contentType);
-                responder.writeHeader("content-length", QByteArray::number(reply.body.size()));
-                responder.writeBody(reply.body);
+                const int delayMs = m_delays.value(recorded.path);
+                if (delayMs <= 0) {
+                    write(responder, reply);
+                    return;
+                }
+                auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+                QTimer::singleShot(delayMs, &m_server, [held, reply] { write(*held, reply); });
             });
         m_port = m_server.listen(QHostAddress::LocalHost, 0);
     }
@@ -66,6 +71,9 @@ public:
     void on(const QString& path, Reply reply) {
         m_handlers.insert(path, [reply](const Request&) { return reply; });
     }
+
+    // Requests to the path are answered only this much later, as by a slow service.
+    void delay(const QString& path, int milliseconds) { m_delays.insert(path, milliseconds); }
 
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
@@ -88,6 +96,13 @@ public:
     }
 
 private:
+    static void write(QHttpServerResponder& responder, const Reply& reply) {
+        responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+        responder.writeHeader("content-type", reply.contentType);
+        responder.writeHeader("content-length", QByteArray::number(reply.body.size()));
+        responder.writeBody(reply.body);
+    }
+
     static QByteArray methodName(QHttpServerRequest::Method method) {
         switch (method) {
         case QHttpServerRequest::Method::Get:
@@ -106,5 +121,6 @@ private:
     QHttpServer m_server;
     quint16 m_port = 0;
     QHash<QString, Handler> m_handlers;
+    QHash<QString, int> m_delays;
     QList<Request> m_requests;
 };

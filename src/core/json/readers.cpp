@@ -74,6 +74,10 @@ QString textForm(const QJsonValue& value) {
     return {};
 }
 
+QString textOrEmpty(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull() ? QString() : textForm(value);
+}
+
 QJsonObject map(const QJsonValue& value) {
     return value.isObject() ? value.toObject() : QJsonObject();
 }

@@ -24,5 +24,7 @@ namespace velmarisa::json {
 
 // The text form of a JSON value, as a loosely typed reader sees it ("null" for none).
 [[nodiscard]] QString textForm(const QJsonValue& value);
+// The text form, or the empty text when the value is absent or null.
+[[nodiscard]] QString textOrEmpty(const QJsonValue& value);
 
 } // namespace velmarisa::json

@@ -1,7 +1,7 @@
 #include "history_detail.h"
 
 #include "async/detached.h"
-#include "features/results/share_sheet.h"
+#include "platform/share_sheet.h"
 #include "format/tournament_score.h"
 #include "json/readers.h"
 #include "rating_labels.h"

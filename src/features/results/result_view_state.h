@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/results/share_sheet.h"
+#include "platform/share_sheet.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -3,33 +3,12 @@
 #include "async/detached.h"
 #include "catalog_listing.h"
 #include "catalog_tab_load.h"
+#include "tournament_labels.h"
 #include "json/readers.h"
 
 #include <QJsonArray>
 
 namespace velmarisa {
-
-namespace {
-
-// The league list as code and name in their text forms, in its order. The filter choices and the cards'
-// names both come from here, so a league that can be chosen is also named on its cards.
-QList<std::pair<QString, QString>> leaguesOf(const QJsonObject& leagues) {
-    QList<std::pair<QString, QString>> entries;
-    for (const QJsonValue& value : leagues.value("leagues").toArray()) {
-        const QJsonObject league = value.toObject();
-        entries.append({json::textForm(league.value("code")), json::textForm(league.value("name"))});
-    }
-    return entries;
-}
-
-QHash<QString, QString> leagueNamesOf(const QJsonObject& leagues) {
-    QHash<QString, QString> names;
-    for (const auto& [code, name] : leaguesOf(leagues))
-        names.insert(code, name);
-    return names;
-}
-
-} // namespace
 
 K4TournamentsState::K4TournamentsState(QObject* parent) : QObject(parent), m_clock(&SystemClock::instance()) {
     m_timer.setInterval(defaultRefreshMs);

@@ -109,4 +109,21 @@ QSet<QString> eligibilityReasonCodes(const QJsonObject& record) {
     return codes;
 }
 
+QList<std::pair<QString, QString>> leaguesOf(const QJsonObject& leagues) {
+    QList<std::pair<QString, QString>> entries;
+    for (const QJsonValue& value : leagues.value(QLatin1String("leagues")).toArray()) {
+        const QJsonObject league = value.toObject();
+        entries.append({json::textForm(league.value(QLatin1String("code"))),
+                        json::textForm(league.value(QLatin1String("name")))});
+    }
+    return entries;
+}
+
+QHash<QString, QString> leagueNamesOf(const QJsonObject& leagues) {
+    QHash<QString, QString> names;
+    for (const auto& [code, name] : leaguesOf(leagues))
+        names.insert(code, name);
+    return names;
+}
+
 } // namespace velmarisa

@@ -3,8 +3,11 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QSet>
 #include <QString>
+
+#include <utility>
 
 namespace velmarisa {
 
@@ -23,6 +26,12 @@ namespace velmarisa {
                                             const QHash<QString, QString>& leagueNames);
 // The asset path of the trophy picture; unknown keys get the first trophy.
 [[nodiscard]] QString tournamentTrophyAsset(const QJsonValue& trophyKey);
+
+// The league list answer as code and name in their text forms, in its order. The filter choices and the
+// cards' names both come from here, so a league that can be chosen is also named on its cards.
+[[nodiscard]] QList<std::pair<QString, QString>> leaguesOf(const QJsonObject& leagues);
+// League code → name, for the cards.
+[[nodiscard]] QHash<QString, QString> leagueNamesOf(const QJsonObject& leagues);
 
 // The reason codes of a record's "eligibility" object, as texts.
 [[nodiscard]] QSet<QString> eligibilityReasonCodes(const QJsonObject& record);

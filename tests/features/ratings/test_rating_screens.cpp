@@ -5,7 +5,7 @@
 #include "features/ratings/k4_rating.h"
 #include "features/ratings/k4_season_catalog.h"
 #include "features/ratings/rating_hub.h"
-#include "features/results/share_sheet.h"
+#include "recording_share_sheet.h"
 #include "scripted_token_provider.h"
 #include "stub_service.h"
 #include "test_session.h"
@@ -33,15 +33,6 @@ const QString kHistory = QStringLiteral("/v1/player/history");
 const QString kSummary = QStringLiteral("/v1/player/ratings/summary");
 const QString kLeaderboard = QStringLiteral("/v1/player/ratings/leaderboard");
 const QString kAgeLeagues = QStringLiteral("/v1/player/age-leagues");
-
-class RecordingShareSheet final : public ShareSheet {
-public:
-    QStringList shared;
-    Outcome share(const QString& text) override {
-        shared.append(text);
-        return Outcome::copied;
-    }
-};
 
 // A screen model with its session, started as a view would start it.
 template <typename Screen> struct Fixture {

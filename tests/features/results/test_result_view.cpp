@@ -1,5 +1,6 @@
 // The result view: the player's row, place picture, texts, shared text and the clipboard notice.
 #include "features/results/result_view_state.h"
+#include "recording_share_sheet.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,19 +18,6 @@ QVariant record(const QByteArray& text) {
         qFatal("bad fixture: %s", text.constData());
     return document.object().toVariantMap();
 }
-
-class RecordingShareSheet final : public ShareSheet {
-public:
-    explicit RecordingShareSheet(Outcome outcome) : m_outcome(outcome) {}
-    Outcome share(const QString& text) override {
-        shared.append(text);
-        return m_outcome;
-    }
-    QStringList shared;
-
-private:
-    Outcome m_outcome;
-};
 
 } // namespace
 

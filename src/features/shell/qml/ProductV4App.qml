@@ -4,6 +4,7 @@ import Velmarisa.Core
 import Velmarisa.Design
 import Velmarisa.Account
 import Velmarisa.Gameplay
+import Velmarisa.Home
 import Velmarisa.Ratings
 import Velmarisa.Tournaments
 import Velmarisa.Shell
@@ -107,34 +108,20 @@ Item {
                     required property int index
                     required property string modelData
                     objectName: "section" + index
-                    sourceComponent: index === 1 ? tournamentsSection
+                    sourceComponent: index === 0 ? homeSection
+                                                 : index === 1 ? tournamentsSection
                                                  : index === 2 ? awardsSection
                                                  : index === 3 ? ratingSection
-                                                 : index === 4 ? profileSection
-                                                 : index === 0 && gate.offersReturn ? resumeOffer
-                                                 : placeholderSection
+                                                 : profileSection
                     Component {
-                        id: placeholderSection
-                        ShellSectionPlaceholder {
-                            title: sectionLoader.modelData
-                            iconName: shellModel.icon(sectionLoader.index, true)
-                        }
-                    }
-                    Component {
-                        id: resumeOffer
-                        K4Page {
-                            title: sectionLoader.modelData
-                            K4State {
-                                objectName: "resumeOffer"
-                                anchors.fill: parent
-                                iconName: "sports_esports"
-                                title: "Ваша игра продолжается"
-                                message: "Вернитесь к текущему вопросу."
-                                actionLabel: "Вернуться в игру"
-                                actionEnergetic: true
-                                hasAction: true
-                                onAction: gate.acceptResume()
-                            }
+                        id: homeSection
+                        K4Home {
+                            session: app.session
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                            offersReturn: gate.offersReturn
+                            onResumeRequested: gate.acceptResume()
+                            onTournamentsRequested: shellModel.openTournaments()
                         }
                     }
                     Component {

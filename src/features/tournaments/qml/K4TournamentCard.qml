@@ -20,7 +20,8 @@ K4Card {
 
     signal opened()
 
-    readonly property color tone: ArenaTheme.cardAccents[accentIndex % 3]
+    // The catalogue cycles its cards through three colours; a short list may give all one.
+    property color tone: ArenaTheme.cardAccents[accentIndex % 3]
 
     accent: tone
     tappable: true
