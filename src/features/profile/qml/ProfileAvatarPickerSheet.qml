@@ -119,7 +119,7 @@ K4Sheet {
                             id: picture
                             anchors.horizontalCenter: parent.horizontalCenter
                             anchors.top: parent.top
-                            anchors.topMargin: Math.max(0, (parent.height - 76 - label.height - 8) / 2)
+                            anchors.topMargin: Math.max(0, (parent.height - height - label.height - ArenaTheme.space4) / 2)
                             seed: cell.index
                             size: Math.min(76, parent.width - 8)
                             avatarKey: cell.modelData.key
