@@ -77,7 +77,7 @@ DevService::DevService(QObject* parent)
         .accountSecurity{m_router, m_gate, m_accounts, m_sessions, m_codes, m_mailbox, m_clock},
         .accountControls{m_router, m_accounts, m_sessions, m_mailbox, m_providers, m_clock, m_authStats},
         .providers{m_router, m_gate, m_providers, m_accounts, m_sessions, m_clock},
-        .product{m_router, m_gate, m_profiles, m_leagues, m_clock, m_avatarPhotos},
+        .product{m_router, m_gate, m_profiles, m_leagues, m_ratings, m_clock, m_avatarPhotos},
         .news{m_router, m_gate, m_clock},
         .profileControls{m_router, m_profiles, m_accounts, m_clock},
         .tournaments{m_router, m_gate, m_tournaments, m_accounts, m_profiles, m_clock},

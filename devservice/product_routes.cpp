@@ -23,9 +23,10 @@ const QString kUuidPattern =
 } // namespace
 
 ProductRoutes::ProductRoutes(Router& router, ClientGate& gate, PlayerProfileStore& profiles,
-                             const LeagueBook& leagues, const DevClock& clock,
+                             const LeagueBook& leagues, const RatingWorld& ratings, const DevClock& clock,
                              QHash<QString, QByteArray>& avatarPhotos)
-    : m_gate(gate), m_profiles(profiles), m_leagues(leagues), m_clock(clock), m_avatarPhotos(avatarPhotos) {
+    : m_gate(gate), m_profiles(profiles), m_leagues(leagues), m_ratings(ratings), m_clock(clock),
+      m_avatarPhotos(avatarPhotos) {
     router.add("GET", QStringLiteral("/v1/public/avatars/{}"), handlerOf(this, &ProductRoutes::avatar));
     router.add("GET", QStringLiteral("/v1/player/profile"), handlerOf(this, &ProductRoutes::profile));
     router.add("PATCH", QStringLiteral("/v1/player/profile"), handlerOf(this, &ProductRoutes::updateProfile));
@@ -33,6 +34,18 @@ ProductRoutes::ProductRoutes(Router& router, ClientGate& gate, PlayerProfileStor
                handlerOf(this, &ProductRoutes::updateSettings));
     router.add("POST", QStringLiteral("/v1/player/profile/avatar"),
                handlerOf(this, &ProductRoutes::uploadAvatar));
+}
+
+// The player's rating, wins and tournaments as the filed results have them.
+QJsonObject ProductRoutes::statsOf(const QString& accountId) const {
+    const QList<const ResultRevision*> history = m_ratings.historyOf(accountId);
+    const auto wins = std::count_if(history.begin(), history.end(),
+                                    [](const ResultRevision* revision) { return revision->place == 1; });
+    const std::optional<ScopeRow> global =
+        m_ratings.rowOf(QStringLiteral("GLOBAL"), QStringLiteral("global"), accountId);
+    return {{"rating", global ? global->total : 0},
+            {"wins", static_cast<qint64>(wins)},
+            {"tournamentsPlayed", static_cast<qint64>(history.size())}};
 }
 
 QJsonObject ProductRoutes::profileRecord(const Account& account) const {
@@ -57,7 +70,7 @@ QJsonObject ProductRoutes::profileRecord(const Account& account) const {
                                              : QJsonValue()},
                          {"dateOfBirthLocked", profile.dateOfBirth.isValid() || m_leagues.locked(account.id)},
                          {"identifiers", QJsonArray{}}}},
-            {"stats", QJsonObject{{"rating", 1000}, {"wins", 0}, {"tournamentsPlayed", 0}}},
+            {"stats", statsOf(account.id)},
             {"settings", account.settings}};
 }
 

@@ -255,6 +255,18 @@ private Q_SLOTS:
         QCOMPARE(m_service->accounts().byId(m_accountId)->displayName, QStringLiteral("Борис Петров"));
     }
 
+    // The card's figures come from the filed results: every result a tournament, every first place a win.
+    void statsFollowTheResults() {
+        const QJsonObject stats = m_http->get(kProfile, m_token).json.value("stats").toObject();
+        const auto history = m_service->ratings().historyOf(m_accountId);
+        QVERIFY(!history.isEmpty());
+        QCOMPARE(stats.value("tournamentsPlayed").toInt(), history.size());
+        const auto wins = std::count_if(history.begin(), history.end(),
+                                        [](const auto* revision) { return revision->place == 1; });
+        QCOMPARE(stats.value("wins").toInt(), static_cast<int>(wins));
+        QVERIFY(stats.value("rating").toInt() > 0);
+    }
+
     // A photo the player did not upload through this service (seeded, or from another device) is still
     // theirs to keep; only switching to a stranger's photo is refused.
     void storedPhotoKeyMayBeSentBack() {
