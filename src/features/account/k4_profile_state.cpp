@@ -1,6 +1,7 @@
 #include "k4_profile_state.h"
 
 #include "async/detached.h"
+#include "features/profile/birth_date.h"
 #include "features/profile/product_repository.h"
 #include "features/ratings/rating_labels.h"
 #include "time/iso_date_time.h"
@@ -199,11 +200,7 @@ QString K4ProfileState::birthDateText() const {
         parseIsoDateTime(json::textForm(part("privateAccount").value(QLatin1String("dateOfBirth"))));
     if (!parsed)
         return QStringLiteral("Укажите дату рождения");
-    const QDate date = parsed->date();
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
+    return velmarisa::birthDateText(parsed->date());
 }
 
 } // namespace velmarisa

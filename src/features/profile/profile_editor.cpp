@@ -2,13 +2,13 @@
 
 #include "async/detached.h"
 #include "features/profile/avatar_photo.h"
+#include "features/profile/birth_date.h"
 #include "features/profile/product_repository.h"
 #include "network/api_failures.h"
 #include "network/request_id.h"
 #include "time/iso_date_time.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -30,20 +30,6 @@ QString textOf(const QVariantMap& record, const char* key) {
 bool shownUnlessFalse(const QVariantMap& record, const char* key) {
     const QVariant value = record.value(QLatin1String(key));
     return !(value.typeId() == QMetaType::Bool && !value.toBool());
-}
-
-QString dottedDate(QDate date) {
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
-}
-
-QString payloadDate(QDate date) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
 // What a refused save tells the player; `updated`: the profile itself was already saved.
@@ -131,7 +117,7 @@ void ProfileEditor::setBirthDate(QDate date) {
 }
 
 QString ProfileEditor::birthDateLabel() const {
-    return m_birthDate.isValid() ? dottedDate(m_birthDate) : QStringLiteral("Не указана");
+    return m_birthDate.isValid() ? birthDateText(m_birthDate) : QStringLiteral("Не указана");
 }
 
 bool ProfileEditor::birthDateLocked() const {
@@ -255,8 +241,9 @@ QJsonObject ProfileEditor::updateBody(const QString& avatarKey) const {
     body.insert(QStringLiteral("showLeague"), m_showLeague);
     body.insert(QStringLiteral("showLevel"), m_showLevel);
     body.insert(QStringLiteral("showBadges"), m_showBadges);
-    body.insert(QStringLiteral("dateOfBirth"),
-                m_birthDate.isValid() ? QJsonValue(payloadDate(m_birthDate)) : QJsonValue(QJsonValue::Null));
+    body.insert(QStringLiteral("dateOfBirth"), m_birthDate.isValid()
+                                                   ? QJsonValue(birthDatePayload(m_birthDate))
+                                                   : QJsonValue(QJsonValue::Null));
     body.insert(QStringLiteral("city"), city.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(city));
     return body;
 }
