@@ -2,6 +2,7 @@
 
 #include "features/tournaments/k4_favorites.h"
 #include "features/tournaments/tournament_card_list.h"
+#include "navigation/page_return.h"
 #include "news_rows.h"
 #include "session/session_context.h"
 
@@ -37,6 +38,8 @@ class K4HomeState : public QObject, public QQmlParserStatus {
     /// The signed-in session: tokens and the HTTP client of the section's requests.
     Q_PROPERTY(
         velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)
+    /// The root navigator: pages opened from the section through openAbove load it again once closed.
+    Q_PROPERTY(velmarisa::Navigator* navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
     /// True while the home section is the one shown; turning true again loads anew.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     /// The shell offers the return to a running game: its card replaces the hero and the identity reminder.
@@ -118,11 +121,23 @@ public:
     Q_INVOKABLE void load();
     // The hero's action: the featured tournament, or the tournaments section when there is none.
     Q_INVOKABLE void openFeatured();
+    // Opens a page above the shell; the section loads again once it is closed (a tournament may have been
+    // joined, the profile or the identity confirmed meanwhile).
+    Q_INVOKABLE void openAbove(const QString& route, const QVariantMap& arguments) {
+        m_pages.open(route, arguments);
+    }
     // Fetches the news item of the card at `row` and announces it (newsOpened), or says it could not.
     Q_INVOKABLE void openNews(int row);
 
+    [[nodiscard]] Navigator* navigator() const { return m_pages.navigator(); }
+    void setNavigator(Navigator* navigator) {
+        if (m_pages.setNavigator(navigator))
+            Q_EMIT navigatorChanged();
+    }
+
 Q_SIGNALS:
     void sessionChanged();
+    void navigatorChanged();
     void shownChanged();
     void gameRunningChanged();
     void changed();
@@ -166,6 +181,7 @@ private:
     bool m_newsUnavailable = false;
     QString m_notice;
     QTimer m_noticeTimer;
+    PageReturn m_pages{this, [this] { load(); }};
 };
 
 } // namespace velmarisa

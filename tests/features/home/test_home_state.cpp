@@ -2,6 +2,7 @@
 // does without news, leagues or the identity answer, when it fails as a whole, when it loads again, and how
 // a news item is opened.
 #include "features/home/k4_home_state.h"
+#include "navigation/navigator.h"
 #include "scripted_token_provider.h"
 #include "stub_service.h"
 #include "test_session.h"
@@ -247,6 +248,27 @@ private Q_SLOTS:
         QCOMPARE(f.service.requests(kNews).size(), 2);
         QCOMPARE(f.service.requests(kLeagues).size(), 2);
         QCOMPARE(f.service.requests(kIdentity).size(), 2);
+    }
+
+    // A page opened from the section (a tournament, the editing, the identity) may change what it shows: the
+    // section loads again once that page is closed, not while it is open.
+    void closingAPageOpenedFromItLoadsIt() {
+        Fixture f;
+        Navigator navigator;
+        navigator.addRoute(QStringLiteral("tournamentDetail"), QUrl(QStringLiteral("qrc:/page.qml")));
+        f.home.setNavigator(&navigator);
+        f.home.setShown(true);
+        f.start();
+        QTRY_COMPARE(f.home.state(), K4HomeState::State::Ready);
+
+        f.home.openAbove(QStringLiteral("tournamentDetail"), {});
+        QCOMPARE(navigator.depth(), 2);
+        QTest::qWait(50);
+        QCOMPARE(f.service.requests(kProfile).size(), 1);
+        navigator.back();
+        QTRY_COMPARE(f.home.state(), K4HomeState::State::Ready);
+        QCOMPARE(f.service.requests(kProfile).size(), 2);
+        QCOMPARE(f.service.requests(kCatalogue).size(), 2);
     }
 
     // A slow first answer that arrives after a newer load has ended changes nothing.

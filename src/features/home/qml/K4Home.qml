@@ -32,6 +32,7 @@ Item {
         id: home
         objectName: "homeModel"
         session: section.session
+        navigator: section.navigator
         shown: section.shown
         gameRunning: section.offersReturn
         onTournamentOpened: id => section.openTournament(id)
@@ -39,25 +40,8 @@ Item {
         onNewsOpened: news => section.navigator.open("newsDetail", { news: news })
     }
 
-    // Opens a page above the shell; the section loads again once the player is back on the first page (a
-    // tournament may have been joined, the profile or the identity confirmed meanwhile).
-    property bool awaitingReturn: false
-    function openAbove(route, properties) {
-        if (section.navigator.open(route, properties))
-            section.awaitingReturn = true
-    }
     function openTournament(id) {
-        section.openAbove("tournamentDetail", { session: section.session, tournamentId: id })
-    }
-
-    Connections {
-        target: section.navigator
-        function onDepthChanged() {
-            if (section.awaitingReturn && section.navigator.depth === 1) {
-                section.awaitingReturn = false
-                home.load()
-            }
-        }
+        home.openAbove("tournamentDetail", { session: section.session, tournamentId: id })
     }
 
     Shortcut {
@@ -176,7 +160,7 @@ Item {
                     K4LinkButton {
                         objectName: "openIdentity"
                         text: "Открыть подтверждение"
-                        onClicked: section.openAbove("tournamentIdentity", { session: section.session })
+                        onClicked: home.openAbove("tournamentIdentity", { session: section.session })
                     }
                 }
             }
@@ -246,7 +230,7 @@ Item {
             K4ProfileReadiness {
                 width: parent.width
                 profile: home.profile
-                onActivated: section.openAbove("profileEdit", {
+                onActivated: home.openAbove("profileEdit", {
                     session: section.session,
                     publicProfile: home.publicProfile,
                     privateAccount: home.privateAccount,
