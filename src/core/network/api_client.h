@@ -38,6 +38,7 @@ public:
     ApiClient(AppConfig config, std::shared_ptr<QaHttpClient> http);
 
     [[nodiscard]] const AppConfig& config() const { return m_config; }
+    [[nodiscard]] const std::shared_ptr<QaHttpClient>& http() const { return m_http; }
 
     // The path appended to the text of the base address.
     [[nodiscard]] QUrl appendedUrl(const QString& path, const QueryParameters& query = {}) const;

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -69,8 +70,13 @@ public:
     QaHttpClient();
     [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequest request);
 
+    // Called once the answer 401 to a request that carried a bearer token is in: the service no longer takes
+    // the session's token, perhaps because the session was ended elsewhere. One handler; a new one replaces it.
+    void setBearerRefusalHandler(std::function<void()> handler) { m_bearerRefused = std::move(handler); }
+
 private:
     std::shared_ptr<QNetworkAccessManager> m_network;
+    std::function<void()> m_bearerRefused;
 };
 
 } // namespace velmarisa

@@ -25,6 +25,7 @@ public:
         : m_client(std::move(config), std::move(http)), m_timeout(timeout) {}
 
     [[nodiscard]] const AppConfig& config() const { return m_client.config(); }
+    [[nodiscard]] const std::shared_ptr<QaHttpClient>& http() const { return m_client.http(); }
 
     // The record that every request creating a session carries.
     [[nodiscard]] static json::OrderedFields device(const QString& installId);

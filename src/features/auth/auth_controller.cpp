@@ -24,7 +24,25 @@ QJsonValue sessionIdField(const AuthTokens& tokens) {
 AuthController::AuthController(AuthApi api, SecureSessionStore store, GoogleDesktopSettings providerSettings,
                                const Clock& clock, QObject* parent)
     : QObject(parent), m_api(std::move(api)), m_store(std::move(store)),
-      m_providerClient(std::move(providerSettings)), m_clock(&clock) {}
+      m_providerClient(std::move(providerSettings)), m_clock(&clock) {
+    if (const auto& http = m_api.http())
+        http->setBearerRefusalHandler([self = QPointer(this)] {
+            if (self)
+                self->checkRefusedSession();
+        });
+}
+
+void AuthController::checkRefusedSession() {
+    if (m_status != AuthStatus::signedIn)
+        return;
+    detached([](QPointer<AuthController> self) -> QCoro::Task<> {
+        try {
+            co_await self->refresh();
+        } catch (...) {
+            // The refresh has set the status: expired when the session is gone, unchanged when only offline.
+        }
+    }(this));
+}
 
 bool AuthController::isValid(const AuthTokens& tokens) const {
     return tokens.accessExpiresAt > m_clock->now().addSecs(expiryMarginSeconds);

@@ -70,6 +70,9 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] QCoro::Task<AuthTokens> refreshBody();
+    // A signed-in session's token was refused: a refresh tells whether the session still exists, and ends it
+    // here when the service has ended it (signed out from another device, for one).
+    void checkRefusedSession();
     [[nodiscard]] static QCoro::Task<QString> exchangeGoogleCode(QPointer<AuthController> self,
                                                                  QString requestId, QString challengeId,
                                                                  QString installId, QString code,

@@ -136,6 +136,49 @@ private Q_SLOTS:
         QCOMPARE(f.controller->status(), AuthStatus::signedOut);
     }
 
+    // A session ended on another device shows up as a refused token on some ordinary request; the controller
+    // then asks the service once, and only a refused refresh ends the session here.
+    void refusedTokenChecksTheSession_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("refreshStatus");
+        QTest::addColumn<int>("refreshes");
+        QTest::addColumn<AuthStatus>("after");
+        QTest::newRow("401, session ended") << 401 << true << 401 << 1 << AuthStatus::expired;
+        QTest::newRow("401, session alive") << 401 << true << 200 << 1 << AuthStatus::signedIn;
+        QTest::newRow("403 is no sign of it") << 403 << true << 401 << 0 << AuthStatus::signedIn;
+        QTest::newRow("401 without a token") << 401 << false << 401 << 0 << AuthStatus::signedIn;
+    }
+    void refusedTokenChecksTheSession() {
+        QFETCH(int, status);
+        QFETCH(bool, withToken);
+        QFETCH(int, refreshStatus);
+        QFETCH(int, refreshes);
+        QFETCH(AuthStatus, after);
+        Fixture f;
+        f.storeSession(3600);
+        testing::awaitTask(f.controller->restore());
+        QCOMPARE(f.controller->status(), AuthStatus::signedIn);
+        f.service.on("/v1/auth/sessions", StubService::Reply::json(status, {{"code", "INVALID_SESSION"}}));
+        f.service.on("/v1/auth/refresh", refreshStatus == 200
+                                             ? StubService::Reply::json(200, tokensAnswer(f.clock, "new"))
+                                             : StubService::Reply::json(401, {{"code", "INVALID_SESSION"}}));
+
+        ApiClient client(configFor(f.service.baseUrl()), f.controller->api().http());
+        ApiRequest request;
+        request.method = "GET";
+        request.url = client.appendedUrl(QStringLiteral("/v1/auth/sessions"));
+        if (withToken)
+            request.accessToken = QStringLiteral("access-old");
+        const HttpResponse response = testing::awaitTask(client.send(request));
+        QCOMPARE(response.status(), status);
+
+        QTRY_COMPARE(f.service.requests("/v1/auth/refresh").size(), refreshes);
+        QTRY_COMPARE(f.controller->status(), after);
+        QTest::qWait(50);
+        QCOMPARE(f.service.requests("/v1/auth/refresh").size(), refreshes);
+    }
+
     void refreshWithoutConnection_data() {
         QTest::addColumn<bool>("signedInFirst");
         QTest::addColumn<AuthStatus>("status");
