@@ -529,6 +529,26 @@ private Q_SLOTS:
         QCOMPARE(endingOf(f->api->sessions(before.accessToken)).code, QStringLiteral("SESSION_EXPIRED"));
     }
 
+    // Two clients of one player, each with its own storage: the first ends the second's session, and the
+    // second is signed out at its next request although its access token has not run out.
+    void aSessionEndedElsewhereSignsThatClientOut() {
+        f->login();
+        auto otherStorage = std::make_shared<MemoryStorage>();
+        AuthController other(AuthApi(f->config(), testHttp()), SecureSessionStore(otherStorage), {}, f->clock);
+        awaitTask(other.restore());
+        awaitTask(other.login(demoEmail, demoPassword));
+        QCOMPARE(other.status(), AuthStatus::signedIn);
+        const QString otherSession = *other.tokens()->sessionId;
+
+        awaitTask(f->api->revokeSession(f->controller->tokens()->accessToken, otherSession));
+        QCOMPARE(endingOf(other.api().sessions(other.tokens()->accessToken)).code, QStringLiteral("SESSION_EXPIRED"));
+
+        QTRY_COMPARE(other.status(), AuthStatus::expired);
+        QVERIFY(otherStorage->entries().isEmpty());
+        QCOMPARE(f->controller->status(), AuthStatus::signedIn);
+        QVERIFY(!awaitTask(f->api->sessions(f->controller->tokens()->accessToken)).isEmpty());
+    }
+
     // The security screen's calls: the device list, ending one device, ending all others, a new password.
     void accountSecurity() {
         f->login();
