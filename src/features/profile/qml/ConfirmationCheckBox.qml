@@ -47,11 +47,13 @@ AbstractButton {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: ArenaTheme.space1
-            K4Paragraph {
+            K4Text {
                 width: parent.width
                 text: box.text
                 color: box.enabled ? ArenaTheme.text : ArenaTheme.mutedText
+                font.pixelSize: ArenaTheme.bodySize
                 font.weight: Font.DemiBold
+                wrapMode: Text.WordWrap
                 Accessible.ignored: true
             }
             K4Text {

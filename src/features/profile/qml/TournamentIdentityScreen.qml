@@ -112,12 +112,14 @@ K4DetailScaffold {
                         visible: identity.confirmed
                         spacing: ArenaTheme.space4
                         K4Icon { name: "verified"; size: ArenaTheme.smallIconSize; color: ArenaTheme.accent }
-                        K4Paragraph {
+                        K4Text {
                             objectName: "identityConfirmed"
                             Layout.fillWidth: true
                             text: "Показ данных подтверждён."
                             color: ArenaTheme.accent
+                            font.pixelSize: ArenaTheme.bodySize
                             font.weight: Font.DemiBold
+                            wrapMode: Text.WordWrap
                         }
                     }
                     ConfirmationCheckBox {
