@@ -25,9 +25,12 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("seasonCatalog"), page("Ratings/K4SeasonCatalogPage.qml"));
     navigator.addRoute(QStringLiteral("profileEdit"), page("Profile/EditProfilePage.qml"));
     navigator.addRoute(QStringLiteral("newsDetail"), page("Home/K4NewsDetailPage.qml"));
+    navigator.addRoute(QStringLiteral("legal"), page("Profile/K4LegalPage.qml"));
+    navigator.addRoute(QStringLiteral("legalDocument"), page("Profile/LegalDocumentPage.qml"));
+    navigator.addRoute(QStringLiteral("tournamentIdentity"), page("Profile/TournamentIdentityScreen.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "tournamentIdentity", "notifications", "family",
-                              "settings", "security", "legal", "support"})
+    for (const char* route :
+         {"guest", "practice", "notifications", "family", "settings", "security", "support"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

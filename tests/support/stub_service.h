@@ -45,10 +45,14 @@ public:
     };
     using Handler = std::function<Reply(const Request&)>;
 
-    StubService() {
+    // Port 0: one the system chooses. A given port lets a test bring the service back where it was.
+    explicit StubService(quint16 port = 0) {
         m_server.setMissingHandler(
             [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                Request recorded{methodName(request.method()), request.url().path(), {}, request.body(),
+                Request recorded{methodName(request.method()),
+                                 request.url().path(),
+                                 {},
+                                 request.body(),
                                  request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)};
                 for (const auto& header : request.headers())
                     recorded.headers.append({header.first, header.second});
@@ -64,7 +68,7 @@ public:
                 auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
                 QTimer::singleShot(delayMs, &m_server, [held, reply] { write(*held, reply); });
             });
-        m_port = m_server.listen(QHostAddress::LocalHost, 0);
+        m_port = m_server.listen(QHostAddress::LocalHost, port);
     }
 
     void on(const QString& path, Handler handler) { m_handlers.insert(path, std::move(handler)); }

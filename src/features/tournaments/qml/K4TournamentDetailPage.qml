@@ -46,8 +46,7 @@ K4DetailScaffold {
             session: page.session, resultRevisionId: resultRevisionId })
         onProfileEditingRequested: (publicProfile, privateAccount) => page.openAndReload("profileEdit", {
             session: page.session, publicProfile: publicProfile, privateAccount: privateAccount })
-        onIdentityConfirmationRequested: page.openAndReload("tournamentIdentity",
-                                                            { title: "Имя и город для турниров" })
+        onIdentityConfirmationRequested: page.openAndReload("tournamentIdentity", { session: page.session })
     }
 
     // Pages that may change what the detail shows: it loads again when the player is back.

@@ -1,0 +1,153 @@
+// The legal documents in the whole client, as the demo player confirms one from the profile: the link opens
+// the documents, a document is read on its own page and closed with its button, and only then can its box
+// be ticked and the confirmation saved.
+#include "demo_accounts.h"
+#include "dev_service.h"
+#include "test_config.h"
+#include "visual_tree.h"
+
+#include "features/account/k4_profile_state.h"
+#include "features/auth/auth_flow.h"
+#include "features/profile/legal_confirmations.h"
+#include "features/shell/active_game_gate.h"
+#include "features/shell/product_shell.h"
+#include "storage/memory_storage.h"
+#include "velmarisa_app_state.h"
+
+#include <QAccessible>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace velmarisa;
+
+namespace {
+
+constexpr int kWait = 15000;
+const QString kLegal = QStringLiteral("/v1/player/legal-confirmations");
+
+const char* kDocuments = R"({"enabled":true,"documents":[
+    {"code":"PRIVACY","title":"Политика конфиденциальности","version":"3","revisionId":"rev-p3",
+     "digest":"dig-p3","published":true,"accepted":true,"content":"Мы бережём данные."},
+    {"code":"TERMS","title":"Пользовательское соглашение","version":"5","revisionId":"rev-t5",
+     "digest":"dig-t5","published":true,"accepted":false,"content":"Играйте честно."}]})";
+
+QQuickItem* shownItem(QQuickItem* root, const QString& name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem* found = shownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void press(QQuickItem* control) {
+    QVERIFY(control);
+    control->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(control->window(), Qt::Key_Space);
+}
+
+} // namespace
+
+class TestLegalUi : public QObject {
+    Q_OBJECT
+
+    devservice::DevService m_service;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    VelmarisaAppState* m_state = nullptr;
+    QQuickWindow* m_window = nullptr;
+
+    template <typename T> T* find(const QString& name = {}) {
+        return findInTree<T>(m_window->contentItem(), name);
+    }
+    AuthFlow* flow() { return m_window->findChild<AuthFlow*>(QStringLiteral("authFlow")); }
+    QQuickItem* inCard(const QString& code, const QString& name) {
+        QQuickItem* card = find<QQuickItem>(QStringLiteral("legalCard_") + code);
+        return card ? shownItem(card, name) : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_service.listen(0) != 0);
+        m_service.respondNext("GET", kLegal,
+                              devservice::Reply::json(200, QJsonDocument::fromJson(kDocuments).object()), 10);
+        m_service.respondNext("POST", kLegal, devservice::Reply::json(200, {}));
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral(VELMARISA_QML_DIR));
+        m_state = new VelmarisaAppState(localConfig(m_service.port()), std::make_shared<MemoryStorage>(), {},
+                                        m_engine.get());
+        m_engine->setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue(m_state)}});
+        m_engine->loadData("import Velmarisa\nMain {}\n");
+        m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
+        QVERIFY(m_window);
+        m_window->resize(1366, 820);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+        QTRY_VERIFY_WITH_TIMEOUT(flow() && flow()->page() == AuthFlow::Page::Form, kWait);
+        flow()->setEmail(QString::fromLatin1(devservice::demo::kPlayerEmail));
+        flow()->setPassword(QString::fromLatin1(devservice::demo::kPassword));
+        flow()->submit();
+        QTRY_VERIFY_WITH_TIMEOUT(find<ActiveGameGate>(QStringLiteral("activeGameGate")) &&
+                                     find<ActiveGameGate>(QStringLiteral("activeGameGate"))->stage() ==
+                                         ActiveGameGate::Stage::Sections,
+                                 kWait);
+        find<ProductShell>()->setSection(ProductShell::profile);
+        QTRY_VERIFY_WITH_TIMEOUT(find<K4ProfileState>(QStringLiteral("profileModel")) &&
+                                     find<K4ProfileState>(QStringLiteral("profileModel"))->state() ==
+                                         K4ProfileState::State::Ready,
+                                 kWait);
+    }
+
+    void aDocumentIsReadThenConfirmed() {
+        press(find<QQuickItem>(QStringLiteral("legalLink")));
+        LegalConfirmations* legal = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((legal = find<LegalConfirmations>(QStringLiteral("legalConfirmations"))) &&
+                                     legal->state() == LegalConfirmations::State::Ready,
+                                 kWait);
+        QTRY_VERIFY(inCard("TERMS", "legalTick"));
+        QVERIFY(!inCard("TERMS", "legalTick")->isEnabled());
+        QVERIFY(!inCard("TERMS", "legalSave")->isEnabled());
+        QVERIFY(inCard("PRIVACY", "legalWithdraw"));
+        QVERIFY(!inCard("PRIVACY", "legalTick"));
+
+        press(inCard("TERMS", "legalRead"));
+        QQuickItem* title = nullptr;
+        QTRY_VERIFY((title = shownItem(m_window->contentItem(), QStringLiteral("legalDocumentTitle"))));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Пользовательское соглашение"));
+        QCOMPARE(
+            shownItem(m_window->contentItem(), QStringLiteral("legalDocumentRevision"))->property("text"),
+            QStringLiteral("Редакция 5"));
+        QCOMPARE(shownItem(m_window->contentItem(), QStringLiteral("legalDocumentText"))->property("text"),
+                 QStringLiteral("Играйте честно."));
+        press(shownItem(m_window->contentItem(), QStringLiteral("legalDocumentBack")));
+        QTRY_VERIFY(!find<QQuickItem>(QStringLiteral("legalDocumentPage")));
+
+        QTRY_VERIFY(inCard("TERMS", "legalTick") && inCard("TERMS", "legalTick")->isEnabled());
+        press(inCard("TERMS", "legalTick"));
+        QTRY_VERIFY(inCard("TERMS", "legalTick")->property("checked").toBool());
+        QVERIFY(inCard("TERMS", "legalSave")->isEnabled());
+        press(inCard("TERMS", "legalSave"));
+        QQuickItem* message = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (message = shownItem(m_window->contentItem(), QStringLiteral("legalMessage"))) &&
+                message->property("text").toString() == QStringLiteral("Подтверждение сохранено."),
+            kWait);
+
+        QList<QJsonObject> decisions;
+        for (const devservice::RecordedRequest& request : m_service.requests()) {
+            if (request.method == "POST" && request.path == kLegal)
+                decisions << QJsonDocument::fromJson(request.body).object();
+        }
+        QCOMPARE(decisions.size(), 1);
+        QCOMPARE(decisions[0].value("code").toString(), QStringLiteral("TERMS"));
+        QCOMPARE(decisions[0].value("revisionId").toString(), QStringLiteral("rev-t5"));
+        QCOMPARE(decisions[0].value("action").toString(), QStringLiteral("ACCEPT"));
+    }
+};
+
+QTEST_MAIN(TestLegalUi)
+#include "test_legal_ui.moc"
