@@ -25,9 +25,13 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("seasonCatalog"), page("Ratings/K4SeasonCatalogPage.qml"));
     navigator.addRoute(QStringLiteral("profileEdit"), page("Profile/EditProfilePage.qml"));
     navigator.addRoute(QStringLiteral("newsDetail"), page("Home/K4NewsDetailPage.qml"));
+    navigator.addRoute(QStringLiteral("awards"), page("Ratings/K4AwardsPage.qml"));
+    navigator.addRoute(QStringLiteral("notifications"), page("Shell/NotificationsScreen.qml"));
+    navigator.addRoute(QStringLiteral("notificationPreferences"),
+                       page("Notifications/NotificationPreferencesPage.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "tournamentIdentity", "notifications", "family",
-                              "settings", "security", "legal", "support"})
+    for (const char* route :
+         {"guest", "practice", "tournamentIdentity", "family", "settings", "security", "legal", "support"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 
