@@ -77,9 +77,12 @@ void showHomeBell(VelmarisaAppState& state, QQuickWindow& window) {
         auto* gate = findInWindow<ActiveGameGate>(window, QStringLiteral("activeGameGate"));
         return gate && gate->stage() == ActiveGameGate::Stage::Sections;
     });
-    if (auto* gate = findInWindow<ActiveGameGate>(window, QStringLiteral("activeGameGate"));
-        gate && gate->offersReturn())
+    auto* gate = findInWindow<ActiveGameGate>(window, QStringLiteral("activeGameGate"));
+    // The demo player may be in a running game; this scene shows the section without it.
+    if (gate && gate->offersReturn())
         gate->leaveGame();
+    if (auto* shell = findInWindow<ProductShell>(window))
+        shell->setSection(ProductShell::home);
     waitFor([&] {
         auto* home = findInWindow<K4HomeState>(window, QStringLiteral("homeModel"));
         auto* unread = findInWindow<NotificationUnreadCount>(window, QStringLiteral("homeUnreadCount"));

@@ -13,7 +13,8 @@ namespace velmarisa {
 // screens behind the destinations.
 class NotificationDestinations : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("Given by whoever opens the inbox")
 
 public:
     using QObject::QObject;
