@@ -129,6 +129,32 @@ private Q_SLOTS:
         QCOMPARE(accessibleName(s.item("notificationRow0")), "Прочитанное уведомление. Рейтинг обновлён");
     }
 
+    void awardsOpenOnTheirPageAndABillingNoticeIsAllThereIs() {
+        Screen s;
+        const QJsonArray items{
+            QJsonObject{
+                {"id", "a"}, {"category", "ACHIEVEMENTS"}, {"destinationType", "NONE"}, {"readAt", "x"}},
+            QJsonObject{{"id", "b"}, {"category", "BILLING"}, {"destinationType", "NONE"}, {"readAt", "x"}}};
+        s.service.on(kInbox, StubService::Reply::json(200, {{"items", items}}));
+        s.service.on("/v1/player/gamification",
+                     StubService::Reply::json(200, {{"achievements", QJsonArray()}}));
+        QVERIFY(s.show());
+        QVERIFY(s.navigator.open("notifications", {{"session", QVariant::fromValue(s.session.get())}}));
+        QTRY_VERIFY(s.item("notificationRow1") && s.settled());
+
+        click(s.window, s.item("notificationRow0"));
+        QTRY_VERIFY(s.item("awardsPage") && s.settled());
+        QCOMPARE(s.navigator.depth(), 3);
+        s.navigator.back();
+        QTRY_VERIFY(s.settled() && s.item("notificationRow1") && s.item("notificationRow1")->isEnabled());
+
+        click(s.window, s.item("notificationRow1"));
+        QQuickItem* notice = nullptr;
+        QTRY_VERIFY((notice = s.item("notificationNotice")));
+        QCOMPARE(notice->property("text").toString(), "Вся информация об этом событии — в уведомлении.");
+        QCOMPARE(s.navigator.depth(), 2);
+    }
+
     void aRefusedSwitchKeepsTheServicesValue() {
         Screen s;
         s.service.on(kInbox, StubService::Reply::json(200, {{"items", QJsonArray()}}));
