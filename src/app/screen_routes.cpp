@@ -28,9 +28,12 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("legal"), page("Profile/K4LegalPage.qml"));
     navigator.addRoute(QStringLiteral("legalDocument"), page("Profile/LegalDocumentPage.qml"));
     navigator.addRoute(QStringLiteral("tournamentIdentity"), page("Profile/TournamentIdentityScreen.qml"));
+    navigator.addRoute(QStringLiteral("awards"), page("Ratings/K4AwardsPage.qml"));
+    navigator.addRoute(QStringLiteral("notifications"), page("Shell/NotificationsScreen.qml"));
+    navigator.addRoute(QStringLiteral("notificationPreferences"),
+                       page("Notifications/NotificationPreferencesPage.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route :
-         {"guest", "practice", "notifications", "family", "settings", "security", "support"})
+    for (const char* route : {"guest", "practice", "family", "settings", "security", "support"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

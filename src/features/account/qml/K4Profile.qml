@@ -202,7 +202,7 @@ K4Page {
                           open: () => section.openScreen("leagueCatalog", {}) },
                         { objectName: "notificationsLink", icon: "notifications_none", title: "Уведомления",
                           detail: "События арены",
-                          open: () => section.openScreen("notifications", { title: "Уведомления" }) },
+                          open: () => section.openScreen("notifications", {}) },
                         { objectName: "familyLink", icon: "family_restroom", title: "Семья",
                           detail: "Детские профили", open: () => section.openScreen("family", { title: "Семья" }) }
                     ]

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Velmarisa.Core
 import Velmarisa.Design
 import Velmarisa.Home
+import Velmarisa.Notifications
 import Velmarisa.Practice
 import Velmarisa.Profile
 import Velmarisa.Tournaments
@@ -38,6 +39,14 @@ Item {
         onTournamentOpened: id => section.openTournament(id)
         onTournamentsRequested: section.tournamentsRequested()
         onNewsOpened: news => section.navigator.open("newsDetail", { news: news })
+    }
+
+    NotificationUnreadCount {
+        id: unread
+        objectName: "homeUnreadCount"
+        session: section.session
+        navigator: section.navigator
+        shown: section.shown
     }
 
     function openTournament(id) {
@@ -120,15 +129,37 @@ Item {
                     objectName: "homeNotifications"
                     implicitWidth: 42
                     implicitHeight: 42
-                    iconName: "notifications_none"
-                    accessibleName: "Уведомления"
+                    iconName: unread.count > 0 ? "notifications" : "notifications_none"
+                    accessibleName: unread.accessibleName
                     background: Rectangle {
                         radius: width / 2
                         color: ArenaTheme.panel
                         border.width: parent.activeFocus ? 2 : ArenaTheme.lineWidth
                         border.color: parent.activeFocus ? ArenaTheme.accent : ArenaTheme.line
                     }
-                    onClicked: section.navigator.open("notifications", { session: section.session })
+                    onClicked: unread.openInbox()
+
+                    // The number of unread notifications, on the bell's upper right.
+                    Rectangle {
+                        objectName: "homeUnreadBadge"
+                        visible: unread.count > 0
+                        x: parent.width - width * 0.75
+                        y: -height / 4
+                        width: Math.max(height, badgeText.implicitWidth + 2 * ArenaTheme.space3)
+                        height: badgeText.implicitHeight + 2 * ArenaTheme.space1
+                        radius: height / 2
+                        color: ArenaTheme.accent
+                        Accessible.ignored: true
+                        K4Text {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: unread.count > 99 ? "99+" : String(unread.count)
+                            color: ArenaTheme.textOnAccent
+                            font.pixelSize: ArenaTheme.captionSize
+                            font.weight: Font.ExtraBold
+                            Accessible.ignored: true
+                        }
+                    }
                 }
             }
 
