@@ -1,14 +1,13 @@
 #include "legal_documents.h"
 
+#include "stable_ids.h"
+
 #include <QCryptographicHash>
 #include <QUuid>
 
 namespace devservice {
 
 namespace {
-
-// Revision ids of the first wordings stay the same from start to start, so a demo can be resumed.
-const QUuid kRevisionNamespace(QStringLiteral("{5b0f3c2e-8d1a-4c6e-9f7b-2a4d6e8c0b1f}"));
 
 struct FirstWording {
     const char* code;
@@ -72,8 +71,8 @@ QList<LegalDocument> demoLegalDocuments(const QDateTime& publishedAt) {
         const QString code = QString::fromLatin1(wording.code);
         const QString content = QString::fromUtf8(wording.content);
         const QString version = QStringLiteral("1.0");
-        const QString revisionId =
-            QUuid::createUuidV5(kRevisionNamespace, code + u'/' + version).toString(QUuid::WithoutBraces);
+        // The first wordings keep their ids from start to start, so a demo can be resumed.
+        const QString revisionId = stableUuid(QStringLiteral("legal/") + code + u'/' + version);
         documents.append({code,
                           QString::fromUtf8(wording.title),
                           {{revisionId, version, content, sha256Hex(content), publishedAt}}});

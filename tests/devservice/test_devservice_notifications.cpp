@@ -371,6 +371,13 @@ private Q_SLOTS:
                 ++unread;
         }
         QCOMPARE(categories, QSet<QString>({"SECURITY", "GAME", "RATING", "ACHIEVEMENT", "TOURNAMENT"}));
+        // The client opens only destinations named by a UUID.
+        for (const QJsonValue& item : items) {
+            const QJsonObject notification = item.toObject();
+            if (notification.value("destinationType").toString().startsWith(QLatin1String("TOURNAMENT")))
+                QVERIFY2(!QUuid::fromString(notification.value("destinationId").toString()).isNull(),
+                         qPrintable(notification.value("destinationId").toString()));
+        }
         QVERIFY(unread > 0 && unread < items.size());
         const QJsonArray history =
             QJsonDocument::fromJson(m_http->get("/v1/player/history", token).body).array();
