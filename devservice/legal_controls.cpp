@@ -1,5 +1,7 @@
 #include "legal_controls.h"
 
+#include "account_filter.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -65,21 +67,10 @@ Reply LegalControls::setIdentityEnabled(const Call& call) {
     return Reply::json(200, {{"enabled", *enabled}});
 }
 
-std::optional<QString> LegalControls::accountFilter(const Call& call, Reply& refusal) {
-    if (!call.hasQuery(QStringLiteral("email")))
-        return QString();
-    const Account* account = m_accounts.byEmail(call.query(QStringLiteral("email")));
-    if (!account) {
-        refusal = Reply::error(404, QStringLiteral("ACCOUNT_NOT_FOUND"));
-        return std::nullopt;
-    }
-    return account->id;
-}
-
 // [?email=]: the decisions on documents, oldest first.
 Reply LegalControls::decisions(const Call& call) {
     Reply refusal;
-    const auto accountId = accountFilter(call, refusal);
+    const auto accountId = accountFilter(call, m_accounts, refusal);
     if (!accountId)
         return refusal;
     QJsonArray list;
@@ -93,7 +84,7 @@ Reply LegalControls::decisions(const Call& call) {
 // [?email=]: the decisions on showing name and city, oldest first; the e-mail names whose data they are.
 Reply LegalControls::identityDecisions(const Call& call) {
     Reply refusal;
-    const auto accountId = accountFilter(call, refusal);
+    const auto accountId = accountFilter(call, m_accounts, refusal);
     if (!accountId)
         return refusal;
     QJsonArray list;

@@ -21,8 +21,6 @@ private:
     Reply setIdentityEnabled(const Call& call);
     Reply decisions(const Call& call);
     Reply identityDecisions(const Call& call);
-    // The account id that ?email= names: empty for every account, none (with `refusal`) for an unknown one.
-    std::optional<QString> accountFilter(const Call& call, Reply& refusal);
 
     LegalBook& m_legal;
     IdentityBook& m_identities;

@@ -1,5 +1,7 @@
 #include "support_controls.h"
 
+#include "account_filter.h"
+
 #include <QJsonArray>
 
 namespace devservice {
@@ -8,16 +10,13 @@ namespace {
 // The entries of the account that ?email= names, or of everyone without it; oldest first.
 template <class Entry>
 Reply listOf(const Call& call, AccountStore& accounts, const QList<Entry>& entries, const char* key) {
-    QString accountId;
-    if (call.hasQuery(QStringLiteral("email"))) {
-        const Account* account = accounts.byEmail(call.query(QStringLiteral("email")));
-        if (!account)
-            return Reply::error(404, QStringLiteral("ACCOUNT_NOT_FOUND"));
-        accountId = account->id;
-    }
+    Reply refusal;
+    const std::optional<QString> accountId = accountFilter(call, accounts, refusal);
+    if (!accountId)
+        return refusal;
     QJsonArray list;
     for (const Entry& entry : entries) {
-        if (accountId.isEmpty() || entry.accountId == accountId)
+        if (accountId->isEmpty() || entry.accountId == *accountId)
             list.append(entry.toJson());
     }
     return Reply::json(200, {{QLatin1String(key), list}});
