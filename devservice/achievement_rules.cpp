@@ -107,6 +107,14 @@ QStringList reachedAwards(const PlayStats& stats, int ratingTotal) {
     return codes;
 }
 
+AwardText awardText(const QString& code) {
+    for (const AwardRule& rule : rules()) {
+        if (code == QLatin1String(rule.code))
+            return {QString::fromUtf8(rule.title), QString::fromUtf8(rule.description)};
+    }
+    return {};
+}
+
 QJsonArray awardRecords(const PlayStats& stats, int ratingTotal, const QHash<QString, QDateTime>& earned,
                         AwardFilter filter) {
     QJsonArray records;

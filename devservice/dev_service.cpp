@@ -5,9 +5,15 @@
 #include "achievement_routes.h"
 #include "active_game_routes.h"
 #include "demo_seed.h"
+#include "family_controls.h"
 #include "game_runtime_routes.h"
 #include "league_routes.h"
+#include "legal_controls.h"
+#include "legal_routes.h"
 #include "news_routes.h"
+#include "notification_controls.h"
+#include "notification_routes.h"
+#include "notification_seed.h"
 #include "product_routes.h"
 #include "profile_controls.h"
 #include "provider_routes.h"
@@ -16,6 +22,8 @@
 #include "rating_seed.h"
 #include "realtime_controls.h"
 #include "service_controls.h"
+#include "support_controls.h"
+#include "support_routes.h"
 #include "tournament_controls.h"
 #include "tournament_routes.h"
 
@@ -50,6 +58,13 @@ struct RouteFamilies {
     LeagueRoutes leagues;
     AchievementRoutes achievements;
     RatingControls ratingControls;
+    LegalRoutes legal;
+    LegalControls legalControls;
+    FamilyControls familyControls;
+    SupportRoutes support;
+    SupportControls supportControls;
+    NotificationRoutes notifications;
+    NotificationControls notificationControls;
 };
 
 namespace {
@@ -64,6 +79,7 @@ void writeReply(QHttpServerResponder& responder, const Reply& reply) {
 
 DevService::DevService(QObject* parent)
     : QObject(parent), m_ratings(m_clock.now().date()), m_results(m_ratings, m_tournaments, m_profiles),
+      m_legal(m_clock.now()), m_feed(m_notifications, m_tournaments, m_ratings, m_clock),
       m_realtimeAccess(m_accounts, m_sessions, m_tournaments, m_clock),
       m_realtime(
           m_server, [this] { return m_clock.now(); },
@@ -89,12 +105,28 @@ DevService::DevService(QObject* parent)
         .leagues{m_router, m_gate, m_ratings, m_leagues, m_profiles, m_clock},
         .achievements{m_router, m_gate, m_ratings},
         .ratingControls{m_router, m_leagues, m_accounts, m_clock},
+        .legal{m_router,
+               m_gate,
+               {m_legal, m_identities, m_familyLinks, m_accounts, m_profiles, m_ratings},
+               m_clock},
+        .legalControls{m_router, m_legal, m_identities, m_accounts, m_clock},
+        .familyControls{m_router, m_familyLinks, m_accounts},
+        .support{m_router, m_gate, m_support, m_clock},
+        .supportControls{m_router, m_support, m_accounts},
+        .notifications{m_router, m_gate, m_notifications, m_feed, m_clock},
+        .notificationControls{m_router, m_notifications, m_feed, m_accounts, m_clock},
     });
     seedDemoWorld(demoWorld(), m_clock.now(),
                   {m_accounts, m_sessions, m_profiles, m_providers, m_tournaments});
     seedRatings(demoWorld(), m_clock.now(), {m_ratings, m_leagues, m_accounts, m_profiles});
+    seedNotifications(demoWorld(), m_clock.now(),
+                      {m_notifications, m_accounts, m_sessions, m_ratings, m_tournaments});
     // The engine only reports how a game ended; filing results and moving ratings happens here.
     m_games.setFinishHandler([this](const FinishedGame& game) { m_results.record(game); });
+    m_results.setFiledHandler([this](const ResultRevision& revision, const QStringList& newAwards) {
+        m_feed.resultFiled(revision, newAwards);
+    });
+    m_sessions.setOpenedHandler([this](const Session& session) { m_feed.signedIn(session); });
 
     m_games.setNameSource([this](const QString& accountId) {
         const Account* account = m_accounts.byId(accountId);

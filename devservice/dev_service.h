@@ -7,9 +7,13 @@
 #include "compatibility_routes.h"
 #include "dev_clock.h"
 #include "dev_router.h"
+#include "family_links.h"
 #include "game_engine.h"
 #include "league_book.h"
+#include "legal_book.h"
 #include "mailbox.h"
+#include "notification_feed.h"
+#include "notification_store.h"
 #include "player_profiles.h"
 #include "provider_store.h"
 #include "rating_world.h"
@@ -19,6 +23,8 @@
 #include "request_log.h"
 #include "result_recorder.h"
 #include "session_store.h"
+#include "support_desk.h"
+#include "tournament_identity.h"
 #include "tournament_wire.h"
 #include "tournament_world.h"
 
@@ -124,6 +130,17 @@ public:
     // An administrator fixes the player's age league. False for an unknown account.
     bool setAgeLeagueLocked(const QString& accountId, bool locked);
 
+    // Legal documents and the players' decisions on them, the confirmations of name and city, and which
+    // accounts a guardian looks after.
+    [[nodiscard]] LegalBook& legal() { return m_legal; }
+    [[nodiscard]] IdentityBook& identities() { return m_identities; }
+    [[nodiscard]] FamilyLinks& familyLinks() { return m_familyLinks; }
+    // Messages to support and requests to delete accounts.
+    [[nodiscard]] const SupportDesk& support() const { return m_support; }
+    // The players' inboxes and preferences, and what fills them.
+    [[nodiscard]] NotificationStore& notifications() { return m_notifications; }
+    [[nodiscard]] NotificationFeed& notificationFeed() { return m_feed; }
+
 private:
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
     void countConnection() { ++m_acceptedConnections; }
@@ -150,6 +167,12 @@ private:
     LeagueBook m_leagues;
     ResultRecorder m_results;
     QHash<QString, QByteArray> m_avatarPhotos;
+    LegalBook m_legal;
+    IdentityBook m_identities;
+    FamilyLinks m_familyLinks;
+    SupportDesk m_support;
+    NotificationStore m_notifications;
+    NotificationFeed m_feed;
 
     RealtimeAccess m_realtimeAccess;
     RealtimeServer m_realtime;

@@ -22,7 +22,8 @@ struct PlayerProfile {
     // A guardian allowed an own photo for this under-age player; ready-made avatars need no permission.
     bool guardianPhotoAllowed = false;
     bool subscription = false;
-    // The player agreed that name and city may be shown in tournaments that require it.
+    // The player agreed that name and city may be shown in tournaments that require it; an edit of either
+    // undoes the agreement.
     bool tournamentIdentityConfirmed = false;
 
     // Name, surname, city and date of birth are what a tournament needs.

@@ -115,6 +115,10 @@ std::variant<PlayerProfile, Reply> editedProfile(RequestBody& body, const Profil
     }
     if (!body.ok())
         return body.failure();
+    // A confirmation to show name and city covers the name and city it was given for.
+    if (next.firstName != context.current.firstName || next.lastName != context.current.lastName ||
+        next.city != context.current.city)
+        next.tournamentIdentityConfirmed = false;
     return next;
 }
 

@@ -3,6 +3,7 @@
 #include "demo_accounts.h"
 #include "league_catalogue.h"
 #include "result_recorder.h"
+#include "stable_ids.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -333,7 +334,7 @@ void seedHistory(RatingWorld& ratings, const Account& account, const PlayerProfi
         revision.seasonId = ratings.calendar().quarterOf(revision.finishedAt);
         revision.tournamentTitle = kTitles[random.bounded(quint32(kTitles.size()))];
         revision.tournamentId =
-            QStringLiteral("trn-h%1").arg(seedOf(account.email + QString::number(k)) % 90000 + 10000);
+            stableUuid(QStringLiteral("past-tournament/") + account.email + u'/' + QString::number(k));
         revision.gameModeKey = QString::fromLatin1(
             kModes[pickWeighted<Mode>(random, kModes, [](const Mode& mode) { return mode.weight; })].key);
         // Players change age group over time; the older results were played a group younger.

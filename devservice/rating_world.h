@@ -2,6 +2,7 @@
 
 #include "exact_score.h"
 #include "season_calendar.h"
+#include "stable_ids.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -116,7 +117,7 @@ public:
     // and the awards it completes. Returns the filed revision.
     const ResultRevision& record(ResultRevision revision);
     [[nodiscard]] QString newRevisionId() {
-        return QStringLiteral("rr-%1").arg(++m_lastRevision, 6, 10, QLatin1Char('0'));
+        return stableUuid(QStringLiteral("result/%1").arg(++m_lastRevision));
     }
 
     // The player's results, newest first.

@@ -82,7 +82,14 @@ void ResultRecorder::record(const FinishedGame& game) {
             }
             revision.review.append(answer);
         }
-        m_ratings.record(std::move(revision));
+        const bool human = !seat.accountId.isEmpty();
+        const QStringList awardsBefore = human ? m_ratings.earned(seat.accountId).keys() : QStringList();
+        const ResultRevision& filed = m_ratings.record(std::move(revision));
+        if (human && m_onFiled) {
+            QStringList newAwards = m_ratings.earned(seat.accountId).keys();
+            newAwards.removeIf([&](const QString& code) { return awardsBefore.contains(code); });
+            m_onFiled(filed, newAwards);
+        }
     }
 }
 

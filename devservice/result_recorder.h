@@ -5,6 +5,8 @@
 #include "rating_world.h"
 #include "tournament_world.h"
 
+#include <functional>
+
 namespace devservice {
 
 // Rating points for a place: the winner gains most, the last of a full table loses some.
@@ -21,11 +23,15 @@ public:
         : m_ratings(ratings), m_tournaments(tournaments), m_profiles(profiles) {}
 
     void record(const FinishedGame& game);
+    // Told of every signed-in player's filed result, with the awards it completed.
+    using FiledHandler = std::function<void(const ResultRevision& revision, const QStringList& newAwards)>;
+    void setFiledHandler(FiledHandler handler) { m_onFiled = std::move(handler); }
 
 private:
     RatingWorld& m_ratings;
     TournamentWorld& m_tournaments;
     const PlayerProfileStore& m_profiles;
+    FiledHandler m_onFiled;
 };
 
 } // namespace devservice

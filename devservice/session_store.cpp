@@ -45,7 +45,10 @@ TokenPair SessionStore::open(const QString& accountId, const Device& device, con
     session.expiresAt = now.addSecs(sessionLifetimeSeconds.value_or(kDefaultSessionLifetimeSeconds));
     session.providerLoginAt = providerLoginAt;
     Session& stored = m_sessions.emplace(session.id, session).first->second;
-    return issue(stored, now);
+    TokenPair pair = issue(stored, now);
+    if (m_onOpened)
+        m_onOpened(stored);
+    return pair;
 }
 
 void SessionStore::seedForeign(const QString& accountId, const Device& device, const QString& label,

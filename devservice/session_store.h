@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -59,6 +60,8 @@ public:
     TokenPair open(const QString& accountId, const Device& device, const QDateTime& now,
                    std::optional<qint64> sessionLifetimeSeconds = std::nullopt,
                    std::optional<QDateTime> providerLoginAt = std::nullopt);
+    // Told of every session that open() starts: a sign-in on some device.
+    void setOpenedHandler(std::function<void(const Session&)> handler) { m_onOpened = std::move(handler); }
     // A session whose tokens nobody holds, for showing other devices of a demo account.
     void seedForeign(const QString& accountId, const Device& device, const QString& label,
                      const QDateTime& createdAt, const QDateTime& lastUsedAt);
@@ -108,6 +111,7 @@ private:
     std::map<QString, Session> m_sessions; // node-based: references stay valid while sessions are added
     QHash<QString, AccessGrant> m_accessTokens;
     qint64 m_accessLifetimeSeconds = kDefaultAccessLifetimeSeconds;
+    std::function<void(const Session&)> m_onOpened;
 };
 
 } // namespace devservice

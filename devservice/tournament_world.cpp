@@ -2,6 +2,7 @@
 
 #include "demo_tournaments.h"
 #include "secrets.h"
+#include "stable_ids.h"
 
 #include <QTimeZone>
 #include <QVersionNumber>
@@ -25,8 +26,12 @@ const QStringList& TournamentWorld::statuses() {
     return all;
 }
 
+QString tournamentIdFor(int number) {
+    return stableUuid(QStringLiteral("tournament/%1").arg(number));
+}
+
 QString TournamentWorld::nextId() {
-    return QStringLiteral("trn-%1").arg(m_nextNumber++);
+    return tournamentIdFor(m_nextNumber++);
 }
 
 Tournament& TournamentWorld::add(Tournament tournament) {

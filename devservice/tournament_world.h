@@ -62,6 +62,9 @@ struct Tournament {
     [[nodiscard]] QDateTime endsAt() const { return startAt.addSecs(qint64(durationMinutes) * 60); }
 };
 
+// The id of the tournament the world makes as number `number` (the demo catalogue starts at 1001).
+[[nodiscard]] QString tournamentIdFor(int number);
+
 // The tournaments of the service. Times are absolute, seeded relative to the service's clock, and the
 // schedule adds a new tournament every few minutes, so the world stays fresh however long a demo runs.
 class TournamentWorld {

@@ -138,7 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bearer");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
-        const QString enroll = kCatalogue + "/trn-1001/enroll";
+        const QString firstSeeded = kCatalogue + "/" + tournamentIdFor(1001);
+        const QString enroll = firstSeeded + "/enroll";
         const QByteArray json = "application/json";
         QTest::newRow("enrolment without request id") << enroll << true << QByteArray() << QByteArray("{}")
                                                       << json << true << 400 << "REQUEST_ID_REQUIRED";
@@ -152,23 +153,22 @@ private Q_SLOTS:
             << enroll << true << microseconds() << QByteArray("{}") << QByteArray("text/plain") << true << 415
             << "UNSUPPORTED_MEDIA_TYPE";
         QTest::newRow("leave with a request id")
-            << kCatalogue + "/trn-1001/leave" << true << microseconds() << QByteArray("{}") << json << true
-            << 400 << "UNEXPECTED_REQUEST_ID";
+            << firstSeeded + "/leave" << true << microseconds() << QByteArray("{}") << json << true << 400
+            << "UNEXPECTED_REQUEST_ID";
         QTest::newRow("unknown status") << kCatalogue + "?status=OPEN" << false << QByteArray()
                                         << QByteArray() << QByteArray() << true << 400 << "INVALID_STATUS";
         QTest::newRow("foreign cursor") << kCatalogue + "?cursor=page-2" << false << QByteArray()
                                         << QByteArray() << QByteArray() << true << 400 << "INVALID_CURSOR";
         QTest::newRow("unknown query") << kCatalogue + "?page=2" << false << QByteArray() << QByteArray()
                                        << QByteArray() << true << 400 << "UNKNOWN_QUERY_PARAMETER";
-        QTest::newRow("detail without a token")
-            << kCatalogue + "/trn-1001" << false << QByteArray() << QByteArray() << QByteArray() << false
-            << 401 << "AUTHORIZATION_REQUIRED";
+        QTest::newRow("detail without a token") << firstSeeded << false << QByteArray() << QByteArray()
+                                                << QByteArray() << false << 401 << "AUTHORIZATION_REQUIRED";
         QTest::newRow("materials without tournament")
             << QStringLiteral("/v1/player/materials") << false << QByteArray() << QByteArray() << QByteArray()
             << true << 400 << "TOURNAMENT_ID_REQUIRED";
         QTest::newRow("lobby of someone else's tournament")
-            << kCatalogue + "/trn-1001/lobby" << false << QByteArray() << QByteArray() << QByteArray() << true
-            << 403 << "NOT_REGISTERED";
+            << firstSeeded + "/lobby" << false << QByteArray() << QByteArray() << QByteArray() << true << 403
+            << "NOT_REGISTERED";
         QTest::newRow("unknown tournament")
             << kCatalogue + "/trn-0/spectator-access" << false << QByteArray() << QByteArray() << QByteArray()
             << true << 404 << "TOURNAMENT_NOT_FOUND";

@@ -46,6 +46,13 @@ public:
         return wait(m_network.post(request, body));
     }
 
+    HttpAnswer patch(const QString& path, const QJsonObject& body, const QString& bearer = {}) {
+        QNetworkRequest request = make(path, bearer);
+        request.setRawHeader("content-type", "application/json");
+        return wait(m_network.sendCustomRequest(request, "PATCH",
+                                                QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    }
+
     HttpAnswer get(const QString& path, const QString& bearer = {}) {
         return wait(m_network.get(make(path, bearer)));
     }
