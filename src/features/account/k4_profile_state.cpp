@@ -139,6 +139,7 @@ void K4ProfileState::openSettings() {
     QVariantMap arguments = sessionArgument(session());
     arguments.insert(QStringLiteral("settings"), part("settings").toVariantMap());
     arguments.insert(QStringLiteral("title"), QStringLiteral("Настройки"));
+    arguments.insert(QStringLiteral("preferences"), QVariant::fromValue(m_preferences.data()));
     m_editing.open(QStringLiteral("settings"), arguments);
 }
 
