@@ -30,6 +30,13 @@ void K4ProfileState::setNavigator(Navigator* navigator) {
         Q_EMIT configured();
 }
 
+void K4ProfileState::setPreferences(ArenaPreferences* preferences) {
+    if (m_preferences == preferences)
+        return;
+    m_preferences = preferences;
+    Q_EMIT configured();
+}
+
 void K4ProfileState::editingClosed() {
     // A hidden section loads everything anyway once it is shown again.
     if (m_shown)

@@ -22,7 +22,8 @@ class K4ProfileState : public RatingScreen {
     /// Opens the personal screens; the section reloads when the editing or settings screen is closed.
     Q_PROPERTY(velmarisa::Navigator* navigator READ navigator WRITE setNavigator NOTIFY configured)
     /// The application's display preferences, handed to the settings screen; none: nothing follows a save.
-    Q_PROPERTY(velmarisa::ArenaPreferences* preferences MEMBER m_preferences NOTIFY configured)
+    Q_PROPERTY(
+        velmarisa::ArenaPreferences* preferences READ preferences WRITE setPreferences NOTIFY configured)
     /// The section is the shell's visible one; becoming visible again reloads.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY configured)
     /// Loading (before the first answer), Failed or Ready.
@@ -62,6 +63,8 @@ public:
 
     [[nodiscard]] Navigator* navigator() const { return m_editing.navigator(); }
     void setNavigator(Navigator* navigator);
+    [[nodiscard]] ArenaPreferences* preferences() const { return m_preferences; }
+    void setPreferences(ArenaPreferences* preferences);
     [[nodiscard]] bool shown() const { return m_shown; }
     void setShown(bool shown);
     [[nodiscard]] State state() const { return m_state; }

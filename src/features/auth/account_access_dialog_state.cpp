@@ -137,11 +137,10 @@ void AccountAccessDialogState::submit() {
         detached(runStart());
 }
 
-QCoro::Task<> AccountAccessDialogState::runStart() {
-    QPointer self(this);
-    const std::shared_ptr<AuthApi> auth = m_auth;
-    SessionContext* session = m_session;
+// Built outside the coroutines: GCC 12 miscompiles string literals in braced lists inside a coroutine.
+json::OrderedFields AccountAccessDialogState::startBody() const {
     json::OrderedFields body;
+    // A new id for every press: each is a request of its own.
     body.append({QStringLiteral("requestId"), newRequestId()});
     body.append(
         {QStringLiteral("action"), m_emailMode ? QStringLiteral("EMAIL") : QStringLiteral("PASSWORD")});
@@ -149,6 +148,23 @@ QCoro::Task<> AccountAccessDialogState::runStart() {
         body.append({QStringLiteral("email"), m_email.trimmed()});
     if (m_asksCurrentPassword)
         body.append({QStringLiteral("currentPassword"), m_currentPassword});
+    return body;
+}
+
+json::OrderedFields AccountAccessDialogState::confirmBody() const {
+    json::OrderedFields body;
+    body.append({QStringLiteral("actionToken"), m_actionToken});
+    body.append({QStringLiteral("code"), m_code.trimmed()});
+    if (!m_emailMode)
+        body.append({QStringLiteral("newPassword"), m_newPassword});
+    return body;
+}
+
+QCoro::Task<> AccountAccessDialogState::runStart() {
+    QPointer self(this);
+    const std::shared_ptr<AuthApi> auth = m_auth;
+    SessionContext* session = m_session;
+    const json::OrderedFields body = startBody();
     std::exception_ptr failure;
     QJsonObject answer;
     try {
@@ -181,11 +197,7 @@ QCoro::Task<> AccountAccessDialogState::runConfirm() {
     QPointer self(this);
     const std::shared_ptr<AuthApi> auth = m_auth;
     SessionContext* session = m_session;
-    json::OrderedFields body;
-    body.append({QStringLiteral("actionToken"), m_actionToken});
-    body.append({QStringLiteral("code"), m_code.trimmed()});
-    if (!m_emailMode)
-        body.append({QStringLiteral("newPassword"), m_newPassword});
+    const json::OrderedFields body = confirmBody();
     std::exception_ptr failure;
     try {
         if (!auth || !session)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/session_context.h"
+#include "json/ordered_json.h"
 
 #include <QObject>
 #include <QPointer>
@@ -87,6 +88,8 @@ Q_SIGNALS:
 
 private:
     void setInput(QString& input, const QString& text);
+    [[nodiscard]] json::OrderedFields startBody() const;
+    [[nodiscard]] json::OrderedFields confirmBody() const;
     [[nodiscard]] QCoro::Task<> runStart();
     [[nodiscard]] QCoro::Task<> runConfirm();
 

@@ -98,7 +98,7 @@ QCoro::Task<> K4SecurityScreenState::runLoad(int generation) {
         m_sessions.update(sessionRowsOf(sessions));
         m_emails.update(emailRowsOf(access));
         m_identifiers.update(identifierRowsOf(profile));
-        m_providersText = providersText(providersOf(access));
+        m_providersText = velmarisa::providersText(providersOf(access));
         m_hasPassword = access.value(QLatin1String("hasPassword")) == QJsonValue(true);
         m_state = State::Ready;
         Q_EMIT changed();
