@@ -59,7 +59,10 @@ class TestSecurityUi : public QObject {
     VelmarisaAppState* m_state = nullptr;
     QQuickWindow* m_window = nullptr;
 
+    // Models of dialogs hang off their popup, outside the visual tree.
     template <typename T> T* find(const QString& name = {}) {
+        if (T* found = m_window->findChild<T*>(name))
+            return found;
         return findInTree<T>(m_window->contentItem(), name);
     }
     // Popups live in the window's overlay, which is part of the content item's tree.
@@ -74,6 +77,8 @@ class TestSecurityUi : public QObject {
     void openFromProfile(const QString& link) {
         m_state->navigator()->backToFirst();
         QTRY_COMPARE(m_state->navigator()->depth(), 1);
+        // The page closed before has gone from the screen, its model with it.
+        QTRY_VERIFY(!item(QStringLiteral("securityScreen")) && !item(QStringLiteral("settingsScreen")));
         QQuickItem* entry = nullptr;
         QTRY_VERIFY((entry = item(link)) != nullptr);
         entry->forceActiveFocus(Qt::TabFocusReason);
@@ -81,12 +86,18 @@ class TestSecurityUi : public QObject {
         QCOMPARE(m_state->navigator()->depth(), 2);
     }
 
+    // The model of the page on screen: a page closed before may still wait for its deletion.
+    template <typename T> T* shownModel(const QString& page) {
+        QQuickItem* shown = item(page);
+        return shown ? qobject_cast<T*>(shown->property("model").value<QObject*>()) : nullptr;
+    }
+
     K4SecurityScreenState* openSecurity() {
         openFromProfile(QStringLiteral("securityLink"));
         K4SecurityScreenState* security = nullptr;
         [&] {
             QTRY_VERIFY_WITH_TIMEOUT(
-                (security = find<K4SecurityScreenState>(QStringLiteral("securityModel"))) &&
+                (security = shownModel<K4SecurityScreenState>(QStringLiteral("securityScreen"))) &&
                     security->state() == K4SecurityScreenState::State::Ready,
                 kWait);
         }();
@@ -103,7 +114,9 @@ class TestSecurityUi : public QObject {
         QQuickItem* input = item(field);
         QVERIFY2(input, qPrintable(field));
         input->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClicks(m_window, text);
+        // Latin-1 text only: QTest types into a window one character key at a time.
+        for (const char key : text.toLatin1())
+            QTest::keyClick(m_window, key);
         QCOMPARE(input->property("text").toString(), text);
     }
 
@@ -169,14 +182,14 @@ private Q_SLOTS:
     void savedDisplaySettingsAreFollowedAtOnce() {
         openFromProfile(QStringLiteral("settingsLink"));
         K4SettingsScreenState* settings = nullptr;
-        QTRY_VERIFY((settings = find<K4SettingsScreenState>(QStringLiteral("settingsModel"))) != nullptr);
+        QTRY_VERIFY((settings = shownModel<K4SettingsScreenState>(QStringLiteral("settingsScreen"))) !=
+                    nullptr);
         QQuickItem* contrast = nullptr;
         QTRY_VERIFY((contrast = item(QStringLiteral("highContrastSwitch"))) != nullptr);
         QCOMPARE(accessibleName(contrast), QStringLiteral("Повышенный контраст"));
         QVERIFY(!contrast->property("checked").toBool());
-        QTest::mouseClick(
-            m_window, Qt::LeftButton, {},
-            contrast->mapToScene(QPointF(contrast->width() / 2, contrast->height() / 2)).toPoint());
+        contrast->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Space);
         QTRY_VERIFY(settings->highContrast());
         // Not before it is saved.
         QVERIFY(!m_state->preferences()->useHighContrast());
@@ -195,7 +208,8 @@ private Q_SLOTS:
         K4SecurityScreenState* security = openSecurity();
         QVERIFY(security);
         press(item(QStringLiteral("emailActionButton")));
-        auto* access = find<AccountAccessDialogState>(QStringLiteral("accountAccessModel"));
+        auto* access = item(QStringLiteral("securityScreen"))
+                           ->findChild<AccountAccessDialogState*>(QStringLiteral("accountAccessModel"));
         QVERIFY(access);
         QTRY_VERIFY(item(QStringLiteral("accessEmailField")));
         QCOMPARE(accessibleName(item(QStringLiteral("accessEmailField"))),
@@ -255,7 +269,7 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_Space);
         QTRY_COMPARE_WITH_TIMEOUT(m_state->controller()->status(), AuthStatus::signedOut, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(flow() && flow()->page() == AuthFlow::Page::Form, kWait);
-        QCOMPARE(m_state->navigator()->depth(), 1);
+        QTRY_COMPARE(m_state->navigator()->depth(), 1);
     }
 };
 
