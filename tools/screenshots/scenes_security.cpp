@@ -43,7 +43,9 @@ void openSecurityWithoutEmail(VelmarisaAppState& state, QQuickWindow& window) {
                                                {"verifiedAt", "2026-03-02T10:00:00Z"}},
                                    QJsonObject{{"kind", "EMAIL"}, {"displayHint", "a***@icloud.example"}}}}};
     service.respondNext("GET", QStringLiteral("/v1/player/profile"),
-                        devservice::Reply::json(200, {{"privateAccount", identifiers}}));
+                        devservice::Reply::json(200, {{"privateAccount", identifiers}}),
+                        // The start-up's own profile reads come first.
+                        4);
     openSecurity(state, window);
 }
 

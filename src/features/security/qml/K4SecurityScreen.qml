@@ -106,6 +106,7 @@ K4DetailScaffold {
                         Layout.fillWidth: true
                         visible: !security.hasEmail
                         text: "Почта для входа ещё не указана"
+                        font.pixelSize: ArenaTheme.bodySize
                         wrapMode: Text.Wrap
                     }
                     K4Text {
@@ -173,6 +174,7 @@ K4DetailScaffold {
                                     K4Text {
                                         Layout.fillWidth: true
                                         text: identifier.hint
+                                        font.pixelSize: ArenaTheme.bodySize
                                         font.weight: Font.Bold
                                         elide: Text.ElideRight
                                     }
@@ -225,6 +227,7 @@ K4DetailScaffold {
                                 objectName: "sessionLabel"
                                 Layout.fillWidth: true
                                 text: device.label
+                                font.pixelSize: ArenaTheme.bodySize
                                 font.weight: Font.Bold
                                 wrapMode: Text.Wrap
                             }
