@@ -141,6 +141,7 @@ private Q_SLOTS:
         answer(kTwoSessions, kWithEmail, kPhoneProfile);
         auto model = loadedSecurity();
         QAbstractItemModelTester sessionsTester(model->sessions());
+        QAbstractItemModelTester emailsTester(model->emails());
         QCOMPARE(model->state(), K4SecurityScreenState::State::Ready);
         for (const QString& path : {kSessions, kAccess, kProfile})
             QCOMPARE(m_service->requests(path).value(0).header("authorization"),

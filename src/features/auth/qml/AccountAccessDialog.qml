@@ -24,6 +24,9 @@ K4Dialog {
 
     maximumWidth: 460
     closePolicy: access.busy ? Popup.NoAutoClose : Popup.CloseOnEscape
+    // The keyboard starts in the step's first input.
+    onOpened: (access.emailMode ? emailField : access.asksCurrentPassword ? currentPasswordField : submitButton)
+              .forceActiveFocus(Qt.TabFocusReason)
 
     AccountAccessDialogState {
         id: access
@@ -57,6 +60,7 @@ K4Dialog {
             color: ArenaTheme.mutedText
         }
         K4TextField {
+            id: emailField
             objectName: "accessEmailField"
             Layout.fillWidth: true
             visible: !access.codeStep && access.emailMode
@@ -68,6 +72,7 @@ K4Dialog {
             onAccepted: access.submit()
         }
         AuthPasswordField {
+            id: currentPasswordField
             objectName: "accessCurrentPasswordField"
             Layout.fillWidth: true
             visible: !access.codeStep && access.asksCurrentPassword
@@ -77,12 +82,15 @@ K4Dialog {
             onSubmitted: access.submit()
         }
         K4TextField {
+            id: codeField
             objectName: "accessCodeField"
             Layout.fillWidth: true
             visible: access.codeStep
             label: "Код из письма"
             iconName: "pin"
             maximumLength: 6
+            // Once the inputs are enabled again after the first step.
+            onVisibleChanged: if (visible) Qt.callLater(() => codeField.forceActiveFocus(Qt.TabFocusReason))
             inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
             text: access.code
             onTextEdited: access.code = text
@@ -121,6 +129,7 @@ K4Dialog {
                 onClicked: dialog.close()
             }
             K4LinkButton {
+                id: submitButton
                 objectName: "accessDialogSubmit"
                 text: access.primaryLabel
                 onClicked: access.submit()
