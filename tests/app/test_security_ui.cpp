@@ -1,7 +1,8 @@
 // The security and settings screens in the whole client against the local service, as the demo player uses
 // them: the devices with a second session ended, the display settings that the whole client follows once
 // saved, the e-mail change through the access dialog with the code from the mailbox (a running request keeps
-// the dialog open against Escape), and signing out from the settings.
+// the dialog open against Escape), the deletion request sent only once confirmed, a sent message closing
+// the support screen, and signing out from the settings.
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
@@ -256,6 +257,44 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("accessEmailField")));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!item(QStringLiteral("accessEmailField")));
+    }
+
+    // Only "Отправить запрос" sends the request; "Отмена" closes the dialog without one.
+    void theDeletionRequestGoesOnlyAfterItsConfirmation() {
+        openFromProfile(QStringLiteral("settingsLink"));
+        K4SettingsScreenState* settings = nullptr;
+        QTRY_VERIFY((settings = shownModel<K4SettingsScreenState>(QStringLiteral("settingsScreen"))) !=
+                    nullptr);
+        m_service.respondNext("POST", QStringLiteral("/v1/player/account-deletion-request"),
+                              devservice::Reply::json(202, {{"status", "RECEIVED"}}));
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY((card = item(QStringLiteral("deleteAccountCard"))) != nullptr);
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(item(QStringLiteral("deletionCancel")));
+        press(item(QStringLiteral("deletionCancel")));
+        QTRY_VERIFY(!item(QStringLiteral("deletionConfirm")));
+        QTest::qWait(200);
+        QVERIFY(settings->notice().isEmpty());
+
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(item(QStringLiteral("deletionConfirm")));
+        press(item(QStringLiteral("deletionConfirm")));
+        QTRY_COMPARE_WITH_TIMEOUT(settings->notice(), QStringLiteral("Запрос на удаление принят"), kWait);
+        QVERIFY(!item(QStringLiteral("deletionConfirm")));
+    }
+
+    void aSentMessageClosesTheSupportScreen() {
+        openFromProfile(QStringLiteral("supportLink"));
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = item(QStringLiteral("supportMessageField"))) != nullptr);
+        QCOMPARE(accessibleName(field), QStringLiteral("Сообщение"));
+        m_service.respondNext("POST", QStringLiteral("/v1/player/feedback"),
+                              devservice::Reply::json(201, {}));
+        typeInto(QStringLiteral("supportMessageField"), QStringLiteral("Turnir ne otkryvaetsya"));
+        press(item(QStringLiteral("sendFeedbackButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_state->navigator()->depth(), 1, kWait);
     }
 
     void theSettingsSignOutReturnsToTheSignInForm() {
