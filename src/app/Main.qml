@@ -80,6 +80,7 @@ Window {
             controller: root.appState.controller
             session: root.appState.session
             navigator: root.appState.navigator
+            preferences: root.appState.preferences
         }
     }
 

@@ -32,8 +32,11 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("notifications"), page("Shell/NotificationsScreen.qml"));
     navigator.addRoute(QStringLiteral("notificationPreferences"),
                        page("Notifications/NotificationPreferencesPage.qml"));
+    navigator.addRoute(QStringLiteral("security"), page("Security/K4SecurityScreen.qml"));
+    navigator.addRoute(QStringLiteral("settings"), page("Security/K4SettingsScreen.qml"));
+    navigator.addRoute(QStringLiteral("support"), page("Security/K4SupportScreen.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "family", "settings", "security", "support"})
+    for (const char* route : {"guest", "practice", "family"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

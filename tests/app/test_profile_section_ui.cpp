@@ -132,14 +132,14 @@ private Q_SLOTS:
 
     // A screen still to come opens as its placeholder, under the link's title.
     void aScreenStillToComeShowsItsTitle() {
-        QQuickItem* security = item("securityLink");
-        QVERIFY(security);
-        security->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem* family = item("familyLink");
+        QVERIFY(family);
+        family->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window, Qt::Key_Space);
         QCOMPARE(m_state->navigator()->depth(), 2);
         QQuickItem* title = nullptr;
         QTRY_VERIFY((title = shownItem(m_window->contentItem(), QStringLiteral("stateTitle"))) &&
-                    title->property("text").toString() == QStringLiteral("Безопасность"));
+                    title->property("text").toString() == QStringLiteral("Семья"));
         m_state->navigator()->back();
         QCOMPARE(m_state->navigator()->depth(), 1);
     }

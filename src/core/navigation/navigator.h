@@ -38,6 +38,8 @@ public:
     Q_INVOKABLE void back();
     // Closes every page above the first one.
     Q_INVOKABLE void backToFirst();
+    // Asks the owner of the session to sign out: the one way for any page, above the shell or in it.
+    Q_INVOKABLE void requestSignOut() { Q_EMIT signOutRequested(); }
 
 Q_SIGNALS:
     void depthChanged();
@@ -47,6 +49,8 @@ Q_SIGNALS:
     void popRequested(bool toFirst);
     // A game opened above the shell was finished from its result: the shell moves on to the rating section.
     void gameResultFinished();
+    // A page asked to sign out.
+    void signOutRequested();
 
 private:
     [[nodiscard]] QVariantMap withNavigator(QVariantMap arguments);

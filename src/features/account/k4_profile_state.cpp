@@ -30,6 +30,13 @@ void K4ProfileState::setNavigator(Navigator* navigator) {
         Q_EMIT configured();
 }
 
+void K4ProfileState::setPreferences(ArenaPreferences* preferences) {
+    if (m_preferences == preferences)
+        return;
+    m_preferences = preferences;
+    Q_EMIT configured();
+}
+
 void K4ProfileState::editingClosed() {
     // A hidden section loads everything anyway once it is shown again.
     if (m_shown)
@@ -139,6 +146,7 @@ void K4ProfileState::openSettings() {
     QVariantMap arguments = sessionArgument(session());
     arguments.insert(QStringLiteral("settings"), part("settings").toVariantMap());
     arguments.insert(QStringLiteral("title"), QStringLiteral("Настройки"));
+    arguments.insert(QStringLiteral("preferences"), QVariant::fromValue(m_preferences.data()));
     m_editing.open(QStringLiteral("settings"), arguments);
 }
 

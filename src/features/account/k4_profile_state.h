@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arena_preferences.h"
 #include "features/ratings/award_rows.h"
 #include "features/ratings/rating_screen.h"
 #include "navigation/page_return.h"
@@ -20,6 +21,9 @@ class K4ProfileState : public RatingScreen {
     QML_ELEMENT
     /// Opens the personal screens; the section reloads when the editing or settings screen is closed.
     Q_PROPERTY(velmarisa::Navigator* navigator READ navigator WRITE setNavigator NOTIFY configured)
+    /// The application's display preferences, handed to the settings screen; none: nothing follows a save.
+    Q_PROPERTY(
+        velmarisa::ArenaPreferences* preferences READ preferences WRITE setPreferences NOTIFY configured)
     /// The section is the shell's visible one; becoming visible again reloads.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY configured)
     /// Loading (before the first answer), Failed or Ready.
@@ -59,6 +63,8 @@ public:
 
     [[nodiscard]] Navigator* navigator() const { return m_editing.navigator(); }
     void setNavigator(Navigator* navigator);
+    [[nodiscard]] ArenaPreferences* preferences() const { return m_preferences; }
+    void setPreferences(ArenaPreferences* preferences);
     [[nodiscard]] bool shown() const { return m_shown; }
     void setShown(bool shown);
     [[nodiscard]] State state() const { return m_state; }
@@ -96,6 +102,7 @@ private:
     void editingClosed();
     [[nodiscard]] QJsonObject part(const char* key) const;
 
+    QPointer<ArenaPreferences> m_preferences;
     bool m_shown = false;
     State m_state = State::Loading;
     QJsonObject m_profile;

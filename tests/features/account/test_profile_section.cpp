@@ -192,10 +192,15 @@ private Q_SLOTS:
             QCOMPARE(arguments.value("ageLeagueLocked").toBool(), locked);
             f.navigator.back();
         }
+        // The settings screen gets the application's preferences, which follow what it saves.
+        ArenaPreferences preferences;
+        f.section.setPreferences(&preferences);
         f.section.openSettings();
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(pushes.constFirst().at(1).toMap().value("settings").toMap(),
                  (QVariantMap{{"highContrast", true}}));
+        QCOMPARE(pushes.constFirst().at(1).toMap().value("preferences").value<ArenaPreferences*>(),
+                 &preferences);
     }
 
     void settingsOfAProfileWithoutThemAreEmpty() {

@@ -22,8 +22,8 @@ K4Page {
 
     // "Все →" and the awards preview: the shell's award collection.
     signal awardsRequested()
-    // "Выйти".
-    signal signOutRequested()
+    // The application's display preferences, handed to the settings screen.
+    property ArenaPreferences preferences: null
 
     title: "Профиль"
 
@@ -32,6 +32,7 @@ K4Page {
         objectName: "profileModel"
         session: section.session
         navigator: section.navigator
+        preferences: section.preferences
         shown: section.shown
     }
 
@@ -225,7 +226,7 @@ K4Page {
                         { objectName: "supportLink", icon: "feedback", title: "Обратная связь",
                           open: () => section.openScreen("support", { title: "Обратная связь" }) },
                         { objectName: "signOutLink", icon: "logout", title: "Выйти", danger: true,
-                          open: () => section.signOutRequested() }
+                          open: () => section.navigator.requestSignOut() }
                     ]
                 }
             }

@@ -21,8 +21,8 @@ Item {
     readonly property bool wide: width >= ArenaTheme.desktopBreakpoint
     property alias section: shellModel.section
 
-    // "Выйти" in the profile: the sign-in flow ends the session.
-    signal signOutRequested()
+    // The application's display preferences, which the settings screen changes.
+    property ArenaPreferences preferences: null
 
     ProductShell { id: shellModel }
 
@@ -146,7 +146,7 @@ Item {
                             navigator: app.navigator
                             shown: shellModel.section === sectionLoader.index
                             onAwardsRequested: shellModel.openAwards()
-                            onSignOutRequested: app.signOutRequested()
+                            preferences: app.preferences
                         }
                     }
                     Component {

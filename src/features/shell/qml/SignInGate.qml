@@ -11,6 +11,8 @@ Item {
     required property AuthController controller
     required property SessionContext session
     required property Navigator navigator
+    // The application's display preferences, for the pages that change them.
+    property ArenaPreferences preferences: null
 
     AuthFlow {
         id: flowModel
@@ -25,6 +27,12 @@ Item {
                                                                 title: "Тренировка без аккаунта", iconName: "quiz" })
     }
 
+    // "Выйти" in the profile and "Выйти на экран входа" in the settings.
+    Connections {
+        target: gate.navigator
+        function onSignOutRequested() { gate.controller.signOut() }
+    }
+
     AuthFlowPage {
         anchors.fill: parent
         focus: true
@@ -33,7 +41,7 @@ Item {
             ProductV4App {
                 session: gate.session
                 navigator: gate.navigator
-                onSignOutRequested: gate.controller.signOut()
+                preferences: gate.preferences
             }
         }
     }
