@@ -2,10 +2,12 @@
 // them: the devices with a second session ended, the display settings that the whole client follows once
 // saved, the e-mail change through the access dialog with the code from the mailbox (a running request keeps
 // the dialog open against Escape), the deletion request sent only once confirmed, a sent message closing
-// the support screen, and signing out from the settings.
+// the support screen, the inbox leading to a result and to the security screen, and signing out from the
+// settings. Nothing typed or mailed and no token of the whole run may reach a diagnostics line.
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
+#include "diagnostics_capture.h"
 #include "test_config.h"
 #include "visual_tree.h"
 
@@ -13,6 +15,8 @@
 #include "features/auth/account_access_dialog_state.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/auth_flow.h"
+#include "features/notifications/notification_inbox.h"
+#include "features/ratings/history_detail.h"
 #include "features/security/k4_security_screen_state.h"
 #include "features/security/k4_settings_screen_state.h"
 #include "features/shell/active_game_gate.h"
@@ -24,6 +28,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace velmarisa;
@@ -56,9 +61,17 @@ class TestSecurityUi : public QObject {
     Q_OBJECT
 
     devservice::DevService m_service;
+    // Every diagnostics line of the run, sign-in included.
+    DiagnosticsCapture m_diagnostics;
+    // What the run typed or was mailed, which no diagnostics line may carry.
+    QStringList m_secrets{QString::fromLatin1(devservice::demo::kPlayerEmail),
+                          QString::fromLatin1(devservice::demo::kPassword), kNewAddress};
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     VelmarisaAppState* m_state = nullptr;
     QQuickWindow* m_window = nullptr;
+    // The notification opened last.
+    QJsonObject m_opened;
+    AuthTokens m_signInTokens;
 
     // Models of dialogs hang off their popup, outside the visual tree.
     template <typename T> T* find(const QString& name = {}) {
@@ -124,6 +137,8 @@ class TestSecurityUi : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_service.listen(0) != 0);
+        // Diagnostics on, as in a development build of the client.
+        QaDiagnostics::configure(localConfig(m_service.port()));
         // Only the sessions this test makes.
         m_service.sessions().endAllOf(
             m_service.accounts().byEmail(QString::fromLatin1(devservice::demo::kPlayerEmail))->id);
@@ -147,6 +162,8 @@ private Q_SLOTS:
                                      find<ActiveGameGate>(QStringLiteral("activeGameGate"))->stage() ==
                                          ActiveGameGate::Stage::Sections,
                                  kWait);
+        m_signInTokens = *m_state->controller()->tokens();
+        m_secrets << m_signInTokens.accessToken << m_signInTokens.refreshToken;
         auto* shell = find<ProductShell>();
         QVERIFY(shell);
         shell->setSection(ProductShell::profile);
@@ -242,6 +259,7 @@ private Q_SLOTS:
         QCOMPARE(mail.status, 200);
         const QString code = mail.text("code");
         QCOMPARE(code.size(), 6);
+        m_secrets << code;
         QTRY_VERIFY(item(QStringLiteral("accessCodeField")));
         QCOMPARE(accessibleName(item(QStringLiteral("accessCodeField"))), QStringLiteral("Код из письма"));
         typeInto(QStringLiteral("accessCodeField"), code);
@@ -265,8 +283,6 @@ private Q_SLOTS:
         K4SettingsScreenState* settings = nullptr;
         QTRY_VERIFY((settings = shownModel<K4SettingsScreenState>(QStringLiteral("settingsScreen"))) !=
                     nullptr);
-        m_service.respondNext("POST", QStringLiteral("/v1/player/account-deletion-request"),
-                              devservice::Reply::json(202, {{"status", "RECEIVED"}}));
         QQuickItem* card = nullptr;
         QTRY_VERIFY((card = item(QStringLiteral("deleteAccountCard"))) != nullptr);
         card->forceActiveFocus(Qt::TabFocusReason);
@@ -283,6 +299,10 @@ private Q_SLOTS:
         press(item(QStringLiteral("deletionConfirm")));
         QTRY_COMPARE_WITH_TIMEOUT(settings->notice(), QStringLiteral("Запрос на удаление принят"), kWait);
         QVERIFY(!item(QStringLiteral("deletionConfirm")));
+        DevHttp http(QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()));
+        const HttpAnswer recorded = http.get(QStringLiteral("/__dev/account-deletion-requests"));
+        QCOMPARE(recorded.status, 200);
+        QCOMPARE(recorded.json.value("requests").toArray().size(), 1);
     }
 
     void aSentMessageClosesTheSupportScreen() {
@@ -290,11 +310,71 @@ private Q_SLOTS:
         QQuickItem* field = nullptr;
         QTRY_VERIFY((field = item(QStringLiteral("supportMessageField"))) != nullptr);
         QCOMPARE(accessibleName(field), QStringLiteral("Сообщение"));
-        m_service.respondNext("POST", QStringLiteral("/v1/player/feedback"),
-                              devservice::Reply::json(201, {}));
         typeInto(QStringLiteral("supportMessageField"), QStringLiteral("Turnir ne otkryvaetsya"));
         press(item(QStringLiteral("sendFeedbackButton")));
         QTRY_COMPARE_WITH_TIMEOUT(m_state->navigator()->depth(), 1, kWait);
+        DevHttp http(QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()));
+        const QJsonArray messages = http.get(QStringLiteral("/__dev/feedback")).json.value("feedback").toArray();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().toObject().value("message").toString(),
+                 QStringLiteral("Turnir ne otkryvaetsya"));
+    }
+
+    // The demo player's inbox: a result notification opens that result's page, a security one the security
+    // screen; each is marked read on the way.
+    void theInboxLeadsToAResultAndToTheSecurityScreen() {
+        const auto openRow = [&](const QString& destinationType) -> NotificationInbox* {
+            openFromProfile(QStringLiteral("notificationsLink"));
+            NotificationInbox* inbox = nullptr;
+            [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    (inbox = shownModel<NotificationInbox>(QStringLiteral("notificationInboxPage"))) &&
+                        inbox->state() == NotificationInbox::State::Ready,
+                    kWait);
+            }();
+            if (!inbox)
+                return nullptr;
+            const QList<NotificationRow>& rows = inbox->rows()->rows();
+            const auto found = std::find_if(rows.begin(), rows.end(), [&](const NotificationRow& row) {
+                return row.record.value(QLatin1String("destinationType")).toString() == destinationType;
+            });
+            if (found == rows.end())
+                return nullptr;
+            const int index = static_cast<int>(found - rows.begin());
+            m_opened = found->record;
+            QQuickItem* row = item(QStringLiteral("notificationRow%1").arg(index));
+            if (!row)
+                return nullptr;
+            row->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Space);
+            return inbox;
+        };
+
+        QVERIFY(openRow(QStringLiteral("TOURNAMENT_RESULT")));
+        HistoryDetail* detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("historyDetailPage")) &&
+                                     (detail = find<HistoryDetail>(QStringLiteral("historyDetail"))),
+                                 kWait);
+        QCOMPARE(detail->resultRevisionId(), m_opened.value("destinationId").toString());
+        QCOMPARE(m_state->navigator()->depth(), 3);
+        DevHttp http(QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()));
+        const auto readAt = [&](const QString& id) {
+            const QJsonArray inbox =
+                // The player signs in with the address the access dialog gave.
+                http.get(QStringLiteral("/__dev/notifications?email=") + kNewAddress)
+                    .json.value("items")
+                    .toArray();
+            for (const QJsonValue& entry : inbox) {
+                if (entry.toObject().value("id").toString() == id)
+                    return entry.toObject().value("readAt");
+            }
+            return QJsonValue(QJsonValue::Undefined);
+        };
+        QVERIFY(readAt(m_opened.value("id").toString()).isString());
+
+        QVERIFY(openRow(QStringLiteral("SECURITY_SETTINGS")));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("securityScreen")), kWait);
+        QVERIFY(readAt(m_opened.value("id").toString()).isString());
     }
 
     void theSettingsSignOutReturnsToTheSignInForm() {
@@ -309,6 +389,41 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_state->controller()->status(), AuthStatus::signedOut, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(flow() && flow()->page() == AuthFlow::Page::Form, kWait);
         QTRY_COMPARE(m_state->navigator()->depth(), 1);
+    }
+
+    // Runs last: the whole run's lines against everything secret that went over the wire.
+    void diagnosticsCarryNoSecrets() {
+        for (const devservice::RecordedRequest& request : m_service.requests()) {
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            for (const char* key : {"password", "currentPassword", "newPassword", "refreshToken", "code",
+                                    "email", "identifier", "actionToken"}) {
+                if (body.value(QLatin1String(key)).isString())
+                    m_secrets << body.value(QLatin1String(key)).toString();
+            }
+            if (const auto bearer = request.header("authorization"))
+                m_secrets << QString::fromLatin1(bearer->mid(7));
+        }
+        m_secrets.removeDuplicates();
+        m_secrets.removeAll(QString());
+        // Each kind was seen, so the check cannot pass for want of material.
+        QVERIFY(m_secrets.contains(m_signInTokens.accessToken));
+        QVERIFY(m_secrets.contains(m_signInTokens.refreshToken));
+        QVERIFY(std::any_of(m_secrets.begin(), m_secrets.end(), [](const QString& secret) {
+            return secret.size() == 6 && secret.toInt() > 0;
+        }));
+        QVERIFY(m_diagnostics.events(QStringLiteral("rest.request")).size() >= 20);
+        QVERIFY(!m_diagnostics.lines().filter(QStringLiteral("/v1/auth/access-settings/confirm")).isEmpty());
+        QVERIFY(!m_diagnostics.lines().filter(QStringLiteral("/v1/player/feedback")).isEmpty());
+        for (const QString& secret : std::as_const(m_secrets)) {
+            // Short values (the six-digit code) are matched as whole words, not inside other values.
+            const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9_-])") +
+                                          QRegularExpression::escape(secret) +
+                                          QStringLiteral("(?![A-Za-z0-9_-])"));
+            for (const QString& line : m_diagnostics.lines()) {
+                const bool found = secret.size() >= 12 ? line.contains(secret) : line.contains(word);
+                QVERIFY2(!found, qPrintable(secret + QStringLiteral(" in ") + line));
+            }
+        }
     }
 };
 
