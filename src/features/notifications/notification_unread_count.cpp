@@ -3,6 +3,9 @@
 #include "async/detached.h"
 #include "notification_rows.h"
 
+#include <cmath>
+#include <limits>
+
 namespace velmarisa {
 
 void NotificationUnreadCount::begin() {
@@ -19,6 +22,19 @@ void NotificationUnreadCount::setShown(bool shown) {
     if (m_shown && m_started)
         load();
 }
+
+namespace {
+// The service's own count covers every page; without one (or with one that is not a count) the first page's
+// unread rows are what is known.
+int unreadCountOf(const QJsonObject& page) {
+    const QJsonValue total = page.value(QLatin1String("unreadCount"));
+    const double counted = total.toDouble(-1);
+    if (total.isDouble() && counted >= 0 && counted <= std::numeric_limits<int>::max() &&
+        counted == std::floor(counted))
+        return static_cast<int>(counted);
+    return unreadCount(notificationRowsOf(page));
+}
+} // namespace
 
 QString NotificationUnreadCount::accessibleName() const {
     return m_count > 0 ? QStringLiteral("Уведомления, непрочитанных: ") + QString::number(m_count)
@@ -45,7 +61,7 @@ QCoro::Task<> NotificationUnreadCount::runLoad(int generation) {
         const QJsonObject page = co_await client->inbox(token);
         if (!self)
             co_return;
-        count = unreadCount(notificationRowsOf(page));
+        count = unreadCountOf(page);
     } catch (...) {
         if (!self)
             co_return;

@@ -46,6 +46,14 @@ private Q_SLOTS:
             << 2 << "Уведомления, непрочитанных: 2";
         QTest::newRow("all read") << 200 << QByteArray(R"({"items":[{"id":"1","readAt":"x"}]})") << 0
                                   << "Уведомления";
+        QTest::newRow("the service's count covers later pages")
+            << 200 << QByteArray(R"({"items":[{"id":"1"}],"unreadCount":25,"nextCursor":"c"})") << 25
+            << "Уведомления, непрочитанных: 25";
+        QTest::newRow("a count that is no count")
+            << 200 << QByteArray(R"({"items":[{"id":"1"},{"id":"2"}],"unreadCount":-3})") << 2
+            << "Уведомления, непрочитанных: 2";
+        QTest::newRow("a count as text") << 200 << QByteArray(R"({"items":[{"id":"1"}],"unreadCount":"9"})")
+                                          << 1 << "Уведомления, непрочитанных: 1";
         QTest::newRow("refused") << 500 << QByteArray(R"({"items":[{"id":"1"}]})") << 0 << "Уведомления";
         QTest::newRow("not an object") << 200 << QByteArray(R"([{"id":"1"}])") << 0 << "Уведомления";
     }
