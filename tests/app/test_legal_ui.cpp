@@ -1,7 +1,8 @@
 // The legal documents in the whole client, as the demo player confirms one from the profile: the link opens
 // the documents, a document is read on its own page and closed with its button, and only then can its box
-// be ticked and the confirmation saved.
+// be ticked and the confirmation saved; the local service records the revision that was read.
 #include "demo_accounts.h"
+#include "dev_http.h"
 #include "dev_service.h"
 #include "test_config.h"
 #include "visual_tree.h"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr int kWait = 15000;
 const QString kLegal = QStringLiteral("/v1/player/legal-confirmations");
-
-const char* kDocuments = R"({"enabled":true,"documents":[
-    {"code":"PRIVACY","title":"Политика конфиденциальности","version":"3","revisionId":"rev-p3",
-     "digest":"dig-p3","published":true,"accepted":true,"content":"Мы бережём данные."},
-    {"code":"TERMS","title":"Пользовательское соглашение","version":"5","revisionId":"rev-t5",
-     "digest":"dig-t5","published":true,"accepted":false,"content":"Играйте честно."}]})";
 
 QQuickItem* shownItem(QQuickItem* root, const QString& name) {
     for (QQuickItem* child : root->childItems()) {
@@ -72,9 +67,6 @@ class TestLegalUi : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_service.listen(0) != 0);
-        m_service.respondNext("GET", kLegal,
-                              devservice::Reply::json(200, QJsonDocument::fromJson(kDocuments).object()), 10);
-        m_service.respondNext("POST", kLegal, devservice::Reply::json(200, {}));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral(VELMARISA_QML_DIR));
         m_state = new VelmarisaAppState(localConfig(m_service.port()), std::make_shared<MemoryStorage>(), {},
@@ -108,21 +100,23 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((legal = find<LegalConfirmations>(QStringLiteral("legalConfirmations"))) &&
                                      legal->state() == LegalConfirmations::State::Ready,
                                  kWait);
+        // Nothing is confirmed yet: the box waits for the document to be opened.
         QTRY_VERIFY(inCard("TERMS", "legalTick"));
         QVERIFY(!inCard("TERMS", "legalTick")->isEnabled());
         QVERIFY(!inCard("TERMS", "legalSave")->isEnabled());
-        QVERIFY(inCard("PRIVACY", "legalWithdraw"));
-        QVERIFY(!inCard("PRIVACY", "legalTick"));
+        QVERIFY(!inCard("TERMS", "legalWithdraw"));
 
         press(inCard("TERMS", "legalRead"));
         QQuickItem* title = nullptr;
         QTRY_VERIFY((title = shownItem(m_window->contentItem(), QStringLiteral("legalDocumentTitle"))));
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Пользовательское соглашение"));
+        QVERIFY(!title->property("text").toString().isEmpty());
         QCOMPARE(
             shownItem(m_window->contentItem(), QStringLiteral("legalDocumentRevision"))->property("text"),
-            QStringLiteral("Редакция 5"));
-        QCOMPARE(shownItem(m_window->contentItem(), QStringLiteral("legalDocumentText"))->property("text"),
-                 QStringLiteral("Играйте честно."));
+            QStringLiteral("Редакция 1.0"));
+        QVERIFY(shownItem(m_window->contentItem(), QStringLiteral("legalDocumentText"))
+                    ->property("text")
+                    .toString()
+                    .size() > 100);
         press(shownItem(m_window->contentItem(), QStringLiteral("legalDocumentBack")));
         QTRY_VERIFY(!find<QQuickItem>(QStringLiteral("legalDocumentPage")));
 
@@ -136,16 +130,27 @@ private Q_SLOTS:
             (message = shownItem(m_window->contentItem(), QStringLiteral("legalMessage"))) &&
                 message->property("text").toString() == QStringLiteral("Подтверждение сохранено."),
             kWait);
+        // The reloaded list shows the confirmation, which can now be withdrawn.
+        QTRY_VERIFY_WITH_TIMEOUT(inCard("TERMS", "legalWithdraw") && !inCard("TERMS", "legalTick"), kWait);
 
-        QList<QJsonObject> decisions;
+        // The service recorded one decision: the revision that was read.
+        DevHttp http(QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()));
+        const QJsonArray decisions = http.get(QStringLiteral("/__dev/legal/decisions?email=") +
+                                              QString::fromLatin1(devservice::demo::kPlayerEmail))
+                                         .json.value("decisions")
+                                         .toArray();
+        QCOMPARE(decisions.size(), 1);
+        const QJsonObject decision = decisions.first().toObject();
+        QCOMPARE(decision.value("code").toString(), QStringLiteral("TERMS"));
+        QCOMPARE(decision.value("action").toString(), QStringLiteral("ACCEPT"));
+        QList<QJsonObject> sent;
         for (const devservice::RecordedRequest& request : m_service.requests()) {
             if (request.method == "POST" && request.path == kLegal)
-                decisions << QJsonDocument::fromJson(request.body).object();
+                sent << QJsonDocument::fromJson(request.body).object();
         }
-        QCOMPARE(decisions.size(), 1);
-        QCOMPARE(decisions[0].value("code").toString(), QStringLiteral("TERMS"));
-        QCOMPARE(decisions[0].value("revisionId").toString(), QStringLiteral("rev-t5"));
-        QCOMPARE(decisions[0].value("action").toString(), QStringLiteral("ACCEPT"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("revisionId"), decision.value("revisionId"));
+        QCOMPARE(sent.first().value("requestId"), decision.value("requestId"));
     }
 };
 
