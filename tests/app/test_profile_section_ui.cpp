@@ -1,6 +1,7 @@
 // The profile section in the whole client against the local service, as the demo player uses it: the card
 // and the data rows, a link reached with Tab and pressed with Enter, and "Выйти" back to the sign-in form.
 #include "demo_accounts.h"
+#include "client_window.h"
 #include "dev_service.h"
 #include "test_config.h"
 #include "visual_tree.h"
@@ -10,11 +11,9 @@
 #include "features/auth/auth_flow.h"
 #include "features/shell/active_game_gate.h"
 #include "features/shell/product_shell.h"
-#include "storage/memory_storage.h"
 #include "velmarisa_app_state.h"
 
 #include <QAccessible>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -47,7 +46,7 @@ class TestProfileSectionUi : public QObject {
     Q_OBJECT
 
     devservice::DevService m_service;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<ClientWindow> m_client;
     VelmarisaAppState* m_state = nullptr;
     QQuickWindow* m_window = nullptr;
 
@@ -60,33 +59,10 @@ class TestProfileSectionUi : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_service.listen(0) != 0);
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral(VELMARISA_QML_DIR));
-        m_state = new VelmarisaAppState(localConfig(m_service.port()), std::make_shared<MemoryStorage>(), {},
-                                        m_engine.get());
-        m_engine->setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue(m_state)}});
-        m_engine->loadData("import Velmarisa\nMain {}\n");
-        m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
-        QVERIFY(m_window);
-        m_window->resize(1366, 820);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-
-        QTRY_VERIFY_WITH_TIMEOUT(flow() && flow()->page() == AuthFlow::Page::Form, kWait);
-        flow()->setEmail(QString::fromLatin1(devservice::demo::kPlayerEmail));
-        flow()->setPassword(QString::fromLatin1(devservice::demo::kPassword));
-        flow()->submit();
-        QTRY_VERIFY_WITH_TIMEOUT(find<ActiveGameGate>(QStringLiteral("activeGameGate")) &&
-                                     find<ActiveGameGate>(QStringLiteral("activeGameGate"))->stage() ==
-                                         ActiveGameGate::Stage::Sections,
-                                 kWait);
-        auto* shell = find<ProductShell>();
-        QVERIFY(shell);
-        shell->setSection(ProductShell::profile);
-        QTRY_VERIFY_WITH_TIMEOUT(find<K4ProfileState>(QStringLiteral("profileModel")) &&
-                                     find<K4ProfileState>(QStringLiteral("profileModel"))->state() ==
-                                         K4ProfileState::State::Ready,
-                                 kWait);
+        m_client = std::make_unique<ClientWindow>(m_service.port());
+        m_state = m_client->state();
+        m_window = m_client->window();
+        m_client->openProfileAsDemoPlayer();
     }
 
     void showsTheDemoPlayersCardAndData() {

@@ -5,6 +5,7 @@
 // the support screen, the inbox leading to a result and to the security screen, and signing out from the
 // settings. Nothing typed or mailed and no token of the whole run may reach a diagnostics line.
 #include "demo_accounts.h"
+#include "client_window.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "diagnostics_capture.h"
@@ -21,11 +22,9 @@
 #include "features/security/k4_settings_screen_state.h"
 #include "features/shell/active_game_gate.h"
 #include "features/shell/product_shell.h"
-#include "storage/memory_storage.h"
 #include "velmarisa_app_state.h"
 
 #include <QAccessible>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -66,7 +65,7 @@ class TestSecurityUi : public QObject {
     // What the run typed or was mailed, which no diagnostics line may carry.
     QStringList m_secrets{QString::fromLatin1(devservice::demo::kPlayerEmail),
                           QString::fromLatin1(devservice::demo::kPassword), kNewAddress};
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<ClientWindow> m_client;
     VelmarisaAppState* m_state = nullptr;
     QQuickWindow* m_window = nullptr;
     // The notification opened last.
@@ -142,35 +141,14 @@ private Q_SLOTS:
         // Only the sessions this test makes.
         m_service.sessions().endAllOf(
             m_service.accounts().byEmail(QString::fromLatin1(devservice::demo::kPlayerEmail))->id);
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral(VELMARISA_QML_DIR));
-        m_state = new VelmarisaAppState(localConfig(m_service.port()), std::make_shared<MemoryStorage>(), {},
-                                        m_engine.get());
-        m_engine->setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue(m_state)}});
-        m_engine->loadData("import Velmarisa\nMain {}\n");
-        m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
-        QVERIFY(m_window);
-        m_window->resize(1366, 820);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-
-        QTRY_VERIFY_WITH_TIMEOUT(flow() && flow()->page() == AuthFlow::Page::Form, kWait);
-        flow()->setEmail(QString::fromLatin1(devservice::demo::kPlayerEmail));
-        flow()->setPassword(QString::fromLatin1(devservice::demo::kPassword));
-        flow()->submit();
-        QTRY_VERIFY_WITH_TIMEOUT(find<ActiveGameGate>(QStringLiteral("activeGameGate")) &&
-                                     find<ActiveGameGate>(QStringLiteral("activeGameGate"))->stage() ==
-                                         ActiveGameGate::Stage::Sections,
-                                 kWait);
+        m_client = std::make_unique<ClientWindow>(m_service.port());
+        m_state = m_client->state();
+        m_window = m_client->window();
+        m_client->openProfileAsDemoPlayer();
+        if (QTest::currentTestFailed())
+            return;
         m_signInTokens = *m_state->controller()->tokens();
         m_secrets << m_signInTokens.accessToken << m_signInTokens.refreshToken;
-        auto* shell = find<ProductShell>();
-        QVERIFY(shell);
-        shell->setSection(ProductShell::profile);
-        QTRY_VERIFY_WITH_TIMEOUT(find<K4ProfileState>(QStringLiteral("profileModel")) &&
-                                     find<K4ProfileState>(QStringLiteral("profileModel"))->state() ==
-                                         K4ProfileState::State::Ready,
-                                 kWait);
     }
 
     void aSecondSessionIsShownAndEnded() {
