@@ -156,10 +156,16 @@ class TestAccessibleTreeUi : public QObject {
 private Q_SLOTS:
     void initTestCase() { loadApplicationFonts(); }
 
+    // VELMARISA_SCENE_SHARD "k/n" walks every n-th scene from the k-th (counting from 0), so that CTest can
+    // run the walk as n tests side by side; without it, every scene.
     void everyScreenIsHeard_data() {
         QTest::addColumn<QString>("scene");
-        for (const Scene& scene : registeredScenes())
-            QTest::newRow(qPrintable(scene.name)) << scene.name;
+        const QStringList shard = qEnvironmentVariable("VELMARISA_SCENE_SHARD").split(QLatin1Char('/'));
+        const int part = shard.value(0).toInt();
+        const int parts = std::max(1, shard.value(1).toInt());
+        const QList<Scene> scenes = registeredScenes();
+        for (qsizetype i = part; i < scenes.size(); i += parts)
+            QTest::newRow(qPrintable(scenes.at(i).name)) << scenes.at(i).name;
     }
 
     void everyScreenIsHeard() {
