@@ -1,0 +1,30 @@
+#include "title_bar_theme.h"
+
+namespace velmarisa::win32 {
+
+std::optional<DWORD> readAppsUseLightTheme() {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    const LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
+    if (status != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<BOOL> darkTitleBarFor(std::optional<DWORD> appsUseLightTheme) {
+    if (!appsUseLightTheme)
+        return std::nullopt;
+    return *appsUseLightTheme == 0 ? TRUE : FALSE;
+}
+
+void applyTitleBarTheme(HWND window, WindowAttributeSetter setAttribute) {
+    const std::optional<BOOL> dark = darkTitleBarFor(readAppsUseLightTheme());
+    if (!dark)
+        return;
+    const BOOL value = *dark;
+    setAttribute(window, kImmersiveDarkModeAttribute, &value, sizeof value);
+}
+
+} // namespace velmarisa::win32
