@@ -1,6 +1,8 @@
 // The host's Win32 layer on a real (wine's) window manager, registry and resources. Run with the DPI that
 // the system is set to: win32_layer_test <dpi>. Prints every failed check; exits 1 when one fails.
+#include "com_apartment.h"
 #include "program_icon.h"
+#include "system_share_sheet.h"
 #include "title_bar_theme.h"
 #include "window_placement.h"
 
@@ -179,6 +181,10 @@ void carriesTheProgramIcon(HWND window) {
           "the window shows the program icon");
 }
 
+void refusesToShareWithoutAWindow() {
+    check(!showSystemShareSheet(nullptr, L"Велмариса", L"текст"), "no share sheet without a window");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,8 +193,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const UINT expectedDpi = UINT(std::strtoul(argv[1], nullptr, 10));
+    const ComApartment com;
 
     scalesTheLogicalRectangle();
+    refusesToShareWithoutAWindow();
     isPerMonitorAwareByItsManifest();
     carriesTheVersionRecord();
     const HWND window = makeWindow();
