@@ -11,15 +11,21 @@ set(CPACK_PACKAGE_EXECUTABLES "velmarisa_player" "Велмариса")
 
 if(WIN32)
   # Qt's libraries, plugins and QML modules beside the program, where windeployqt puts them; the other
-  # libraries the program and its module load (QCoro, QtKeychain, GMP) from the build's dependency set.
+  # libraries the program and its module load (QCoro, QtKeychain, GMP), found in the bin folders of the
+  # CMAKE_PREFIX_PATH prefixes.
   find_program(VELMARISA_WINDEPLOYQT windeployqt HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" REQUIRED)
+  set(bin "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
   install(CODE "
     execute_process(COMMAND \"${VELMARISA_WINDEPLOYQT}\" --qmldir \"${PROJECT_SOURCE_DIR}/src\"
-                            --no-compiler-runtime
-                            \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/velmarisa_player.exe\"
+                            \"${bin}/velmarisa_player.exe\" \"${bin}/$<TARGET_FILE_NAME:app>\"
                     COMMAND_ERROR_IS_FATAL ANY)")
+  set(dependency_dirs)
+  foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+    list(APPEND dependency_dirs ${prefix}/bin)
+  endforeach()
   install(TARGETS velmarisa_player app
           RUNTIME_DEPENDENCIES
+            DIRECTORIES ${dependency_dirs}
             PRE_EXCLUDE_REGEXES "api-ms-.*" "ext-ms-.*"
             POST_EXCLUDE_REGEXES ".*[Ss]ystem32/.*\\.dll"
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
