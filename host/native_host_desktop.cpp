@@ -8,7 +8,6 @@ struct NativeHost::Platform {};
 NativeHost::NativeHost() = default;
 NativeHost::~NativeHost() = default;
 
-void NativeHost::adoptWindow(QQuickWindow&) {
-}
+void NativeHost::adoptWindow(QQuickWindow&) {}
 
 } // namespace velmarisa

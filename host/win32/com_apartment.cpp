@@ -4,8 +4,7 @@
 
 namespace velmarisa::win32 {
 
-ComApartment::ComApartment() : m_initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-}
+ComApartment::ComApartment() : m_initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
 
 ComApartment::~ComApartment() {
     // Every successful initialisation (S_FALSE too) is balanced by one uninitialisation.

@@ -35,9 +35,10 @@ std::string describe(const WindowRect& r) {
 }
 
 std::string utf8(std::wstring_view text) {
-    std::string out(WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), int(out.size()), nullptr, nullptr);
+    std::string out(
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), int(out.size()), nullptr,
+                        nullptr);
     return out;
 }
 
@@ -59,14 +60,16 @@ void scalesTheLogicalRectangle() {
     for (const Case& c : {Case{96, {10, 10, 1366, 820}}, Case{120, {13, 13, 1708, 1025}},
                           Case{144, {15, 15, 2049, 1230}}, Case{192, {20, 20, 2732, 1640}}}) {
         const WindowRect actual = scaledWindowRect(kWindowOrigin, kWindowSize, c.dpi);
-        check(actual == c.expected, "scaled rectangle at dpi", std::to_string(c.dpi) + ": " + describe(actual));
+        check(actual == c.expected, "scaled rectangle at dpi",
+              std::to_string(c.dpi) + ": " + describe(actual));
     }
 }
 
 void isPerMonitorAwareByItsManifest() {
     // Wine reports the manifest's PerMonitorV2 as per-monitor awareness without v2's own context, so the
     // awareness is checked here and the version in the manifest's text.
-    check(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) == DPI_AWARENESS_PER_MONITOR_AWARE,
+    check(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) ==
+              DPI_AWARENESS_PER_MONITOR_AWARE,
           "the process is per-monitor DPI aware");
     const HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     check(resource != nullptr, "the manifest is a resource");
@@ -74,8 +77,8 @@ void isPerMonitorAwareByItsManifest() {
         return;
     const std::string_view manifest(static_cast<const char*>(LockResource(LoadResource(nullptr, resource))),
                                     SizeofResource(nullptr, resource));
-    for (const char* part : {"<dpiAwareness", ">PerMonitorV2<", "level=\"asInvoker\"",
-                             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+    for (const char* part :
+         {"<dpiAwareness", ">PerMonitorV2<", "level=\"asInvoker\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
         check(manifest.find(part) != std::string_view::npos, "the manifest declares", part);
 }
 
@@ -86,7 +89,8 @@ void placesTheWindowAtTheSystemDpi(HWND window, UINT expectedDpi) {
     RECT rect{};
     GetWindowRect(window, &rect);
     const WindowRect actual{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    check(actual == scaledWindowRect(kWindowOrigin, kWindowSize, expectedDpi), "window rectangle", describe(actual));
+    check(actual == scaledWindowRect(kWindowOrigin, kWindowSize, expectedDpi), "window rectangle",
+          describe(actual));
 }
 
 // What the title bar was told, through the injected setter.
@@ -134,11 +138,13 @@ std::wstring versionString(const std::vector<char>& record, const wchar_t* name)
         WORD codePage;
     }* translation = nullptr;
     UINT size = 0;
-    if (!VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &size) ||
+    if (!VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &size) ||
         size < sizeof(Translation))
         return {};
     wchar_t path[128];
-    swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage, name);
+    swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage,
+             name);
     wchar_t* value = nullptr;
     if (!VerQueryValueW(record.data(), path, reinterpret_cast<void**>(&value), &size) || size == 0)
         return {};
@@ -155,16 +161,17 @@ void carriesTheVersionRecord() {
         return;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT size = 0;
-    check(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) && fixed, "fixed version");
+    check(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) && fixed,
+          "fixed version");
     if (fixed) {
         const auto text = [](DWORD ms, DWORD ls) {
-            return std::to_string(HIWORD(ms)) + "." + std::to_string(LOWORD(ms)) + "." + std::to_string(HIWORD(ls)) +
-                   "+" + std::to_string(LOWORD(ls));
+            return std::to_string(HIWORD(ms)) + "." + std::to_string(LOWORD(ms)) + "." +
+                   std::to_string(HIWORD(ls)) + "+" + std::to_string(LOWORD(ls));
         };
         check(text(fixed->dwFileVersionMS, fixed->dwFileVersionLS) == EXPECTED_VERSION_TEXT, "file version",
               text(fixed->dwFileVersionMS, fixed->dwFileVersionLS));
-        check(text(fixed->dwProductVersionMS, fixed->dwProductVersionLS) == EXPECTED_VERSION_TEXT, "product version",
-              text(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
+        check(text(fixed->dwProductVersionMS, fixed->dwProductVersionLS) == EXPECTED_VERSION_TEXT,
+              "product version", text(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
     }
     check(utf8(versionString(record, L"ProductName")) == "Велмариса", "product name",
           utf8(versionString(record, L"ProductName")));
@@ -174,10 +181,13 @@ void carriesTheVersionRecord() {
 }
 
 void carriesTheProgramIcon(HWND window) {
-    check(FindResourceW(nullptr, MAKEINTRESOURCEW(kProgramIconId), RT_GROUP_ICON) != nullptr, "icon group 101");
-    check(loadProgramIcon(false) != nullptr && loadProgramIcon(true) != nullptr, "icon 101 loads at both sizes");
+    check(FindResourceW(nullptr, MAKEINTRESOURCEW(kProgramIconId), RT_GROUP_ICON) != nullptr,
+          "icon group 101");
+    check(loadProgramIcon(false) != nullptr && loadProgramIcon(true) != nullptr,
+          "icon 101 loads at both sizes");
     setProgramIcon(window);
-    check(SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0 && SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0,
+    check(SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0 &&
+              SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0,
           "the window shows the program icon");
 }
 

@@ -3,9 +3,9 @@
 // are declared in their ABI order.
 #include "system_share_sheet.h"
 
+#include <eventtoken.h>
 #include <inspectable.h>
 #include <roapi.h>
-#include <eventtoken.h>
 #include <shobjidl.h>
 #include <winstring.h>
 
@@ -15,13 +15,15 @@ namespace velmarisa::win32 {
 
 namespace {
 
-constexpr GUID kDataTransferManagerId{0xa5caee9b, 0x8708, 0x49d1, {0x8d, 0x36, 0x67, 0xd2, 0x5a, 0x8d, 0xa0, 0x0c}};
+constexpr GUID kDataTransferManagerId{
+    0xa5caee9b, 0x8708, 0x49d1, {0x8d, 0x36, 0x67, 0xd2, 0x5a, 0x8d, 0xa0, 0x0c}};
 constexpr GUID kDataTransferManagerInteropId{
     0x3a3dcd6c, 0x3eab, 0x43dc, {0xbc, 0xde, 0x45, 0x67, 0x1c, 0xe8, 0x00, 0xc8}};
 constexpr GUID kDataRequestedEventArgsId{
     0xcb8ba807, 0x6ac5, 0x43c9, {0x8a, 0xc5, 0x9b, 0xa2, 0x32, 0x16, 0x31, 0x82}};
 // TypedEventHandler<DataTransferManager, DataRequestedEventArgs>: the id derived from its signature.
-constexpr GUID kDataRequestedHandlerId{0xec6f9cc8, 0x46d0, 0x5e0e, {0xb4, 0xd2, 0x7d, 0x77, 0x73, 0xae, 0x37, 0xa0}};
+constexpr GUID kDataRequestedHandlerId{
+    0xec6f9cc8, 0x46d0, 0x5e0e, {0xb4, 0xd2, 0x7d, 0x77, 0x73, 0xae, 0x37, 0xa0}};
 
 struct IDataPackagePropertySet : IInspectable {
     virtual HRESULT STDMETHODCALLTYPE get_Title(HSTRING* value) = 0;
@@ -33,7 +35,8 @@ struct IDataPackage : IInspectable {
     virtual HRESULT STDMETHODCALLTYPE get_Properties(IDataPackagePropertySet** value) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_RequestedOperation(int* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_RequestedOperation(int value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_OperationCompleted(IUnknown* handler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_OperationCompleted(IUnknown* handler,
+                                                             EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_OperationCompleted(EventRegistrationToken token) = 0;
     virtual HRESULT STDMETHODCALLTYPE add_Destroyed(IUnknown* handler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_Destroyed(EventRegistrationToken token) = 0;
@@ -56,8 +59,7 @@ struct IDataTransferManager : IInspectable {
 };
 
 // Owns one reference to a COM object.
-template <typename T>
-class Ref {
+template <typename T> class Ref {
 public:
     Ref() = default;
     ~Ref() { reset(); }
@@ -93,7 +95,9 @@ private:
 // An HSTRING that this code made and deletes.
 class String {
 public:
-    explicit String(const std::wstring& text) { WindowsCreateString(text.c_str(), UINT32(text.size()), &m_value); }
+    explicit String(const std::wstring& text) {
+        WindowsCreateString(text.c_str(), UINT32(text.size()), &m_value);
+    }
     ~String() { WindowsDeleteString(m_value); }
     String(const String&) = delete;
     String& operator=(const String&) = delete;
