@@ -13,17 +13,11 @@ std::optional<DWORD> readAppsUseLightTheme() {
     return value;
 }
 
-std::optional<BOOL> darkTitleBarFor(std::optional<DWORD> appsUseLightTheme) {
-    if (!appsUseLightTheme)
-        return std::nullopt;
-    return *appsUseLightTheme == 0 ? TRUE : FALSE;
-}
-
 void applyTitleBarTheme(HWND window, WindowAttributeSetter setAttribute) {
-    const std::optional<BOOL> dark = darkTitleBarFor(readAppsUseLightTheme());
-    if (!dark)
+    const std::optional<DWORD> appsUseLightTheme = readAppsUseLightTheme();
+    if (!appsUseLightTheme)
         return;
-    const BOOL value = *dark;
+    const BOOL value = *appsUseLightTheme == 0 ? TRUE : FALSE;
     setAttribute(window, kImmersiveDarkModeAttribute, &value, sizeof value);
 }
 

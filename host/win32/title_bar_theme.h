@@ -17,11 +17,9 @@ using WindowAttributeSetter = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 // The user's "AppsUseLightTheme" choice, or nothing when it cannot be read.
 [[nodiscard]] std::optional<DWORD> readAppsUseLightTheme();
 
-// The dark-mode attribute for that choice: dark exactly when the choice is 0, nothing to set without one.
-[[nodiscard]] std::optional<BOOL> darkTitleBarFor(std::optional<DWORD> appsUseLightTheme);
-
-// Gives the window the title bar of the user's app mode; called at creation and whenever the system
-// reports a change of the colourisation colour. Without a readable choice the title bar stays as it is.
+// Gives the window the title bar of the user's app mode, dark exactly when the choice is 0; called at
+// creation and whenever the system reports a change of the colourisation colour. Without a readable
+// choice the title bar stays as it is.
 void applyTitleBarTheme(HWND window, WindowAttributeSetter setAttribute = &DwmSetWindowAttribute);
 
 } // namespace velmarisa::win32
