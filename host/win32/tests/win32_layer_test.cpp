@@ -78,7 +78,7 @@ void isPerMonitorAwareByItsManifest() {
     const std::string_view manifest(static_cast<const char*>(LockResource(LoadResource(nullptr, resource))),
                                     SizeofResource(nullptr, resource));
     for (const char* part :
-         {"<dpiAwareness", ">PerMonitorV2<", "level=\"asInvoker\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+         {"<dpiAwareness", ">PerMonitorV2,", "level=\"asInvoker\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
         check(manifest.find(part) != std::string_view::npos, "the manifest declares", part);
 }
 
