@@ -25,9 +25,8 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         const auto* msg = static_cast<const MSG*>(message);
-        if (eventType == "windows_generic_MSG" && msg->hwnd == m_window &&
-            msg->message == WM_DWMCOLORIZATIONCOLORCHANGED)
-            win32::applyTitleBarTheme(m_window);
+        if (eventType == "windows_generic_MSG" && msg->hwnd == m_window)
+            win32::followTitleBarTheme(m_window, msg->message);
         // Qt handles the message as well.
         return false;
     }

@@ -21,4 +21,9 @@ void applyTitleBarTheme(HWND window, WindowAttributeSetter setAttribute) {
     setAttribute(window, kImmersiveDarkModeAttribute, &value, sizeof value);
 }
 
+void followTitleBarTheme(HWND window, UINT message, WindowAttributeSetter setAttribute) {
+    if (message == WM_DWMCOLORIZATIONCOLORCHANGED)
+        applyTitleBarTheme(window, setAttribute);
+}
+
 } // namespace velmarisa::win32

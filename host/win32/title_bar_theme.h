@@ -22,4 +22,9 @@ using WindowAttributeSetter = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 // choice the title bar stays as it is.
 void applyTitleBarTheme(HWND window, WindowAttributeSetter setAttribute = &DwmSetWindowAttribute);
 
+// For the window's messages: applies the title-bar theme again when the message reports a change of the
+// colourisation colour (as switching between light and dark app mode does). Never consumes the message.
+void followTitleBarTheme(HWND window, UINT message,
+                         WindowAttributeSetter setAttribute = &DwmSetWindowAttribute);
+
 } // namespace velmarisa::win32

@@ -42,9 +42,24 @@ std::string utf8(std::wstring_view text) {
     return out;
 }
 
+// What the title bar was told, through the injected setter.
+std::vector<std::pair<DWORD, BOOL>> attributesSet;
+
+HRESULT WINAPI recordAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size) {
+    if (size == sizeof(BOOL))
+        attributesSet.emplace_back(attribute, *static_cast<const BOOL*>(value));
+    return S_OK;
+}
+
+// The test window follows the app mode as the host's window does, telling the recorder.
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    followTitleBarTheme(window, message, &recordAttribute);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 HWND makeWindow() {
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"VelmarisaLayerTest";
     RegisterClassW(&windowClass);
@@ -93,15 +108,6 @@ void placesTheWindowAtTheSystemDpi(HWND window, UINT expectedDpi) {
           describe(actual));
 }
 
-// What the title bar was told, through the injected setter.
-std::vector<std::pair<DWORD, BOOL>> attributesSet;
-
-HRESULT WINAPI recordAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size) {
-    if (size == sizeof(BOOL))
-        attributesSet.emplace_back(attribute, *static_cast<const BOOL*>(value));
-    return S_OK;
-}
-
 void followsTheUsersAppMode(HWND window) {
     constexpr auto key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
     struct Case {
@@ -124,7 +130,14 @@ void followsTheUsersAppMode(HWND window) {
         check(readAppsUseLightTheme() == c.stored, "reads the app mode", c.name);
         attributesSet.clear();
         applyTitleBarTheme(window, &recordAttribute);
-        check(attributesSet == c.expected, "title-bar attribute for", c.name);
+        check(attributesSet == c.expected, "title-bar attribute at creation for", c.name);
+        // The open window follows a switch of the app mode, reported as a colourisation change.
+        attributesSet.clear();
+        SendMessageW(window, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
+        check(attributesSet == c.expected, "title-bar attribute after a colourisation change for", c.name);
+        attributesSet.clear();
+        SendMessageW(window, WM_SETTINGCHANGE, 0, 0);
+        check(attributesSet.empty(), "other messages leave the title bar alone with", c.name);
     }
     // The real setter accepts the attribute (the window manager draws it where it has a title bar to draw).
     const BOOL dark = TRUE;
