@@ -33,3 +33,5 @@ execute_process(COMMAND ${player} --exit-after-first-frame RESULT_VARIABLE code 
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the installed player exited with ${code}: ${errors}")
 endif()
+# The package, its staging and the unpacked root hold the player three times over: not kept once it runs.
+file(REMOVE_RECURSE ${WORK_DIR})
