@@ -333,9 +333,8 @@ Reply FamilyRoutes::history(const Call& call) {
     // The latest revision of each tournament's result, newest tournament first.
     QJsonArray rows;
     QSet<QString> seen;
-    const QList<const ResultRevision*> revisions = m_stores.ratings.historyOf(child->id);
-    for (auto it = revisions.crbegin(); it != revisions.crend(); ++it) {
-        const ResultRevision& result = **it;
+    for (const ResultRevision* revision : m_stores.ratings.historyOf(child->id)) {
+        const ResultRevision& result = *revision;
         if (seen.contains(result.tournamentId))
             continue;
         seen.insert(result.tournamentId);

@@ -1,0 +1,30 @@
+#include "family_model.h"
+
+#include "network/api_failures.h"
+
+namespace velmarisa {
+
+void FamilyModel::setSession(SessionContext* session) {
+    m_session = session;
+    m_api = session ? std::make_shared<FamilyApi>(session->config(), session->http()) : nullptr;
+    Q_EMIT configured();
+}
+
+void FamilyModel::setChildId(const QString& childId) {
+    if (childId == m_childId)
+        return;
+    m_childId = childId;
+    Q_EMIT configured();
+}
+
+QString FamilyModel::failureCode(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FamilyFailure& refused) {
+        return refused.code();
+    } catch (...) {
+        return QStringLiteral("FAMILY_ERROR");
+    }
+}
+
+} // namespace velmarisa

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/family/family_api.h"
+#include "session/session_context.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <exception>
+#include <memory>
+
+namespace velmarisa {
+
+// What every family screen and dialog stands on: the session, the family client made from it, and the
+// child the screen is about (empty on the family screen).
+class FamilyModel : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    /// The signed-in guardian's session.
+    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
+    /// The child of the screen; empty on the family screen.
+    Q_PROPERTY(QString childId READ childId WRITE setChildId NOTIFY configured)
+
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] SessionContext* session() const { return m_session; }
+    void setSession(SessionContext* session);
+    [[nodiscard]] const QString& childId() const { return m_childId; }
+    void setChildId(const QString& childId);
+
+    // The code a failure stands for: a FamilyFailure's own, "FAMILY_ERROR" for anything else.
+    [[nodiscard]] static QString failureCode(const std::exception_ptr& failure);
+
+Q_SIGNALS:
+    void configured();
+
+protected:
+    // Runs one family request with a token asked for right before it. Throws when there is no session.
+    template <typename Request> auto call(Request request) -> decltype(request(std::declval<FamilyApi&>(), QString()));
+
+    [[nodiscard]] const std::shared_ptr<FamilyApi>& api() const { return m_api; }
+
+private:
+    QPointer<SessionContext> m_session;
+    std::shared_ptr<FamilyApi> m_api;
+    QString m_childId;
+};
+
+template <typename Request>
+auto FamilyModel::call(Request request) -> decltype(request(std::declval<FamilyApi&>(), QString())) {
+    const std::shared_ptr<FamilyApi> api = m_api;
+    const QPointer<SessionContext> session = m_session;
+    if (!api || !session)
+        throw std::runtime_error("the family screen has no session");
+    const QString token = co_await session->tokens().validAccessToken();
+    co_return co_await request(*api, token);
+}
+
+} // namespace velmarisa
