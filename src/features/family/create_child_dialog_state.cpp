@@ -21,7 +21,8 @@ void CreateChildDialogState::set(QString& field, const QString& value) {
     Q_EMIT changed();
 }
 
-void CreateChildDialogState::pickBirthDate(QDate date) {
+void CreateChildDialogState::pickBirthDate(int year, int month, int day) {
+    const QDate date(year, month, day);
     if (date.isValid())
         setBirthDate(date.toString(QStringLiteral("yyyy-MM-dd")));
 }

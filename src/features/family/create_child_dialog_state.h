@@ -39,8 +39,8 @@ public:
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const QString& error() const { return m_error; }
 
-    // The date the picker returned, written as the field shows it.
-    Q_INVOKABLE void pickBirthDate(QDate date);
+    // The date the picker returned (month 1..12), written as the field shows it.
+    Q_INVOKABLE void pickBirthDate(int year, int month, int day);
     // "Создать"; ignored while busy.
     Q_INVOKABLE void submit();
 

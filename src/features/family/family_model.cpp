@@ -4,6 +4,23 @@
 
 namespace velmarisa {
 
+namespace {
+constexpr int kNoticeMs = 4000;
+} // namespace
+
+FamilyModel::FamilyModel(QObject* parent) : QObject(parent) {
+    m_noticeTimer.setInterval(kNoticeMs);
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { showNotice({}); });
+}
+
+void FamilyModel::showNotice(const QString& text) {
+    m_notice = text;
+    Q_EMIT noticeChanged();
+    if (!text.isEmpty())
+        m_noticeTimer.start();
+}
+
 void FamilyModel::setSession(SessionContext* session) {
     m_session = session;
     m_api = session ? std::make_shared<FamilyApi>(session->config(), session->http()) : nullptr;

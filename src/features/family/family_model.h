@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
@@ -21,22 +22,29 @@ class FamilyModel : public QObject {
     Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY configured REQUIRED)
     /// The child of the screen; empty on the family screen.
     Q_PROPERTY(QString childId READ childId WRITE setChildId NOTIFY configured)
+    /// The snack bar's message, cleared after its time; empty when none.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
-    using QObject::QObject;
+    explicit FamilyModel(QObject* parent = nullptr);
 
     [[nodiscard]] SessionContext* session() const { return m_session; }
     void setSession(SessionContext* session);
     [[nodiscard]] const QString& childId() const { return m_childId; }
     void setChildId(const QString& childId);
+    [[nodiscard]] const QString& notice() const { return m_notice; }
+    // How long a message stays; tests shorten or lengthen it.
+    void setNoticeMs(int milliseconds) { m_noticeTimer.setInterval(milliseconds); }
 
     // The code a failure stands for: a FamilyFailure's own, "FAMILY_ERROR" for anything else.
     [[nodiscard]] static QString failureCode(const std::exception_ptr& failure);
 
 Q_SIGNALS:
     void configured();
+    void noticeChanged();
 
 protected:
+    void showNotice(const QString& text);
     // Runs one family request with a token asked for right before it. Throws when there is no session.
     template <typename Request> auto call(Request request) -> decltype(request(std::declval<FamilyApi&>(), QString()));
 
@@ -46,6 +54,8 @@ private:
     QPointer<SessionContext> m_session;
     std::shared_ptr<FamilyApi> m_api;
     QString m_childId;
+    QString m_notice;
+    QTimer m_noticeTimer;
 };
 
 template <typename Request>
