@@ -44,13 +44,13 @@ void ChildContactDialogState::confirm() {
 
 QCoro::Task<> ChildContactDialogState::runConfirm(QString code) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     const QString challenge = m_challengeId;
     QString failure;
     try {
-        co_await call([child, challenge, code](FamilyApi& api, QString token) {
-            return api.confirmContact(child, std::move(token), challenge, code);
-        });
+        const QString token = co_await accessToken();
+        co_await family->confirmContact(child, token, challenge, code);
     } catch (...) {
         failure = failureCode(std::current_exception());
     }
@@ -105,12 +105,12 @@ void EditChildDialogState::save() {
 
 QCoro::Task<> EditChildDialogState::runSave(QJsonObject body) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     QString failure;
     try {
-        co_await call([child, body](FamilyApi& api, QString token) {
-            return api.updateChild(child, std::move(token), body);
-        });
+        const QString token = co_await accessToken();
+        co_await family->updateChild(child, token, body);
     } catch (...) {
         failure = failureCode(std::current_exception());
     }

@@ -16,11 +16,12 @@ void ChildHistoryState::load() {
 
 QCoro::Task<> ChildHistoryState::runLoad(int generation) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     std::optional<QJsonArray> answer;
     try {
-        answer = co_await call(
-            [child](FamilyApi& api, QString token) { return api.history(child, std::move(token)); });
+        const QString token = co_await accessToken();
+        answer = co_await family->history(child, token);
     } catch (...) {
         answer.reset();
     }

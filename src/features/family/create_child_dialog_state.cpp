@@ -78,11 +78,12 @@ void CreateChildDialogState::submit() {
 
 QCoro::Task<> CreateChildDialogState::runCreate(NewChild child) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     QString childId;
     QString error;
     try {
-        const QJsonObject answer = co_await call(
-            [child](FamilyApi& api, QString token) { return api.createChild(std::move(token), child); });
+        const QString token = co_await accessToken();
+        const QJsonObject answer = co_await family->createChild(token, child);
         childId = answer.value(QLatin1String("childId")).toVariant().toString();
     } catch (const FamilyFailure& refused) {
         error = familyStatusCopy(refused.code());

@@ -69,8 +69,10 @@ QString FamilyApi::childPath(const QString& childId) {
 }
 
 ApiRequest FamilyApi::request(QByteArray method, const QString& path, QString token,
-                              std::optional<QByteArray> body) const {
+                              std::optional<QByteArray> body, bool stamped) const {
     ApiRequest request;
+    if (stamped)
+        request.headers.append({QByteArrayLiteral("x-request-id"), ApiClient::timestampRequestId()});
     request.method = std::move(method);
     request.url = m_client.resolvedUrl(path);
     request.accessToken = std::move(token);
@@ -103,10 +105,8 @@ QCoro::Task<QJsonObject> FamilyApi::overview(QString childId, QString token) {
 }
 
 QCoro::Task<QJsonObject> FamilyApi::createChild(QString token, NewChild child) {
-    ApiRequest sent = request("POST", QStringLiteral("/v1/family/v2/children"), std::move(token),
-                              creationBody(child));
-    sent.headers.append({QByteArrayLiteral("x-request-id"), ApiClient::timestampRequestId()});
-    const HttpResponse response = co_await m_client.send(std::move(sent));
+    const HttpResponse response = co_await m_client.send(
+        request("POST", QStringLiteral("/v1/family/v2/children"), std::move(token), creationBody(child), true));
     const QByteArray body = co_await response.body();
     if (response.status() >= 400)
         throw FamilyFailure(creationCode(body));
@@ -139,12 +139,9 @@ QCoro::Task<QJsonArray> FamilyApi::history(QString childId, QString token) {
 }
 
 QCoro::Task<> FamilyApi::unlink(QString childId, QString token) {
-    ApiRequest sent = request("POST",
-                              QStringLiteral("/v1/family/children/") + ApiClient::segment(childId) +
-                                  QStringLiteral("/unlink"),
-                              std::move(token), ApiClient::emptyBody());
-    sent.headers.append({QByteArrayLiteral("x-request-id"), ApiClient::timestampRequestId()});
-    const HttpResponse response = co_await m_client.send(std::move(sent));
+    const HttpResponse response = co_await m_client.send(request(
+        "POST", QStringLiteral("/v1/family/children/") + ApiClient::segment(childId) + QStringLiteral("/unlink"),
+        std::move(token), ApiClient::emptyBody(), true));
     if (response.status() >= 400)
         throw FamilyFailure(kFamilyError);
 }

@@ -46,8 +46,9 @@ public:
     [[nodiscard]] static QString creationCode(const QByteArray& body);
 
 private:
+    // `stamped`: the request also carries the current time as its "x-request-id".
     [[nodiscard]] ApiRequest request(QByteArray method, const QString& path, QString token,
-                                     std::optional<QByteArray> body = std::nullopt) const;
+                                     std::optional<QByteArray> body = std::nullopt, bool stamped = false) const;
     // Sends and reads a map answer, refusing with strictCode.
     [[nodiscard]] QCoro::Task<QJsonObject> readMap(ApiRequest request);
     [[nodiscard]] static QString childPath(const QString& childId);

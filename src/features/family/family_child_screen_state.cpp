@@ -79,25 +79,24 @@ QString FamilyChildScreenState::contactActionText() const {
 
 void FamilyChildScreenState::load() {
     const int generation = ++m_generation;
-    m_loading = true;
     Q_EMIT changed();
     detached(runLoad(generation));
 }
 
 QCoro::Task<> FamilyChildScreenState::runLoad(int generation) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     std::optional<QJsonObject> answer;
     QString code;
     try {
-        answer = co_await call(
-            [child](FamilyApi& api, QString token) { return api.overview(child, std::move(token)); });
+        const QString token = co_await accessToken();
+        answer = co_await family->overview(child, token);
     } catch (...) {
         code = failureCode(std::current_exception());
     }
     if (!self || generation != m_generation)
         co_return;
-    m_loading = false;
     if (answer) {
         m_overview = *answer;
         m_state = State::Ready;
@@ -118,12 +117,13 @@ void FamilyChildScreenState::startContact() {
 
 QCoro::Task<> FamilyChildScreenState::runContact() {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     std::optional<QJsonObject> answer;
     QString code;
     try {
-        answer = co_await call(
-            [child](FamilyApi& api, QString token) { return api.startContact(child, std::move(token)); });
+        const QString token = co_await accessToken();
+        answer = co_await family->startContact(child, token);
     } catch (...) {
         code = failureCode(std::current_exception());
     }
@@ -152,10 +152,12 @@ void FamilyChildScreenState::unlink() {
 
 QCoro::Task<> FamilyChildScreenState::runUnlink() {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     QString code;
     try {
-        co_await call([child](FamilyApi& api, QString token) { return api.unlink(child, std::move(token)); });
+        const QString token = co_await accessToken();
+        co_await family->unlink(child, token);
     } catch (...) {
         code = failureCode(std::current_exception());
     }

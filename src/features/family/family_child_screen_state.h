@@ -20,7 +20,6 @@ class FamilyChildScreenState : public FamilyModel, public QQmlParserStatus {
     Q_PROPERTY(velmarisa::Navigator* navigator READ navigator WRITE setNavigator NOTIFY configured)
     /// Loading (before the first answer), Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     /// The sentence of a failed load.
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     /// The record as the service sent it, for the edit dialog.
@@ -53,7 +52,6 @@ public:
     [[nodiscard]] Navigator* navigator() const { return m_permissionPage.navigator(); }
     void setNavigator(Navigator* navigator);
     [[nodiscard]] State state() const { return m_state; }
-    [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] QString failureText() const;
     [[nodiscard]] const QJsonObject& overview() const { return m_overview; }
     [[nodiscard]] QString displayName() const;
@@ -100,7 +98,6 @@ private:
     [[nodiscard]] QCoro::Task<> runUnlink();
 
     State m_state = State::Loading;
-    bool m_loading = false;
     QString m_failureCode;
     QJsonObject m_overview;
     bool m_busy = false;

@@ -34,6 +34,14 @@ void FamilyModel::setChildId(const QString& childId) {
     Q_EMIT configured();
 }
 
+QCoro::Task<QString> FamilyModel::accessToken() const {
+    const QPointer<SessionContext> session = m_session;
+    if (!session || !m_api)
+        throw std::runtime_error("the family screen has no session");
+    const QString token = co_await session->tokens().validAccessToken();
+    co_return token;
+}
+
 QString FamilyModel::failureCode(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);

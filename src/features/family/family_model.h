@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
+#include <stdexcept>
 #include <memory>
 
 namespace velmarisa {
@@ -45,9 +46,8 @@ Q_SIGNALS:
 
 protected:
     void showNotice(const QString& text);
-    // Runs one family request with a token asked for right before it. Throws when there is no session.
-    template <typename Request> auto call(Request request) -> decltype(request(std::declval<FamilyApi&>(), QString()));
-
+    // A token asked for right before a request; throws when the screen has no session.
+    [[nodiscard]] QCoro::Task<QString> accessToken() const;
     [[nodiscard]] const std::shared_ptr<FamilyApi>& api() const { return m_api; }
 
 private:
@@ -57,15 +57,5 @@ private:
     QString m_notice;
     QTimer m_noticeTimer;
 };
-
-template <typename Request>
-auto FamilyModel::call(Request request) -> decltype(request(std::declval<FamilyApi&>(), QString())) {
-    const std::shared_ptr<FamilyApi> api = m_api;
-    const QPointer<SessionContext> session = m_session;
-    if (!api || !session)
-        throw std::runtime_error("the family screen has no session");
-    const QString token = co_await session->tokens().validAccessToken();
-    co_return co_await request(*api, token);
-}
 
 } // namespace velmarisa

@@ -26,22 +26,22 @@ QString FamilyScreenState::createNotice() const {
 
 void FamilyScreenState::load() {
     const int generation = ++m_generation;
-    m_loading = true;
     Q_EMIT changed();
     detached(runLoad(generation));
 }
 
 QCoro::Task<> FamilyScreenState::runLoad(int generation) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     std::optional<QJsonObject> answer;
     try {
-        answer = co_await call([](FamilyApi& api, QString token) { return api.children(std::move(token)); });
+        const QString token = co_await accessToken();
+        answer = co_await family->children(token);
     } catch (...) {
         answer.reset();
     }
     if (!self || generation != m_generation)
         co_return;
-    m_loading = false;
     if (!answer) {
         m_state = State::Failed;
         Q_EMIT changed();

@@ -20,8 +20,6 @@ class FamilyScreenState : public FamilyModel, public QQmlParserStatus {
     Q_PROPERTY(velmarisa::Navigator* navigator READ navigator WRITE setNavigator NOTIFY configured)
     /// Loading (before the first answer), Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
-    /// A load is running, the first one or a reload.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     /// "Добавить ребёнка" is enabled.
     Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
     /// Why no child can be added; empty when one can.
@@ -39,7 +37,6 @@ public:
     [[nodiscard]] Navigator* navigator() const { return m_childPage.navigator(); }
     void setNavigator(Navigator* navigator);
     [[nodiscard]] State state() const { return m_state; }
-    [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool canCreate() const;
     [[nodiscard]] QString createNotice() const;
     [[nodiscard]] FamilyChildRows* children() { return &m_children; }
@@ -62,7 +59,6 @@ private:
     [[nodiscard]] QCoro::Task<> runLoad(int generation);
 
     State m_state = State::Loading;
-    bool m_loading = false;
     QJsonObject m_context;
     FamilyChildRows m_children;
     int m_generation = 0;

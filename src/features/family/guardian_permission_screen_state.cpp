@@ -108,12 +108,12 @@ void GuardianPermissionScreenState::load() {
 
 QCoro::Task<> GuardianPermissionScreenState::runLoad(int generation) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     std::optional<QJsonObject> answer;
     try {
-        answer = co_await call([child](FamilyApi& api, QString token) {
-            return api.participationPermission(child, std::move(token));
-        });
+        const QString token = co_await accessToken();
+        answer = co_await family->participationPermission(child, token);
     } catch (...) {
         answer.reset();
     }
@@ -163,12 +163,12 @@ void GuardianPermissionScreenState::send(const QString& action) {
 
 QCoro::Task<> GuardianPermissionScreenState::runChange(QString action, QJsonObject body) {
     QPointer self(this);
+    const std::shared_ptr<FamilyApi> family = api();
     const QString child = childId();
     std::optional<QJsonObject> answer;
     try {
-        answer = co_await call([child, action, body](FamilyApi& api, QString token) {
-            return api.changeParticipationPermission(child, std::move(token), action, body);
-        });
+        const QString token = co_await accessToken();
+        answer = co_await family->changeParticipationPermission(child, token, action, body);
     } catch (...) {
         answer.reset();
     }

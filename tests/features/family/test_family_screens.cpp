@@ -225,7 +225,9 @@ private Q_SLOTS:
     }
 
     void requestsCarryTheirHeadersAndPaths() {
-        m_service->on("/v1/family/v2/children/a%2Fb", StubService::Reply::json(200, {}));
+        // However the stub decodes the path, the request must arrive as one segment.
+        for (const QString& path : {"/v1/family/v2/children/a%2Fb", "/v1/family/v2/children/a/b"})
+            m_service->on(path, StubService::Reply::json(200, {}));
         m_service->on(kChildren, StubService::Reply::json(201, {{"childId", "c-9"}}));
         m_service->on(kUnlink, raw(200, {}));
         FamilyApi family = api();
@@ -511,7 +513,8 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(history->rows());
         history->load();
         QTRY_COMPARE(history->state(), ChildHistoryState::State::Ready);
-        QCOMPARE(history->rows()->rows(), (QList<ChildHistoryRow>{{"Кубок знатоков", "Место: 3"}}));
+        QCOMPARE(history->rows()->rowCount(), 1);
+        QCOMPARE(history->rows()->rows().at(0), (ChildHistoryRow{"Кубок знатоков", "Место: 3"}));
         m_service->on(kHistory, raw(403, "{}"));
         history->load();
         QTRY_COMPARE(history->state(), ChildHistoryState::State::Failed);

@@ -40,28 +40,28 @@ K4DetailScaffold {
         title: "Проверяем данные и доступ"
     }
 
-    ColumnLayout {
+    K4State {
         objectName: "childFailure"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * ArenaTheme.space8, implicitWidth)
+        anchors.fill: parent
+        anchors.bottomMargin: unlinkAfterFailure.height + 2 * ArenaTheme.space8
         visible: child.state === FamilyChildScreenState.Failed
-        spacing: ArenaTheme.space6
-        K4State {
-            Layout.fillWidth: true
-            Layout.preferredHeight: implicitHeight
-            iconName: "shield"
-            title: "Доступ к профилю ограничен"
-            message: child.failureText
-            hasAction: true
-            onAction: child.load()
-        }
-        K4OutlinedButton {
-            objectName: "unlinkAfterFailure"
-            Layout.alignment: Qt.AlignHCenter
-            text: "Отключить семейную связь"
-            enabled: !child.busy
-            onClicked: unlinkDialog.open()
-        }
+        iconName: "shield"
+        title: "Доступ к профилю ограничен"
+        message: child.failureText
+        hasAction: true
+        onAction: child.load()
+    }
+    // A guardian who lost access can still remove the link.
+    K4OutlinedButton {
+        id: unlinkAfterFailure
+        objectName: "unlinkAfterFailure"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: ArenaTheme.space8
+        visible: child.state === FamilyChildScreenState.Failed
+        text: "Отключить семейную связь"
+        enabled: !child.busy
+        onClicked: unlinkDialog.open()
     }
 
     Flickable {
