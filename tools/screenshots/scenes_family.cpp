@@ -30,7 +30,7 @@ void press(QQuickWindow& window, const QString& name, const char* signal = "clic
 }
 
 void openFamily(VelmarisaAppState& state, QQuickWindow& window) {
-    openRoute(window, state, QStringLiteral("family"), {{"title", "Семья"}});
+    openRoute(window, state, QStringLiteral("family"), {});
     waitFor([&] {
         auto* family = findInWindow<FamilyScreenState>(window, QStringLiteral("familyScreen"));
         return family && family->state() == FamilyScreenState::State::Ready;

@@ -12,8 +12,6 @@ K4DetailScaffold {
 
     required property SessionContext session
     required property Navigator navigator
-    // The profile section names the entry it came from; the title bar says what the screen is.
-    property string title
     readonly property alias model: family
 
     contentWidth: 760
