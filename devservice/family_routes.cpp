@@ -153,7 +153,8 @@ Reply FamilyRoutes::children(const Call& call) {
         const Account* child = m_stores.accounts.byId(childId);
         if (!child)
             continue;
-        const bool adult = ageOn(m_stores.profiles.profileOf(childId).dateOfBirth, m_clock.now().date()) >= kAdultAge;
+        const QDate birth = m_stores.profiles.profileOf(childId).dateOfBirth;
+        const bool adult = birth.isValid() && ageOn(birth, m_clock.now().date()) >= kAdultAge;
         list.append(QJsonObject{{"childId", childId},
                                 {"displayName", child->displayName},
                                 {"restrictedReason", adult ? QJsonValue(QStringLiteral("CHILD_ALREADY_ADULT"))
