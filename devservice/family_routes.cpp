@@ -59,7 +59,8 @@ FamilyRoutes::FamilyRoutes(Router& router, ClientGate& gate, Stores stores, cons
     router.add("POST", kChildren, handlerOf(this, &FamilyRoutes::createChild));
     router.add("GET", kChildren + QStringLiteral("/{}"), handlerOf(this, &FamilyRoutes::overview));
     router.add("PATCH", kChildren + QStringLiteral("/{}"), handlerOf(this, &FamilyRoutes::updateChild));
-    router.add("POST", kChildren + QStringLiteral("/{}/contact"), handlerOf(this, &FamilyRoutes::startContact));
+    router.add("POST", kChildren + QStringLiteral("/{}/contact"),
+               handlerOf(this, &FamilyRoutes::startContact));
     router.add("POST", kChildren + QStringLiteral("/{}/contact/confirm"),
                handlerOf(this, &FamilyRoutes::confirmContact));
     router.add("GET", kLegacyChildren + QStringLiteral("/history"), handlerOf(this, &FamilyRoutes::history));
@@ -115,13 +116,16 @@ QJsonObject FamilyRoutes::overviewOf(const Account& child) const {
         {"contactHint", maskedEmail(child.email)},
         {"profileComplete", profile.complete()},
         {"status", statusName(child.status)},
-        {"permission", QJsonObject{{"participationAllowed", m_stores.families.participationAllowed(child.id)}}},
-        {"league", profile.leagueCode.isEmpty() ? QJsonValue() : QJsonObject{{"leagueCode", profile.leagueCode}}},
+        {"permission",
+         QJsonObject{{"participationAllowed", m_stores.families.participationAllowed(child.id)}}},
+        {"league",
+         profile.leagueCode.isEmpty() ? QJsonValue() : QJsonObject{{"leagueCode", profile.leagueCode}}},
         {"subscription", profile.subscription ? QJsonValue(QJsonObject{{"active", true}}) : QJsonValue()},
     };
 }
 
-QJsonObject FamilyRoutes::permissionOf(const Account& guardian, const Account& child, const FamilyLink& link) {
+QJsonObject FamilyRoutes::permissionOf(const Account& guardian, const Account& child,
+                                       const FamilyLink& link) {
     std::optional<QString> refusal = guardianRefusal(guardian);
     const QDate birth = m_stores.profiles.profileOf(child.id).dateOfBirth;
     if (!refusal && !birth.isValid())
@@ -136,7 +140,8 @@ QJsonObject FamilyRoutes::permissionOf(const Account& guardian, const Account& c
         {"linkVersion", link.version},
         {"ownPermission", QJsonObject{{"participationAllowed", link.permission.participationAllowed},
                                       {"publicPhotoAllowed", link.permission.publicPhotoAllowed}}},
-        {"eligibility", QJsonObject{{"participationAllowed", m_stores.families.participationAllowed(child.id)}}},
+        {"eligibility",
+         QJsonObject{{"participationAllowed", m_stores.families.participationAllowed(child.id)}}},
         {"policy", QJsonObject{{"text", policy},
                                {"version", QString::fromLatin1(kPolicyVersion)},
                                {"digest", sha256Hex(policy)}}},
@@ -155,15 +160,16 @@ Reply FamilyRoutes::children(const Call& call) {
             continue;
         const QDate birth = m_stores.profiles.profileOf(childId).dateOfBirth;
         const bool adult = birth.isValid() && ageOn(birth, m_clock.now().date()) >= kAdultAge;
-        list.append(QJsonObject{{"childId", childId},
-                                {"displayName", child->displayName},
-                                {"restrictedReason", adult ? QJsonValue(QStringLiteral("CHILD_ALREADY_ADULT"))
-                                                           : QJsonValue()}});
+        list.append(QJsonObject{
+            {"childId", childId},
+            {"displayName", child->displayName},
+            {"restrictedReason", adult ? QJsonValue(QStringLiteral("CHILD_ALREADY_ADULT")) : QJsonValue()}});
     }
     const std::optional<QString> reason = guardianRefusal(*caller->account);
-    return Reply::json(200, {{"context", QJsonObject{{"canCreate", !reason.has_value()},
-                                                     {"reason", reason ? QJsonValue(*reason) : QJsonValue()}}},
-                             {"children", list}});
+    return Reply::json(200,
+                       {{"context", QJsonObject{{"canCreate", !reason.has_value()},
+                                                {"reason", reason ? QJsonValue(*reason) : QJsonValue()}}},
+                        {"children", list}});
 }
 
 Reply FamilyRoutes::createChild(const Call& call) {
@@ -201,7 +207,8 @@ Reply FamilyRoutes::createChild(const Call& call) {
         return Reply::error(422, QStringLiteral("CHILD_AGE_6_TO_17_REQUIRED"),
                             QStringLiteral("a child account is for ages 6 to 17"));
     if (!meetsPasswordPolicy(password))
-        return Reply::error(422, QStringLiteral("PASSWORD_POLICY"), QStringLiteral("the password is too weak"));
+        return Reply::error(422, QStringLiteral("PASSWORD_POLICY"),
+                            QStringLiteral("the password is too weak"));
     if (m_stores.accounts.byEmail(identifier))
         return Reply::error(409, QStringLiteral("IDENTIFIER_ALREADY_REGISTERED"),
                             QStringLiteral("the address belongs to an account"));
@@ -239,8 +246,9 @@ Reply FamilyRoutes::updateChild(const Call& call) {
     if (!child)
         return refusal;
     RequestBody body(call);
-    body.allowOnly({QStringLiteral("requestId"), QStringLiteral("expectedRevision"), QStringLiteral("displayName"),
-                    QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("city")});
+    body.allowOnly({QStringLiteral("requestId"), QStringLiteral("expectedRevision"),
+                    QStringLiteral("displayName"), QStringLiteral("firstName"), QStringLiteral("lastName"),
+                    QStringLiteral("city")});
     const QString requestId = body.text(QStringLiteral("requestId"));
     const QString firstName = body.text(QStringLiteral("firstName")).trimmed();
     const QString lastName = body.text(QStringLiteral("lastName")).trimmed();
@@ -312,9 +320,10 @@ Reply FamilyRoutes::confirmContact(const Call& call) {
     const QDateTime now = m_clock.now();
     const CodeChallenge* pending = m_stores.codes.find(challengeId, ChallengePurpose::childContact, now);
     // Another child's challenge counts as no challenge at all.
-    const CodeChallenge* matched = pending && pending->accountId == child->id
-                                       ? m_stores.codes.check(challengeId, ChallengePurpose::childContact, code, now)
-                                       : nullptr;
+    const CodeChallenge* matched =
+        pending && pending->accountId == child->id
+            ? m_stores.codes.check(challengeId, ChallengePurpose::childContact, code, now)
+            : nullptr;
     if (!matched)
         return Reply::error(400, QStringLiteral("INVALID_VERIFICATION_CODE"),
                             QStringLiteral("the code is wrong, expired or used"));
@@ -387,9 +396,9 @@ Reply FamilyRoutes::changePermission(const Call& call) {
     FamilyLink& link = *m_stores.families.find(caller->account->id, child->id);
     RequestBody body(call);
     if (grant)
-        body.allowOnly({QStringLiteral("requestId"), QStringLiteral("confirmed"), QStringLiteral("linkVersion"),
-                        QStringLiteral("policyVersion"), QStringLiteral("policyDigest"),
-                        QStringLiteral("allowPublicPhoto")});
+        body.allowOnly({QStringLiteral("requestId"), QStringLiteral("confirmed"),
+                        QStringLiteral("linkVersion"), QStringLiteral("policyVersion"),
+                        QStringLiteral("policyDigest"), QStringLiteral("allowPublicPhoto")});
     else
         body.allowOnly({QStringLiteral("requestId")});
     const QString requestId = body.text(QStringLiteral("requestId"));
@@ -408,7 +417,8 @@ Reply FamilyRoutes::changePermission(const Call& call) {
         if (!confirmed)
             return invalid(QStringLiteral("confirmed must be true"));
         if (wholeNumber(body.json(), QStringLiteral("linkVersion")) != link.version)
-            return Reply::error(409, QStringLiteral("FAMILY_LINK_CHANGED"), QStringLiteral("the link changed"));
+            return Reply::error(409, QStringLiteral("FAMILY_LINK_CHANGED"),
+                                QStringLiteral("the link changed"));
         if (policyVersion != QLatin1String(kPolicyVersion) || policyDigest != sha256Hex(policyText()))
             return Reply::error(409, QStringLiteral("POLICY_CHANGED"), QStringLiteral("the text changed"));
         const QJsonObject state = permissionOf(*caller->account, *child, link);

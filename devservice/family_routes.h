@@ -51,7 +51,8 @@ private:
     // The caller's child named by the first path segment; null with `refusal` set for anyone else.
     Account* childOf(const Caller& caller, const QString& childId, Reply& refusal);
     [[nodiscard]] QJsonObject overviewOf(const Account& child) const;
-    [[nodiscard]] QJsonObject permissionOf(const Account& guardian, const Account& child, const FamilyLink& link);
+    [[nodiscard]] QJsonObject permissionOf(const Account& guardian, const Account& child,
+                                           const FamilyLink& link);
 
     ClientGate& m_gate;
     Stores m_stores;

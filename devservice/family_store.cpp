@@ -51,7 +51,8 @@ bool FamilyStore::publicPhotoAllowed(const QString& childId) const {
     });
 }
 
-std::optional<QString> FamilyStore::appliedRequest(const QString& guardianId, const QString& requestId) const {
+std::optional<QString> FamilyStore::appliedRequest(const QString& guardianId,
+                                                   const QString& requestId) const {
     const auto it = m_requests.constFind(guardianId + u'/' + requestId);
     return it == m_requests.cend() ? std::nullopt : std::optional(*it);
 }

@@ -54,7 +54,8 @@ public:
 
     // The child that a guardian's command with this request id was applied to: a repeated command (its
     // answer lost) is answered again instead of being applied twice.
-    [[nodiscard]] std::optional<QString> appliedRequest(const QString& guardianId, const QString& requestId) const;
+    [[nodiscard]] std::optional<QString> appliedRequest(const QString& guardianId,
+                                                        const QString& requestId) const;
     void rememberRequest(const QString& guardianId, const QString& requestId, const QString& childId) {
         m_requests.insert(guardianId + u'/' + requestId, childId);
     }

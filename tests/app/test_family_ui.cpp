@@ -96,7 +96,8 @@ class TestFamilyUi : public QObject {
     }
     HttpAnswer enroll(const QString& token, const QString& id) {
         DevHttp http(m_service.baseUrl());
-        http.defaultHeaders.append({"x-request-id", QByteArray::number(++m_enrolments + 1'700'000'000'000'000)});
+        http.defaultHeaders.append(
+            {"x-request-id", QByteArray::number(++m_enrolments + 1'700'000'000'000'000)});
         return http.postRaw("/v1/player/tournaments/" + id + "/enroll", "{}", "application/json", token);
     }
 

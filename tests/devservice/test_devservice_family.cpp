@@ -23,7 +23,8 @@ QString newId() {
 }
 
 QString permissionPath(const QString& childId) {
-    return QStringLiteral("/v1/player/family/children/") + childId + QStringLiteral("/participation-permission");
+    return QStringLiteral("/v1/player/family/children/") + childId +
+           QStringLiteral("/participation-permission");
 }
 
 } // namespace
@@ -80,7 +81,8 @@ class TestDevserviceFamily : public QObject {
     }
     HttpAnswer enroll(const QString& token, const QString& id) {
         DevHttp http(m_service->baseUrl());
-        http.defaultHeaders.append({"x-request-id", QByteArray::number(++m_enrolments + 1'700'000'000'000'000)});
+        http.defaultHeaders.append(
+            {"x-request-id", QByteArray::number(++m_enrolments + 1'700'000'000'000'000)});
         return http.postRaw(kCatalogue + "/" + id + "/enroll", "{}", "application/json", token);
     }
 
@@ -123,25 +125,25 @@ private Q_SLOTS:
         const std::optional<QString> code = m_service->lastMailedCode(kNewChild);
         QVERIFY(code.has_value());
         const QString wrong = *code == "000000" ? "111111" : "000000";
-        const HttpAnswer refused =
-            m_http->post(child + "/contact/confirm", {{"challengeId", challengeId}, {"code", wrong}}, m_guardian);
+        const HttpAnswer refused = m_http->post(child + "/contact/confirm",
+                                                {{"challengeId", challengeId}, {"code", wrong}}, m_guardian);
         QCOMPARE(refused.status, 400);
         QCOMPARE(refused.code(), QStringLiteral("INVALID_VERIFICATION_CODE"));
-        const HttpAnswer confirmed =
-            m_http->post(child + "/contact/confirm", {{"challengeId", challengeId}, {"code", *code}}, m_guardian);
+        const HttpAnswer confirmed = m_http->post(
+            child + "/contact/confirm", {{"challengeId", challengeId}, {"code", *code}}, m_guardian);
         QCOMPARE(confirmed.status, 200);
         QCOMPARE(confirmed.json.value("contactVerified"), QJsonValue(true));
         QCOMPARE(m_http->post(child + "/contact", {}, m_guardian).json.value("verified"), QJsonValue(true));
         // The child signs in on its own with its own password.
         DevHttp own(m_service->baseUrl());
-        const HttpAnswer login = own.post(
-            "/v1/auth/login", {{"operation", "login"},
-                               {"identifier", kNewChild},
-                               {"password", kChildPassword},
-                               {"audience", "player"},
-                               {"device", QJsonObject{{"installId", QString(48, 'd')},
-                                                      {"platform", "windows"},
-                                                      {"appVersion", "1.1.7"}}}});
+        const HttpAnswer login =
+            own.post("/v1/auth/login", {{"operation", "login"},
+                                        {"identifier", kNewChild},
+                                        {"password", kChildPassword},
+                                        {"audience", "player"},
+                                        {"device", QJsonObject{{"installId", QString(48, 'd')},
+                                                               {"platform", "windows"},
+                                                               {"appVersion", "1.1.7"}}}});
         QVERIFY(!login.text("accessToken").isEmpty());
     }
 
@@ -164,9 +166,11 @@ private Q_SLOTS:
         const QDate today = QDate::currentDate();
         QTest::newRow("an adult") << QJsonObject{{"dateOfBirth", today.addYears(-18).toString(Qt::ISODate)}}
                                   << 422 << "CHILD_AGE_6_TO_17_REQUIRED";
-        QTest::newRow("five years old") << QJsonObject{{"dateOfBirth", today.addYears(-5).toString(Qt::ISODate)}}
-                                        << 422 << "CHILD_AGE_6_TO_17_REQUIRED";
-        QTest::newRow("weak password") << QJsonObject{{"password", "lowercase123"}} << 422 << "PASSWORD_POLICY";
+        QTest::newRow("five years old")
+            << QJsonObject{{"dateOfBirth", today.addYears(-5).toString(Qt::ISODate)}} << 422
+            << "CHILD_AGE_6_TO_17_REQUIRED";
+        QTest::newRow("weak password")
+            << QJsonObject{{"password", "lowercase123"}} << 422 << "PASSWORD_POLICY";
         QTest::newRow("address taken") << QJsonObject{{"identifier", QString::fromLatin1(demo::kPlayerEmail)}}
                                        << 409 << "IDENTIFIER_ALREADY_REGISTERED";
         QTest::newRow("not an address") << QJsonObject{{"identifier", "лиза"}} << 400 << "INVALID_REQUEST";
@@ -186,7 +190,8 @@ private Q_SLOTS:
         const QJsonObject context = m_http->get(kChildren, daughter).json.value("context").toObject();
         QCOMPARE(context.value("canCreate"), QJsonValue(false));
         QCOMPARE(context.value("reason"), QJsonValue("PARENT_MUST_BE_ADULT"));
-        QCOMPARE(m_http->post(kChildren, creation(), daughter).code(), QStringLiteral("PARENT_MUST_BE_ADULT"));
+        QCOMPARE(m_http->post(kChildren, creation(), daughter).code(),
+                 QStringLiteral("PARENT_MUST_BE_ADULT"));
     }
 
     void anotherGuardiansChildIsOutOfReach() {
@@ -207,9 +212,12 @@ private Q_SLOTS:
         const int revision = m_http->get(child, m_guardian).json.value("revision").toInt();
         const auto edit = [&](int expected) {
             return m_http->patch(child,
-                                 {{"requestId", newId()}, {"expectedRevision", expected},
-                                  {"displayName", "Тима Смирнов"}, {"firstName", "Тима"},
-                                  {"lastName", "Смирнов"}, {"city", "Самара"}},
+                                 {{"requestId", newId()},
+                                  {"expectedRevision", expected},
+                                  {"displayName", "Тима Смирнов"},
+                                  {"firstName", "Тима"},
+                                  {"lastName", "Смирнов"},
+                                  {"city", "Самара"}},
                                  m_guardian);
         };
         const HttpAnswer saved = edit(revision);
@@ -242,8 +250,11 @@ private Q_SLOTS:
     void grantWithAnOutdatedTextIsRefused() {
         const QString sonId = idOf(demo::kSonEmail);
         const HttpAnswer answer = m_http->post(permissionPath(sonId) + "/grant",
-                                               {{"requestId", newId()}, {"confirmed", true}, {"linkVersion", 1},
-                                                {"policyVersion", "old"}, {"policyDigest", "0"},
+                                               {{"requestId", newId()},
+                                                {"confirmed", true},
+                                                {"linkVersion", 1},
+                                                {"policyVersion", "old"},
+                                                {"policyDigest", "0"},
                                                 {"allowPublicPhoto", false}},
                                                m_guardian);
         QCOMPARE(answer.status, 409);
@@ -297,7 +308,8 @@ private Q_SLOTS:
     void unlinkEndsOnlyTheOwnLink() {
         const QString daughterId = idOf(demo::kDaughterEmail);
         QCOMPARE(m_http->post("/v1/family/children/" + daughterId + "/unlink", {}, m_guardian).status, 200);
-        QCOMPARE(m_http->get(kChildren + "/" + daughterId, m_guardian).code(), QStringLiteral("PARENT_SCOPE_DENIED"));
+        QCOMPARE(m_http->get(kChildren + "/" + daughterId, m_guardian).code(),
+                 QStringLiteral("PARENT_SCOPE_DENIED"));
         QVERIFY(!m_service->families().isGuardianOf(idOf(demo::kGuardianEmail), daughterId));
         QVERIFY(m_service->families().isGuardianOf(idOf(demo::kSecondGuardianEmail), daughterId));
         // The mother's permission went with her link.

@@ -48,10 +48,12 @@ void openChild(VelmarisaAppState& state, QQuickWindow& window, const char* email
 }
 
 void openPermission(VelmarisaAppState& state, QQuickWindow& window) {
-    openRoute(window, state, QStringLiteral("guardianPermission"),
-              {{"childId", idOf(currentService(), devservice::demo::kSonEmail)}, {"childName", "Тимофей Смирнов"}});
+    openRoute(
+        window, state, QStringLiteral("guardianPermission"),
+        {{"childId", idOf(currentService(), devservice::demo::kSonEmail)}, {"childName", "Тимофей Смирнов"}});
     waitFor([&] {
-        auto* permission = findInWindow<GuardianPermissionScreenState>(window, QStringLiteral("guardianPermission"));
+        auto* permission =
+            findInWindow<GuardianPermissionScreenState>(window, QStringLiteral("guardianPermission"));
         return permission && permission->state() == GuardianPermissionScreenState::State::Ready;
     });
     spin(300);
@@ -64,13 +66,18 @@ QList<Scene> scenes() {
     for (const auto& [suffix, size] :
          {std::pair{QString(), wide}, std::pair{QStringLiteral("-narrow"), narrow}}) {
         list.append({"family" + suffix, size, {}, adoptDemoChildren, signInFormShown, openFamily});
-        list.append({"family-empty" + suffix, size, {}, [](devservice::DevService&) {}, signInFormShown,
-                     openFamily});
-        list.append({"family-create" + suffix, size, {}, adoptDemoChildren, signInFormShown,
+        list.append(
+            {"family-empty" + suffix, size, {}, [](devservice::DevService&) {}, signInFormShown, openFamily});
+        list.append({"family-create" + suffix,
+                     size,
+                     {},
+                     adoptDemoChildren,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openFamily(s, w);
                          press(w, QStringLiteral("addChild"));
-                         if (auto* form = findInWindow<CreateChildDialogState>(w, QStringLiteral("createChildForm"))) {
+                         if (auto* form =
+                                 findInWindow<CreateChildDialogState>(w, QStringLiteral("createChildForm"))) {
                              form->setChildName(QStringLiteral("Лиза Смирнова"));
                              form->setCity(QStringLiteral("Казань"));
                              form->setEmail(QStringLiteral("liza@velmarisa.example"));
@@ -80,63 +87,94 @@ QList<Scene> scenes() {
                          }
                          spin(300);
                      }});
-        list.append({"family-child" + suffix, size, {}, adoptDemoChildren, signInFormShown,
-                     [](VelmarisaAppState& s, QQuickWindow& w) { openChild(s, w, devservice::demo::kSonEmail); }});
-        list.append({"family-child-unlink" + suffix, size, {}, adoptDemoChildren, signInFormShown,
+        list.append(
+            {"family-child" + suffix,
+             size,
+             {},
+             adoptDemoChildren,
+             signInFormShown,
+             [](VelmarisaAppState& s, QQuickWindow& w) { openChild(s, w, devservice::demo::kSonEmail); }});
+        list.append({"family-child-unlink" + suffix,
+                     size,
+                     {},
+                     adoptDemoChildren,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openChild(s, w, devservice::demo::kDaughterEmail);
                          press(w, QStringLiteral("unlinkChild"));
                      }});
-        list.append({"family-child-edit" + suffix, size, {}, adoptDemoChildren, signInFormShown,
+        list.append({"family-child-edit" + suffix,
+                     size,
+                     {},
+                     adoptDemoChildren,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openChild(s, w, devservice::demo::kDaughterEmail);
                          press(w, QStringLiteral("editChild"));
                      }});
-        list.append({"family-child-code" + suffix, size, {},
-                     [](devservice::DevService& service) {
-                         adoptDemoChildren(service);
-                         service.accounts().byEmail(QString::fromLatin1(devservice::demo::kSonEmail))->emailVerified =
-                             false;
-                     },
+        list.append(
+            {"family-child-code" + suffix,
+             size,
+             {},
+             [](devservice::DevService& service) {
+                 adoptDemoChildren(service);
+                 service.accounts().byEmail(QString::fromLatin1(devservice::demo::kSonEmail))->emailVerified =
+                     false;
+             },
+             signInFormShown,
+             [](VelmarisaAppState& s, QQuickWindow& w) {
+                 openChild(s, w, devservice::demo::kSonEmail);
+                 press(w, QStringLiteral("confirmContact"));
+                 spin(300);
+             }});
+        list.append({"family-denied" + suffix,
+                     size,
+                     {},
+                     [](devservice::DevService&) {},
                      signInFormShown,
-                     [](VelmarisaAppState& s, QQuickWindow& w) {
-                         openChild(s, w, devservice::demo::kSonEmail);
-                         press(w, QStringLiteral("confirmContact"));
-                         spin(300);
-                     }});
-        list.append({"family-denied" + suffix, size, {}, [](devservice::DevService&) {}, signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openRoute(w, s, QStringLiteral("familyChild"),
                                    {{"childId", idOf(currentService(), devservice::demo::kSonEmail)}});
                          spin(800);
                      }});
-        list.append({"family-history" + suffix, size, {}, adoptDemoChildren, signInFormShown,
+        list.append({"family-history" + suffix,
+                     size,
+                     {},
+                     adoptDemoChildren,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openRoute(w, s, QStringLiteral("childHistory"),
                                    {{"childId", idOf(currentService(), devservice::demo::kDaughterEmail)}});
                          spin(800);
                      }});
-        list.append({"family-permission" + suffix, size, {}, adoptDemoChildren, signInFormShown,
-                     [](VelmarisaAppState& s, QQuickWindow& w) {
-                         openPermission(s, w);
-                         if (auto* permission =
-                                 findInWindow<GuardianPermissionScreenState>(w, QStringLiteral("guardianPermission")))
-                             permission->setConfirmed(true);
-                         spin(300);
-                     }});
-        list.append({"family-permission-granted" + suffix, size, {},
-                     [](devservice::DevService& service) {
-                         adoptDemoChildren(service);
-                         const QString son = idOf(service, devservice::demo::kSonEmail);
-                         service.families().find(idOf(service, devservice::demo::kPlayerEmail), son)->permission = {
-                             true, false};
-                         service.families().applyTo(son, service.profiles().of(son));
-                     },
+        list.append({"family-permission" + suffix,
+                     size,
+                     {},
+                     adoptDemoChildren,
                      signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openPermission(s, w);
-                         press(w, QStringLiteral("permissionRevoke"));
+                         if (auto* permission = findInWindow<GuardianPermissionScreenState>(
+                                 w, QStringLiteral("guardianPermission")))
+                             permission->setConfirmed(true);
+                         spin(300);
                      }});
+        list.append(
+            {"family-permission-granted" + suffix,
+             size,
+             {},
+             [](devservice::DevService& service) {
+                 adoptDemoChildren(service);
+                 const QString son = idOf(service, devservice::demo::kSonEmail);
+                 service.families().find(idOf(service, devservice::demo::kPlayerEmail), son)->permission = {
+                     true, false};
+                 service.families().applyTo(son, service.profiles().of(son));
+             },
+             signInFormShown,
+             [](VelmarisaAppState& s, QQuickWindow& w) {
+                 openPermission(s, w);
+                 press(w, QStringLiteral("permissionRevoke"));
+             }});
     }
     return list;
 }

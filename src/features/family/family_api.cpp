@@ -26,7 +26,8 @@ QByteArray creationBody(const NewChild& child) {
 }
 
 QByteArray confirmationBody(const QString& challengeId, const QString& code) {
-    return ApiClient::jsonBody({{QStringLiteral("challengeId"), challengeId}, {QStringLiteral("code"), code}});
+    return ApiClient::jsonBody(
+        {{QStringLiteral("challengeId"), challengeId}, {QStringLiteral("code"), code}});
 }
 
 std::optional<QJsonObject> objectOf(const QByteArray& body) {
@@ -105,8 +106,8 @@ QCoro::Task<QJsonObject> FamilyApi::overview(QString childId, QString token) {
 }
 
 QCoro::Task<QJsonObject> FamilyApi::createChild(QString token, NewChild child) {
-    const HttpResponse response = co_await m_client.send(
-        request("POST", QStringLiteral("/v1/family/v2/children"), std::move(token), creationBody(child), true));
+    const HttpResponse response = co_await m_client.send(request(
+        "POST", QStringLiteral("/v1/family/v2/children"), std::move(token), creationBody(child), true));
     const QByteArray body = co_await response.body();
     if (response.status() >= 400)
         throw FamilyFailure(creationCode(body));
@@ -129,10 +130,10 @@ QCoro::Task<QJsonObject> FamilyApi::confirmContact(QString childId, QString toke
 }
 
 QCoro::Task<QJsonArray> FamilyApi::history(QString childId, QString token) {
-    const HttpResponse response = co_await m_client.send(
-        request("GET", QStringLiteral("/v1/family/children/") + ApiClient::segment(childId) +
-                           QStringLiteral("/history"),
-                std::move(token)));
+    const HttpResponse response = co_await m_client.send(request(
+        "GET",
+        QStringLiteral("/v1/family/children/") + ApiClient::segment(childId) + QStringLiteral("/history"),
+        std::move(token)));
     if (response.status() >= 400)
         throw FamilyFailure(kFamilyError);
     co_return ApiClient::decodeArray(co_await response.body());
@@ -140,7 +141,8 @@ QCoro::Task<QJsonArray> FamilyApi::history(QString childId, QString token) {
 
 QCoro::Task<> FamilyApi::unlink(QString childId, QString token) {
     const HttpResponse response = co_await m_client.send(request(
-        "POST", QStringLiteral("/v1/family/children/") + ApiClient::segment(childId) + QStringLiteral("/unlink"),
+        "POST",
+        QStringLiteral("/v1/family/children/") + ApiClient::segment(childId) + QStringLiteral("/unlink"),
         std::move(token), ApiClient::emptyBody(), true));
     if (response.status() >= 400)
         throw FamilyFailure(kFamilyError);
@@ -153,8 +155,8 @@ QCoro::Task<QJsonObject> FamilyApi::participationPermission(QString childId, QSt
                            std::move(token)));
 }
 
-QCoro::Task<QJsonObject> FamilyApi::changeParticipationPermission(QString childId, QString token, QString action,
-                                                                  QJsonObject body) {
+QCoro::Task<QJsonObject> FamilyApi::changeParticipationPermission(QString childId, QString token,
+                                                                  QString action, QJsonObject body) {
     const HttpResponse response = co_await m_client.send(
         request("POST",
                 QStringLiteral("/v1/player/family/children/") + ApiClient::segment(childId) +

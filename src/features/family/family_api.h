@@ -22,7 +22,8 @@ struct NewChild {
 // transport errors reach the caller unchanged.
 class FamilyApi {
 public:
-    FamilyApi(AppConfig config, std::shared_ptr<QaHttpClient> http) : m_client(std::move(config), std::move(http)) {}
+    FamilyApi(AppConfig config, std::shared_ptr<QaHttpClient> http)
+        : m_client(std::move(config), std::move(http)) {}
 
     [[nodiscard]] QCoro::Task<QJsonObject> children(QString token);
     [[nodiscard]] QCoro::Task<QJsonObject> overview(QString childId, QString token);
@@ -48,7 +49,8 @@ public:
 private:
     // `stamped`: the request also carries the current time as its "x-request-id".
     [[nodiscard]] ApiRequest request(QByteArray method, const QString& path, QString token,
-                                     std::optional<QByteArray> body = std::nullopt, bool stamped = false) const;
+                                     std::optional<QByteArray> body = std::nullopt,
+                                     bool stamped = false) const;
     // Sends and reads a map answer, refusing with strictCode.
     [[nodiscard]] QCoro::Task<QJsonObject> readMap(ApiRequest request);
     [[nodiscard]] static QString childPath(const QString& childId);

@@ -45,18 +45,20 @@ QString FamilyChildScreenState::leagueLine() const {
 }
 
 QString FamilyChildScreenState::profileStatus() const {
-    return profileComplete() ? QStringLiteral("Заполнена") : QStringLiteral("Укажите имя, город и дату рождения");
+    return profileComplete() ? QStringLiteral("Заполнена")
+                             : QStringLiteral("Укажите имя, город и дату рождения");
 }
 
 QString FamilyChildScreenState::contactStatus() const {
     if (!contactVerified())
         return QStringLiteral("Подтвердите адрес кодом из письма");
-    return QStringLiteral("Подтверждена · ") + json::textOrEmpty(m_overview.value(QLatin1String("contactHint")));
+    return QStringLiteral("Подтверждена · ") +
+           json::textOrEmpty(m_overview.value(QLatin1String("contactHint")));
 }
 
 bool FamilyChildScreenState::permissionAllowed() const {
-    const QJsonValue allowed = json::map(m_overview.value(QLatin1String("permission")))
-                                   .value(QLatin1String("participationAllowed"));
+    const QJsonValue allowed =
+        json::map(m_overview.value(QLatin1String("permission"))).value(QLatin1String("participationAllowed"));
     return allowed.isBool() && allowed.toBool();
 }
 
@@ -184,13 +186,15 @@ void FamilyChildScreenState::openPermission() {
 void FamilyChildScreenState::openIdentity() {
     if (Navigator* pages = navigator())
         pages->open(QStringLiteral("tournamentIdentity"),
-                    {{QStringLiteral("session"), QVariant::fromValue(session())}, {QStringLiteral("childId"), childId()}});
+                    {{QStringLiteral("session"), QVariant::fromValue(session())},
+                     {QStringLiteral("childId"), childId()}});
 }
 
 void FamilyChildScreenState::openHistory() {
     if (Navigator* pages = navigator())
         pages->open(QStringLiteral("childHistory"),
-                    {{QStringLiteral("session"), QVariant::fromValue(session())}, {QStringLiteral("childId"), childId()}});
+                    {{QStringLiteral("session"), QVariant::fromValue(session())},
+                     {QStringLiteral("childId"), childId()}});
 }
 
 } // namespace velmarisa

@@ -9,8 +9,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 
 namespace velmarisa {
 

@@ -3,7 +3,9 @@
 namespace velmarisa {
 
 QHash<int, QByteArray> FamilyChildRow::roleNames() {
-    return {{ChildIdRole, "childId"}, {DisplayNameRole, "displayName"}, {DetailRole, "detail"},
+    return {{ChildIdRole, "childId"},
+            {DisplayNameRole, "displayName"},
+            {DetailRole, "detail"},
             {RestrictedRole, "restricted"}};
 }
 

@@ -64,9 +64,9 @@ QCoro::Task<> FamilyScreenState::runLoad(int generation) {
 }
 
 void FamilyScreenState::openChild(const QString& childId) {
-    m_childPage.open(QStringLiteral("familyChild"),
-                     {{QStringLiteral("session"), QVariant::fromValue(session())},
-                      {QStringLiteral("childId"), childId}});
+    m_childPage.open(
+        QStringLiteral("familyChild"),
+        {{QStringLiteral("session"), QVariant::fromValue(session())}, {QStringLiteral("childId"), childId}});
 }
 
 void FamilyScreenState::childCreated(const QString& childId) {

@@ -2,8 +2,8 @@
 
 #include "async/detached.h"
 #include "features/family/family_status_copy.h"
-#include "json/readers.h"
 #include "network/request_id.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 
@@ -38,7 +38,8 @@ bool GuardianPermissionScreenState::own() const {
 }
 
 QString GuardianPermissionScreenState::headline() const {
-    return own() ? QStringLiteral("Ваше разрешение действует") : QStringLiteral("Вы ещё не разрешили участие");
+    return own() ? QStringLiteral("Ваше разрешение действует")
+                 : QStringLiteral("Вы ещё не разрешили участие");
 }
 
 QString GuardianPermissionScreenState::detail() const {
@@ -46,7 +47,7 @@ QString GuardianPermissionScreenState::detail() const {
         return QStringLiteral("Привязка семейного аккаунта сама по себе не даёт разрешения на турнир.");
     return QStringLiteral("Личное фото: ") +
            (flag("ownPermission", "publicPhotoAllowed") ? QStringLiteral("разрешено")
-                                                         : QStringLiteral("не разрешено")) +
+                                                        : QStringLiteral("не разрешено")) +
            QStringLiteral(". Готовые аватары доступны всегда.");
 }
 

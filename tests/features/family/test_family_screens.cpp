@@ -102,10 +102,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
         const QString parentProfile = "Сначала заполните имя, город и дату рождения в своём профиле.";
-        QTest::newRow("parent account") << "PARENT_ACCOUNT_REQUIRED" << "Войдите в свой постоянный взрослый аккаунт.";
+        QTest::newRow("parent account") << "PARENT_ACCOUNT_REQUIRED"
+                                        << "Войдите в свой постоянный взрослый аккаунт.";
         QTest::newRow("parent birth date") << "PARENT_BIRTH_DATE_REQUIRED" << parentProfile;
         QTest::newRow("parent profile") << "PARENT_PROFILE_INCOMPLETE" << parentProfile;
-        QTest::newRow("parent adult") << "PARENT_MUST_BE_ADULT" << "Семейным кабинетом может управлять родитель от 18 лет.";
+        QTest::newRow("parent adult") << "PARENT_MUST_BE_ADULT"
+                                      << "Семейным кабинетом может управлять родитель от 18 лет.";
         QTest::newRow("parent verification")
             << "PARENT_VERIFICATION_REQUIRED"
             << "Нужен действующий взрослый аккаунт с подтверждённой почтой. Проверьте свой профиль и вход.";
@@ -114,18 +116,25 @@ private Q_SLOTS:
             << "Родительский доступ завершён: игрок совершеннолетний или требуется проверка даты рождения.";
         QTest::newRow("scope") << "PARENT_SCOPE_DENIED"
                                << "Нет разрешения на управление этим профилем. Обратитесь в поддержку.";
-        QTest::newRow("changed") << "CHILD_PROFILE_CHANGED" << "Анкета уже изменилась. Обновите экран перед сохранением.";
+        QTest::newRow("changed") << "CHILD_PROFILE_CHANGED"
+                                 << "Анкета уже изменилась. Обновите экран перед сохранением.";
         QTest::newRow("identifier")
             << "IDENTIFIER_ALREADY_REGISTERED"
             << "Эта почта уже используется. Не создавайте дубликат; обратитесь в поддержку для привязки.";
-        QTest::newRow("age") << "CHILD_AGE_6_TO_17_REQUIRED" << "Для детского аккаунта нужен возраст от 6 до 17 лет включительно.";
-        QTest::newRow("code") << "INVALID_VERIFICATION_CODE"
-                              << "Код неверный, истёк или уже использован. Проверьте код либо запросите новый.";
-        QTest::newRow("rate") << "RATE_LIMITED" << "Слишком много попыток. Попробуйте позже.";
-        QTest::newRow("password") << "PASSWORD_POLICY" << "Пароль: от 12 символов, строчные и заглавные буквы, цифра.";
-        QTest::newRow("delivery") << "VERIFICATION_DELIVERY_UNAVAILABLE"
-                                  << "Письмо пока не удалось отправить. Анкета сохранена; повторите отправку позже.";
-        QTest::newRow("update") << "FAMILY_APP_UPDATE_REQUIRED" << "Обновите приложение для нового семейного кабинета.";
+        QTest::newRow("age") << "CHILD_AGE_6_TO_17_REQUIRED"
+                             << "Для детского аккаунта нужен возраст от 6 до 17 лет включительно.";
+        QTest::newRow("code")
+            << "INVALID_VERIFICATION_CODE"
+            << "Код неверный, истёк или уже использован. Проверьте код либо запросите новый.";
+        QTest::newRow("rate") << "RATE_LIMITED"
+                              << "Слишком много попыток. Попробуйте позже.";
+        QTest::newRow("password") << "PASSWORD_POLICY"
+                                  << "Пароль: от 12 символов, строчные и заглавные буквы, цифра.";
+        QTest::newRow("delivery")
+            << "VERIFICATION_DELIVERY_UNAVAILABLE"
+            << "Письмо пока не удалось отправить. Анкета сохранена; повторите отправку позже.";
+        QTest::newRow("update") << "FAMILY_APP_UPDATE_REQUIRED"
+                                << "Обновите приложение для нового семейного кабинета.";
         QTest::newRow("family error") << "FAMILY_ERROR" << kFallback;
         QTest::newRow("lower case is another code") << "rate_limited" << kFallback;
         QTest::newRow("free text") << "Something broke" << kFallback;
@@ -140,15 +149,20 @@ private Q_SLOTS:
     void guardianRefusals_data() {
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("text");
-        QTest::newRow("birth date") << "PARENT_BIRTH_DATE_REQUIRED" << "Сначала укажите дату рождения в своём профиле.";
-        QTest::newRow("adult") << "PARENT_MUST_BE_ADULT"
-                               << "Подтверждение доступно только совершеннолетнему родителю или законному представителю.";
-        QTest::newRow("verification") << "PARENT_VERIFICATION_REQUIRED" << "Сначала подтвердите адрес своего аккаунта.";
-        QTest::newRow("child birth date") << "CHILD_BIRTH_DATE_REQUIRED"
-                                          << "Для ребёнка не указана дата рождения. Обратитесь к администратору.";
+        QTest::newRow("birth date") << "PARENT_BIRTH_DATE_REQUIRED"
+                                    << "Сначала укажите дату рождения в своём профиле.";
+        QTest::newRow("adult")
+            << "PARENT_MUST_BE_ADULT"
+            << "Подтверждение доступно только совершеннолетнему родителю или законному представителю.";
+        QTest::newRow("verification") << "PARENT_VERIFICATION_REQUIRED"
+                                      << "Сначала подтвердите адрес своего аккаунта.";
+        QTest::newRow("child birth date")
+            << "CHILD_BIRTH_DATE_REQUIRED"
+            << "Для ребёнка не указана дата рождения. Обратитесь к администратору.";
         QTest::newRow("child adult") << "CHILD_ALREADY_ADULT"
                                      << "Игрок уже совершеннолетний. Подтверждение участия ему не требуется.";
-        QTest::newRow("scope") << "PARENT_SCOPE_DENIED" << "У вашего аккаунта нет права управлять профилем ребёнка.";
+        QTest::newRow("scope") << "PARENT_SCOPE_DENIED"
+                               << "У вашего аккаунта нет права управлять профилем ребёнка.";
         QTest::newRow("other") << "PARENT_PROFILE_INCOMPLETE"
                                << "Сейчас подтверждение недоступно. Обратитесь к администратору.";
     }
@@ -166,20 +180,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code"); // empty: success
         QTest::newRow("overview not an object") << "overview" << 200 << QByteArray("[1]") << "FAMILY_ERROR";
         QTest::newRow("overview not JSON") << "overview" << 200 << QByteArray("<html>") << "FAMILY_ERROR";
-        QTest::newRow("overview refused with code") << "overview" << 403 << QByteArray(R"({"code":"PARENT_SCOPE_DENIED"})")
-                                                    << "PARENT_SCOPE_DENIED";
-        QTest::newRow("update with code") << "update" << 409 << QByteArray(R"({"code":"CHILD_PROFILE_CHANGED"})")
-                                          << "CHILD_PROFILE_CHANGED";
+        QTest::newRow("overview refused with code")
+            << "overview" << 403 << QByteArray(R"({"code":"PARENT_SCOPE_DENIED"})") << "PARENT_SCOPE_DENIED";
+        QTest::newRow("update with code")
+            << "update" << 409 << QByteArray(R"({"code":"CHILD_PROFILE_CHANGED"})")
+            << "CHILD_PROFILE_CHANGED";
         QTest::newRow("message when code is null")
-            << "update" << 422 << QByteArray(R"({"code":null,"message":"PASSWORD_POLICY"})") << "PASSWORD_POLICY";
-        QTest::newRow("code with a digit") << "update" << 409 << QByteArray(R"({"code":"ERROR_2"})") << "FAMILY_ERROR";
-        QTest::newRow("lower-case code") << "update" << 409 << QByteArray(R"({"code":"Changed"})") << "FAMILY_ERROR";
+            << "update" << 422 << QByteArray(R"({"code":null,"message":"PASSWORD_POLICY"})")
+            << "PASSWORD_POLICY";
+        QTest::newRow("code with a digit")
+            << "update" << 409 << QByteArray(R"({"code":"ERROR_2"})") << "FAMILY_ERROR";
+        QTest::newRow("lower-case code")
+            << "update" << 409 << QByteArray(R"({"code":"Changed"})") << "FAMILY_ERROR";
         QTest::newRow("refusal without JSON") << "children" << 500 << QByteArray("oops") << "FAMILY_ERROR";
         QTest::newRow("children answered") << "children" << 200 << QByteArray(R"({"children":[]})") << "";
-        QTest::newRow("creation keeps free text") << "create" << 400 << QByteArray(R"({"code":"bad input 2"})")
-                                                  << "bad input 2";
-        QTest::newRow("creation message") << "create" << 400 << QByteArray(R"({"message":"Too young"})")
-                                          << "Too young";
+        QTest::newRow("creation keeps free text")
+            << "create" << 400 << QByteArray(R"({"code":"bad input 2"})") << "bad input 2";
+        QTest::newRow("creation message")
+            << "create" << 400 << QByteArray(R"({"message":"Too young"})") << "Too young";
         QTest::newRow("creation numeric code")
             << "create" << 400 << QByteArray(R"({"code":7,"message":"CHILD_AGE_6_TO_17_REQUIRED"})")
             << "CHILD_AGE_6_TO_17_REQUIRED";
@@ -187,8 +205,8 @@ private Q_SLOTS:
         QTest::newRow("unlink refused whatever the body")
             << "unlink" << 409 << QByteArray(R"({"code":"PARENT_SCOPE_DENIED"})") << "FAMILY_ERROR";
         QTest::newRow("unlink done") << "unlink" << 204 << QByteArray() << "";
-        QTest::newRow("history refused") << "history" << 403 << QByteArray(R"({"code":"PARENT_SCOPE_DENIED"})")
-                                         << "FAMILY_ERROR";
+        QTest::newRow("history refused")
+            << "history" << 403 << QByteArray(R"({"code":"PARENT_SCOPE_DENIED"})") << "FAMILY_ERROR";
         QTest::newRow("permission change refused")
             << "grant" << 409 << QByteArray(R"({"message":"POLICY_CHANGED"})") << "POLICY_CHANGED";
         QTest::newRow("permission change refused, free text")
@@ -242,11 +260,16 @@ private Q_SLOTS:
         QCOMPARE(sent[0].target, QByteArray("/v1/family/v2/children/a%2Fb"));
         QCOMPARE(sent[0].header("authorization"), QByteArray("Bearer tok"));
         QVERIFY(sent[0].header("x-request-id").isEmpty());
-        QCOMPARE(sent[1].json(), (QJsonObject{{"displayName", "Лиза Смирнова"}, {"identifier", "liza@mail.example"},
-                                              {"password", "Rybka-2026-ok"}, {"dateOfBirth", "2016-05-20"},
-                                              {"city", "Казань"}, {"requestId", "r-1"}}));
+        QCOMPARE(sent[1].json(), (QJsonObject{{"displayName", "Лиза Смирнова"},
+                                              {"identifier", "liza@mail.example"},
+                                              {"password", "Rybka-2026-ok"},
+                                              {"dateOfBirth", "2016-05-20"},
+                                              {"city", "Казань"},
+                                              {"requestId", "r-1"}}));
         QVERIFY(sent[1].header("content-type").startsWith("application/json"));
-        QVERIFY(QRegularExpression("\\A[0-9]{16,}\\z").match(QString::fromLatin1(sent[1].header("x-request-id"))).hasMatch());
+        QVERIFY(QRegularExpression("\\A[0-9]{16,}\\z")
+                    .match(QString::fromLatin1(sent[1].header("x-request-id")))
+                    .hasMatch());
         QCOMPARE(sent[2].body, QByteArray("{}"));
         QVERIFY(!sent[2].header("x-request-id").isEmpty());
     }
@@ -258,21 +281,40 @@ private Q_SLOTS:
         const QString name = "Укажите имя ребёнка.";
         const QString email = "Для входа ребёнка укажите адрес электронной почты, не телефон.";
         const QString password = "Пароль: от 12 символов, строчные и заглавные буквы, цифра.";
-        QTest::newRow("placeholder name") << "name" << " Участник " << name;
-        QTest::newRow("one letter") << "name" << "Л" << name;
-        QTest::newRow("short city") << "city" << " К " << "Укажите город ребёнка.";
-        QTest::newRow("phone") << "email" << "+79001234567" << email;
-        QTest::newRow("blank inside") << "email" << "li za@mail.example" << email;
-        QTest::newRow("no dot after at") << "email" << "liza@mail" << email;
-        QTest::newRow("dot last") << "email" << "liza@mail." << email;
-        QTest::newRow("dot first") << "email" << "liza@.example" << email;
-        QTest::newRow("two at signs") << "email" << "li@za@mail.example" << email;
-        QTest::newRow("no upper case") << "password" << "abcdefghijk1" << password;
-        QTest::newRow("eleven characters") << "password" << "Abcdefghij1" << password;
-        QTest::newRow("no digit") << "password" << "Abcdefghijkl" << password;
-        QTest::newRow("cyrillic lower, latin upper") << "password" << "щукаможетQ12" << "";
-        QTest::newRow("no birth date") << "birth" << "" << "Выберите дату рождения ребёнка.";
-        QTest::newRow("valid") << "" << "" << "";
+        QTest::newRow("placeholder name") << "name"
+                                          << " Участник " << name;
+        QTest::newRow("one letter") << "name"
+                                    << "Л" << name;
+        QTest::newRow("short city") << "city"
+                                    << " К "
+                                    << "Укажите город ребёнка.";
+        QTest::newRow("phone") << "email"
+                               << "+79001234567" << email;
+        QTest::newRow("blank inside") << "email"
+                                      << "li za@mail.example" << email;
+        QTest::newRow("no dot after at") << "email"
+                                         << "liza@mail" << email;
+        QTest::newRow("dot last") << "email"
+                                  << "liza@mail." << email;
+        QTest::newRow("dot first") << "email"
+                                   << "liza@.example" << email;
+        QTest::newRow("two at signs") << "email"
+                                      << "li@za@mail.example" << email;
+        QTest::newRow("no upper case") << "password"
+                                       << "abcdefghijk1" << password;
+        QTest::newRow("eleven characters") << "password"
+                                           << "Abcdefghij1" << password;
+        QTest::newRow("no digit") << "password"
+                                  << "Abcdefghijkl" << password;
+        QTest::newRow("cyrillic lower, latin upper") << "password"
+                                                     << "щукаможетQ12"
+                                                     << "";
+        QTest::newRow("no birth date") << "birth"
+                                       << ""
+                                       << "Выберите дату рождения ребёнка.";
+        QTest::newRow("valid") << ""
+                               << ""
+                               << "";
     }
     void creationChecks() {
         QFETCH(QString, field);
@@ -344,9 +386,12 @@ private Q_SLOTS:
     void contactCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent"); // empty: refused before sending
-        QTest::newRow("five digits") << "12345" << "";
-        QTest::newRow("a letter") << "12a456" << "";
-        QTest::newRow("spaces around") << " 123456 " << "123456";
+        QTest::newRow("five digits") << "12345"
+                                     << "";
+        QTest::newRow("a letter") << "12a456"
+                                  << "";
+        QTest::newRow("spaces around") << " 123456 "
+                                       << "123456";
     }
     void contactCode() {
         QFETCH(QString, typed);
@@ -364,7 +409,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(confirmed.size(), 1);
-        QCOMPARE(m_service->requests(kConfirm).at(0).json(), (QJsonObject{{"challengeId", "ch-1"}, {"code", sent}}));
+        QCOMPARE(m_service->requests(kConfirm).at(0).json(),
+                 (QJsonObject{{"challengeId", "ch-1"}, {"code", sent}}));
     }
 
     void wrongCodeShowsItsSentence() {
@@ -373,8 +419,9 @@ private Q_SLOTS:
         dialog->setCode("654321");
         dialog->confirm();
         QTRY_VERIFY(!dialog->busy());
-        QCOMPARE(dialog->error(),
-                 QStringLiteral("Код неверный, истёк или уже использован. Проверьте код либо запросите новый."));
+        QCOMPARE(
+            dialog->error(),
+            QStringLiteral("Код неверный, истёк или уже использован. Проверьте код либо запросите новый."));
     }
 
     void editSendsTheRevisionAndKeepsItsRequestId() {
@@ -398,9 +445,12 @@ private Q_SLOTS:
     void editRefusesPlaceholderNames_data() {
         QTest::addColumn<QString>("firstName");
         QTest::addColumn<QString>("city");
-        QTest::newRow("placeholder") << "Участник" << "Казань";
-        QTest::newRow("one letter") << "М" << "Казань";
-        QTest::newRow("no city") << "Маша" << " ";
+        QTest::newRow("placeholder") << "Участник"
+                                     << "Казань";
+        QTest::newRow("one letter") << "М"
+                                    << "Казань";
+        QTest::newRow("no city") << "Маша"
+                                 << " ";
     }
     void editRefusesPlaceholderNames() {
         QFETCH(QString, firstName);
@@ -425,7 +475,8 @@ private Q_SLOTS:
         screen.load();
         QTRY_COMPARE(screen.state(), FamilyScreenState::State::Ready);
         QVERIFY(!screen.canCreate());
-        QCOMPARE(screen.createNotice(), QStringLiteral("Семейным кабинетом может управлять родитель от 18 лет."));
+        QCOMPARE(screen.createNotice(),
+                 QStringLiteral("Семейным кабинетом может управлять родитель от 18 лет."));
         const QList<FamilyChildRow>& rows = screen.children()->rows();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0], (FamilyChildRow{"c-1", "Маша", "Анкета · разрешения · результаты", false}));
@@ -438,7 +489,8 @@ private Q_SLOTS:
     }
 
     void dashboardWithoutReasonShowsTheFallback() {
-        m_service->on(kChildren, StubService::Reply::json(200, object(R"({"context":{"canCreate":"yes"},"children":[]})")));
+        m_service->on(kChildren, StubService::Reply::json(
+                                     200, object(R"({"context":{"canCreate":"yes"},"children":[]})")));
         FamilyScreenState screen;
         screen.setSession(m_session.get());
         screen.load();
@@ -500,7 +552,8 @@ private Q_SLOTS:
     }
 
     void contactFailureIsASnackBar() {
-        m_service->on(kContact, StubService::Reply::json(503, {{"code", "VERIFICATION_DELIVERY_UNAVAILABLE"}}));
+        m_service->on(kContact,
+                      StubService::Reply::json(503, {{"code", "VERIFICATION_DELIVERY_UNAVAILABLE"}}));
         auto screen = model<FamilyChildScreenState>();
         screen->startContact();
         QTRY_VERIFY(!screen->busy());
@@ -521,7 +574,8 @@ private Q_SLOTS:
     }
 
     void grantNeedsTheBoxAndSendsThePolicy() {
-        m_service->on(kPermission + "/grant", StubService::Reply::json(200, object(R"({"enabled":true,"canGrant":true,
+        m_service->on(kPermission + "/grant",
+                      StubService::Reply::json(200, object(R"({"enabled":true,"canGrant":true,
             "linkVersion":3,"ownPermission":{"participationAllowed":true,"publicPhotoAllowed":false},
             "eligibility":{"participationAllowed":true},"policy":{"text":"Я разрешаю участие.","version":"p-2","digest":"abc"}})")));
         auto screen = loadedPermission();
@@ -551,7 +605,8 @@ private Q_SLOTS:
         // The answer is the new state, without another load.
         QCOMPARE(m_service->requests(kPermission).size(), 1);
         QCOMPARE(screen->headline(), QStringLiteral("Ваше разрешение действует"));
-        QCOMPARE(screen->detail(), QStringLiteral("Личное фото: не разрешено. Готовые аватары доступны всегда."));
+        QCOMPARE(screen->detail(),
+                 QStringLiteral("Личное фото: не разрешено. Готовые аватары доступны всегда."));
         QCOMPARE(screen->grantText(), QStringLiteral("Обновить своё разрешение"));
         QVERIFY(!screen->confirmed());
         QVERIFY(!screen->canSendGrant());
@@ -566,7 +621,8 @@ private Q_SLOTS:
         screen->setConfirmed(true);
         screen->grant();
         QTRY_VERIFY(!screen->busy());
-        QCOMPARE(screen->notice(), QStringLiteral("Не удалось сохранить. Повторите попытку или обновите сведения."));
+        QCOMPARE(screen->notice(),
+                 QStringLiteral("Не удалось сохранить. Повторите попытку или обновите сведения."));
         screen->grant();
         QTRY_COMPARE(sentGrants().size(), 2);
         QTRY_VERIFY(!screen->busy());
@@ -590,10 +646,12 @@ private Q_SLOTS:
     void whenTheGuardianCannotGrant_data() {
         QTest::addColumn<QByteArray>("state");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("child adult") << QByteArray(R"({"enabled":true,"canGrant":false,"reason":"CHILD_ALREADY_ADULT"})")
-                                     << "Игрок уже совершеннолетний. Подтверждение участия ему не требуется.";
-        QTest::newRow("switched off") << QByteArray(R"({"enabled":false,"canGrant":false,"reason":"CHILD_ALREADY_ADULT"})")
-                                      << "Подтверждение пока не включено на сервере.";
+        QTest::newRow("child adult")
+            << QByteArray(R"({"enabled":true,"canGrant":false,"reason":"CHILD_ALREADY_ADULT"})")
+            << "Игрок уже совершеннолетний. Подтверждение участия ему не требуется.";
+        QTest::newRow("switched off")
+            << QByteArray(R"({"enabled":false,"canGrant":false,"reason":"CHILD_ALREADY_ADULT"})")
+            << "Подтверждение пока не включено на сервере.";
     }
     void whenTheGuardianCannotGrant() {
         QFETCH(QByteArray, state);
