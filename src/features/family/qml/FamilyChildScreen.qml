@@ -43,7 +43,7 @@ K4DetailScaffold {
     K4State {
         objectName: "childFailure"
         anchors.fill: parent
-        anchors.bottomMargin: unlinkAfterFailure.height + 2 * ArenaTheme.space8
+        anchors.bottomMargin: unlinkAfterFailure.height + ArenaTheme.space12
         visible: child.state === FamilyChildScreenState.Failed
         iconName: "shield"
         title: "Доступ к профилю ограничен"
