@@ -120,8 +120,9 @@ K4DetailScaffold {
             Repeater {
                 model: family.children
                 delegate: FamilyChildCard {
+                    id: card
                     Layout.fillWidth: true
-                    onTapped: family.openChild(childId)
+                    onTapped: family.openChild(card.childId)
                 }
             }
             K4Paragraph {
