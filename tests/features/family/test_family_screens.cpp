@@ -10,6 +10,7 @@
 #include "features/family/family_screen_state.h"
 #include "features/family/family_status_copy.h"
 #include "features/family/guardian_permission_screen_state.h"
+#include "navigation/navigator.h"
 #include "network/api_failures.h"
 #include "scripted_token_provider.h"
 #include "stub_service.h"
@@ -525,6 +526,64 @@ private Q_SLOTS:
         m_service->on(kUnlink, raw(200, "{}"));
         screen->unlink();
         QTRY_COMPARE(m_service->requests(kUnlink).size(), 1);
+    }
+
+    // A page opened from a family screen: the screen loads again once the page has closed, not before.
+    void reloadsOnReturn_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("the family list after a child screen") << "family";
+        QTest::newRow("the child after its permission screen") << "child";
+    }
+    void reloadsOnReturn() {
+        QFETCH(QString, screen);
+        m_service->on(kChildren, StubService::Reply::json(200, {}));
+        m_service->on(kChild, StubService::Reply::json(200, object(kOverview)));
+        Navigator navigator;
+        for (const char* route : {"familyChild", "guardianPermission"})
+            navigator.addRoute(QString::fromLatin1(route), QUrl(QStringLiteral("qrc:/Placeholder.qml")));
+        QSignalSpy pushed(&navigator, &Navigator::pushRequested);
+        const bool family = screen == "family";
+        auto list = model<FamilyScreenState>();
+        auto child = model<FamilyChildScreenState>();
+        const QString path = family ? kChildren : kChild;
+        if (family) {
+            list->setNavigator(&navigator);
+            list->load();
+            QTRY_COMPARE(list->state(), FamilyScreenState::State::Ready);
+            list->openChild(QStringLiteral("c-1"));
+        } else {
+            child->setNavigator(&navigator);
+            child->load();
+            QTRY_COMPARE(child->state(), FamilyChildScreenState::State::Ready);
+            child->openPermission();
+        }
+        QCOMPARE(pushed.size(), 1);
+        const QVariantMap arguments = pushed.at(0).at(1).toMap();
+        QCOMPARE(arguments.value("childId").toString(), QStringLiteral("c-1"));
+        if (!family)
+            QCOMPARE(arguments.value("childName").toString(), QStringLiteral("Маша Смирнова"));
+        QTest::qWait(20);
+        QCOMPARE(m_service->requests(path).size(), 1);
+        navigator.back();
+        QTRY_COMPARE(m_service->requests(path).size(), 2);
+    }
+
+    void unlinkClosesTheChildScreen() {
+        m_service->on(kChild, StubService::Reply::json(200, object(kOverview)));
+        m_service->on(kUnlink, raw(409, R"({"code":"PARENT_SCOPE_DENIED"})"));
+        Navigator navigator;
+        navigator.addRoute(QStringLiteral("familyChild"), QUrl(QStringLiteral("qrc:/Placeholder.qml")));
+        navigator.open(QStringLiteral("familyChild"));
+        auto child = model<FamilyChildScreenState>();
+        child->setNavigator(&navigator);
+        child->unlink();
+        QVERIFY(child->busy());
+        QTRY_VERIFY(!child->busy());
+        QCOMPARE(child->notice(), kFallback);
+        QCOMPARE(navigator.depth(), 2);
+        m_service->on(kUnlink, raw(200, "{}"));
+        child->unlink();
+        QTRY_COMPARE(navigator.depth(), 1);
     }
 
     void contactCheck_data() {
