@@ -207,7 +207,7 @@ K4Page {
                           detail: "События арены",
                           open: () => section.openScreen("notifications", {}) },
                         { objectName: "familyLink", icon: "family_restroom", title: "Семья",
-                          detail: "Детские профили", open: () => section.openScreen("family", { title: "Семья" }) }
+                          detail: "Детские профили", open: () => section.openScreen("family", {}) }
                     ]
                 }
 
