@@ -8,7 +8,7 @@
 namespace velmarisa {
 
 // "Подтвердите почту ребёнка": the six-digit code mailed to the child's address for one challenge.
-class ChildContactDialogState : public FamilyModel {
+class ChildContactDialogState : public velmarisa::FamilyModel {
     Q_OBJECT
     QML_ELEMENT
     /// The challenge the code answers.
@@ -48,7 +48,7 @@ private:
 
 // "Анкета ребёнка": the child's first name, last name and city, saved against the revision of the record
 // the edit started from.
-class EditChildDialogState : public FamilyModel {
+class EditChildDialogState : public velmarisa::FamilyModel {
     Q_OBJECT
     QML_ELEMENT
     /// The record the edit starts from; fills the fields.

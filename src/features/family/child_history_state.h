@@ -8,14 +8,14 @@
 namespace velmarisa {
 
 // "История ребёнка": the child's finished tournaments, asked for each time the page opens.
-class ChildHistoryState : public FamilyModel, public QQmlParserStatus {
+class ChildHistoryState : public velmarisa::FamilyModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     /// Loading, Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
     /// One row a tournament, in the service's order.
-    Q_PROPERTY(velmarisa::ChildHistoryRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
 
 public:

@@ -8,7 +8,7 @@ namespace velmarisa {
 // "Детский аккаунт": the form that creates a separate child account with the child's own e-mail and
 // password. The input is checked before anything is sent; a failed creation keeps the input and its
 // request id, so "Создать" again is the same request to the service.
-class CreateChildDialogState : public FamilyModel {
+class CreateChildDialogState : public velmarisa::FamilyModel {
     Q_OBJECT
     QML_ELEMENT
     /// The fields as typed.

@@ -12,7 +12,7 @@ namespace velmarisa {
 // the ways to the child's permission, identity and history, and the unlinking. The record loads when the
 // screen opens, on a pull and after the edit, the e-mail check and the permission screen; while it
 // reloads the previous content stays.
-class FamilyChildScreenState : public FamilyModel, public QQmlParserStatus {
+class FamilyChildScreenState : public velmarisa::FamilyModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)

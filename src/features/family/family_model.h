@@ -16,6 +16,7 @@ namespace velmarisa {
 
 // What every family screen and dialog stands on: the session, the family client made from it, and the
 // child the screen is about (empty on the family screen).
+// (Subclasses name it as velmarisa::FamilyModel: the QML tools find a base class only by its full name.)
 class FamilyModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS

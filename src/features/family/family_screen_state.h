@@ -12,7 +12,7 @@ namespace velmarisa {
 // "Семейный кабинет": the guardian's children, whether a child may be added, and the way to each child's
 // screen. The list loads when the screen opens, on a pull and after a child screen or a creation returns;
 // while it reloads the previous list stays.
-class FamilyScreenState : public FamilyModel, public QQmlParserStatus {
+class FamilyScreenState : public velmarisa::FamilyModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -25,7 +25,7 @@ class FamilyScreenState : public FamilyModel, public QQmlParserStatus {
     /// Why no child can be added; empty when one can.
     Q_PROPERTY(QString createNotice READ createNotice NOTIFY changed)
     /// The children in the service's order.
-    Q_PROPERTY(velmarisa::FamilyChildRows* children READ children CONSTANT)
+    Q_PROPERTY(QAbstractListModel* children READ children CONSTANT)
     Q_PROPERTY(bool hasChildren READ hasChildren NOTIFY changed)
 
 public:

@@ -13,7 +13,7 @@ namespace velmarisa {
 // the separate permission to publish the child's own photo; another guardian's permission is not touched.
 // A change keeps its body, with its request id, until the service has answered it, so pressing the same
 // action again with the boxes unchanged resends the same request.
-class GuardianPermissionScreenState : public FamilyModel, public QQmlParserStatus {
+class GuardianPermissionScreenState : public velmarisa::FamilyModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
