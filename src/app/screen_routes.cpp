@@ -35,8 +35,11 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("security"), page("Security/K4SecurityScreen.qml"));
     navigator.addRoute(QStringLiteral("settings"), page("Security/K4SettingsScreen.qml"));
     navigator.addRoute(QStringLiteral("support"), page("Security/K4SupportScreen.qml"));
+    navigator.addRoute(QStringLiteral("guest"), page("Guest/GuestJourney.qml"));
+    navigator.addRoute(QStringLiteral("guestEnrollment"), page("Guest/GuestEnrollment.qml"));
+    navigator.addRoute(QStringLiteral("guestLobby"), page("Guest/GuestLobby.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "family"})
+    for (const char* route : {"practice", "family"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 
