@@ -57,7 +57,7 @@ void GuestSessionController::accept(const QString& tournamentId, const QString& 
 
 QCoro::Task<QString> GuestSessionController::validAccessToken() {
     if (active())
-        co_return *m_accessToken;
+        co_return QString(*m_accessToken); // a copy: QCoro moves from what it is given
     if (!m_tournamentId || !m_recoverySecret)
         throw std::logic_error("GUEST_SESSION_EXPIRED");
     QPointer self(this);
@@ -68,7 +68,7 @@ QCoro::Task<QString> GuestSessionController::validAccessToken() {
     if (!self)
         throw std::logic_error("GUEST_SESSION_EXPIRED");
     accept(tournamentId, secret, answer);
-    co_return *m_accessToken;
+    co_return QString(*m_accessToken); // a copy: QCoro moves from what it is given
 }
 
 QCoro::Task<> GuestSessionController::create(QString tournamentId, QString nickname) {

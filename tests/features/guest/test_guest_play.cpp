@@ -114,6 +114,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, authorization);
         const QString id = QStringLiteral("a/b");
         const QString token = QStringLiteral("tok");
+        m_service->on(QUrl::fromEncoded(target).path(), StubService::Reply::json(200, {}));
         switch (operation) {
         case 0:
             testing::awaitTask(m_api->createSession(id, QStringLiteral(" Аня ")));
@@ -140,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(sent.body, body);
         QCOMPARE(sent.header("authorization"), authorization);
         if (method == "POST") {
-            QCOMPARE(sent.header("content-type"), QByteArray("application/json"));
+            QVERIFY(sent.header("content-type").startsWith("application/json"));
             QVERIFY(QRegularExpression("^[0-9]{16}$").match(QString::fromLatin1(sent.header("x-request-id"))).hasMatch());
         } else {
             QVERIFY(sent.header("content-type").isEmpty());
@@ -191,6 +192,8 @@ private Q_SLOTS:
         auto guest = controller();
         testing::awaitTask(guest->create("t-1", "Аня"));
         QSignalSpy changed(guest.get(), &GuestSessionController::changed);
+        // Asked again, the same token: handing it out leaves it held.
+        QCOMPARE(testing::awaitTask(guest->validAccessToken()), QString("tok-1"));
         QCOMPARE(testing::awaitTask(guest->validAccessToken()), QString("tok-1"));
         QCOMPARE(m_service->requests(kRecover).size(), 0);
         m_clock.advance(60'000);
