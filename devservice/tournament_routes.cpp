@@ -114,7 +114,7 @@ std::optional<TournamentRoutes::Target> TournamentRoutes::commandTarget(const Ca
 }
 
 // ?status=...&cursor=...: one page. Without a bearer token this is the public catalogue: the tournaments a
-// guest may enter now, without the per-player keys.
+// guest may enter now or is playing, without the per-player keys.
 Reply TournamentRoutes::catalogue(const Call& call) {
     std::optional<Viewer> signedIn;
     if (call.header("authorization")) {
@@ -151,7 +151,10 @@ Reply TournamentRoutes::catalogue(const Call& call) {
     for (const Tournament* tournament : m_tournaments.ordered(now)) {
         if (status && m_tournaments.statusAt(*tournament, now) != *status)
             continue;
-        if (!signedIn && !(tournament->guestsAllowed && m_tournaments.registrationOpen(*tournament, now)))
+        // A running game stays listed, so that a guest who lost the client finds the way back into it.
+        if (!signedIn && !(tournament->guestsAllowed &&
+                           (m_tournaments.registrationOpen(*tournament, now) ||
+                            m_tournaments.statusAt(*tournament, now) == QLatin1String("RUNNING"))))
             continue;
         const TournamentWorld::CatalogueKey key = m_tournaments.catalogueKey(*tournament, now);
         if (position && !(*position < key))
@@ -211,6 +214,7 @@ Reply TournamentRoutes::lobby(const Call& call) {
     }
     const QDateTime now = m_clock.now();
     QJsonObject lobby{{"tournamentId", tournament->id},
+                      {"title", tournament->title},
                       {"status", m_tournaments.statusAt(*tournament, now)},
                       {"startAt", wireTime(tournament->startAt)},
                       {"participantCount", tournament->registeredCount()},

@@ -72,8 +72,9 @@ class TestGuestPlayUi : public QObject {
         m_engine.reset();
     }
 
-    // From the signed-out start to the guest lobby of the tournament, entering under `nickname`.
-    void enterAsGuest(const QString& nickname) {
+    // From the signed-out start into the tournament under `nickname`: to its guest lobby, or, once the game
+    // runs, through the lobby straight into the game.
+    void enterAsGuest(const QString& nickname, bool gameRuns = false) {
         AuthFlow* flow = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((flow = m_window->findChild<AuthFlow*>(QStringLiteral("authFlow"))) &&
                                      flow->page() == AuthFlow::Page::Form,
@@ -87,35 +88,46 @@ class TestGuestPlayUi : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT((journey = find<GuestJourneyState>(QStringLiteral("guestJourneyModel"))) &&
                                      journey->state() == GuestJourneyState::State::Loaded,
                                  kWait);
+        const auto& rows = journey->tournaments()->rows();
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [&](const GuestTournamentRow& row) { return row.tournamentId == m_id; }));
         QQuickItem* card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = tournamentCard()), kWait);
-        click(card);
+        // The list may run below the window: the card is pressed as the keyboard and screen readers do.
+        QMetaObject::invokeMethod(card, "tapped");
 
         GuestEnrollmentState* form = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((form = find<GuestEnrollmentState>(QStringLiteral("guestEnrollmentModel"))), kWait);
         QQuickItem* field = item(QStringLiteral("guestNicknameField"));
-        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kWait);
-        QTest::keyClicks(m_window, nickname);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kWait); // the page puts the keyboard there
+        for (const QChar letter : nickname)
+            QTest::sendKeyEvent(QTest::Click, m_window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
         QCOMPARE(form->nickname(), nickname);
         click(item(QStringLiteral("guestJoinButton")));
+        if (gameRuns) {
+            QTRY_VERIFY_WITH_TIMEOUT(game() && !item(QStringLiteral("guestLobby")), kWait);
+            return;
+        }
         GuestLobbyState* lobby = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((lobby = find<GuestLobbyState>(QStringLiteral("guestLobbyModel"))) &&
                                      lobby->ready(),
                                  kWait);
         QCOMPARE(lobby->title(), kTitle);
-        QVERIFY(!item(QStringLiteral("guestEnrollment"))); // the lobby replaced the form
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("guestEnrollment")), kWait); // the lobby replaced the form
     }
 
-    QQuickItem* tournamentCard() {
-        const auto cards = m_window->contentItem()->findChildren<QQuickItem*>(QStringLiteral("guestTournamentCard"));
-        for (QQuickItem* card : cards) {
-            if (card->property("tournamentTitle").toString() == kTitle && card->isVisible())
-                return card;
+    // The card of the test's tournament among the list's cards (the list's delegates are items only).
+    QQuickItem* tournamentCard(QQuickItem* under = nullptr) {
+        for (QQuickItem* child : (under ? under : m_window->contentItem())->childItems()) {
+            if (child->objectName() == QLatin1String("guestTournamentCard") &&
+                child->property("tournamentTitle").toString() == kTitle && child->isVisible())
+                return child;
+            if (QQuickItem* found = tournamentCard(child))
+                return found;
         }
         return nullptr;
     }
 
-    [[nodiscard]] int guestsOfTheTournament() const { return m_service.guests().guestsOf(m_id); }
+    [[nodiscard]] int guestsOfTheTournament() { return m_service.guests().guestsOf(m_id); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -160,12 +172,13 @@ private Q_SLOTS:
         m_service.games().tick();
 
         launch();
-        enterAsGuest(QStringLiteral("Гость Аня"));
+        enterAsGuest(QStringLiteral("Гость Аня"), true);
         QTRY_VERIFY_WITH_TIMEOUT((session = game()) && session->phase() == RealtimePhase::live, kWait);
         QCOMPARE(guestsOfTheTournament(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(session->counterText() == QStringLiteral("2 из 2") && session->optionsEnabled(),
                                  kWait);
         QTest::keyClick(m_window, '1');
+        QCOMPARE(session->selectedOptionKey(), session->options().value(0).toMap().value("key").toString());
         QTRY_VERIFY_WITH_TIMEOUT(session->mainActionEnabled(), kWait);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(session->answerState() == AnswerUiState::Locked && session->answerAccepted(),

@@ -18,6 +18,8 @@ K4DetailScaffold {
     readonly property alias model: enrollment
 
     contentWidth: 560
+    // The name is what the guest types first.
+    StackView.onActivated: nicknameField.forceActiveFocus()
     header: Component {
         K4TitleBar {
             title: page.title
@@ -77,7 +79,6 @@ K4DetailScaffold {
                 text: enrollment.nickname
                 onTextEdited: enrollment.nickname = text
                 onAccepted: enrollment.join()
-                Component.onCompleted: forceActiveFocus()
             }
             K4Text {
                 objectName: "guestNicknameCounter"
