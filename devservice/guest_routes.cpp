@@ -24,8 +24,10 @@ GuestRoutes::GuestRoutes(Router& router, ClientGate& gate, GuestBook& guests, Ac
       m_clock(clock) {
     router.add("POST", QStringLiteral("/v1/guest/session"), handlerOf(this, &GuestRoutes::createSession));
     router.add("POST", QStringLiteral("/v1/guest/session/recover"), handlerOf(this, &GuestRoutes::recover));
-    router.add("POST", QStringLiteral("/v1/guest/tournaments/{}/enroll"), handlerOf(this, &GuestRoutes::enroll));
-    router.add("GET", QStringLiteral("/v1/guest/tournaments/{}/result"), handlerOf(this, &GuestRoutes::result));
+    router.add("POST", QStringLiteral("/v1/guest/tournaments/{}/enroll"),
+               handlerOf(this, &GuestRoutes::enroll));
+    router.add("GET", QStringLiteral("/v1/guest/tournaments/{}/result"),
+               handlerOf(this, &GuestRoutes::result));
 }
 
 std::optional<Reply> GuestRoutes::commandRefusal(const Call& call) const {
@@ -56,7 +58,8 @@ Reply GuestRoutes::createSession(const Call& call) {
     if (!body.ok())
         return asProblem(body.failure());
     if (nickname.size() < 2 || nickname.size() > 40)
-        return problem(400, QStringLiteral("INVALID_NICKNAME"), QStringLiteral("Введите имя от 2 до 40 символов"));
+        return problem(400, QStringLiteral("INVALID_NICKNAME"),
+                       QStringLiteral("Введите имя от 2 до 40 символов"));
     m_tournaments.refresh(m_clock.now());
     const Tournament* tournament = m_tournaments.byId(tournamentId);
     if (!tournament || !tournament->guestsAllowed)
@@ -82,7 +85,8 @@ Reply GuestRoutes::recover(const Call& call) {
         return asProblem(body.failure());
     const Guest* guest = m_guests.byRecoverySecret(tournamentId, secret);
     if (!guest)
-        return problem(401, QStringLiteral("GUEST_SESSION_NOT_FOUND"), QStringLiteral("Гостевая сессия не найдена"));
+        return problem(401, QStringLiteral("GUEST_SESSION_NOT_FOUND"),
+                       QStringLiteral("Гостевая сессия не найдена"));
     return Reply::json(200, grantOf(*guest));
 }
 
@@ -115,9 +119,11 @@ Reply GuestRoutes::enroll(const Call& call) {
             if (!promoCode || promoCode->isEmpty())
                 return problem(403, QStringLiteral("PROMO_CODE_REQUIRED"), QStringLiteral("Нужен промокод"));
             if (promoCode->compare(tournament->guestPromoCode, Qt::CaseInsensitive) != 0)
-                return problem(403, QStringLiteral("PROMO_CODE_INVALID"), QStringLiteral("Промокод не подходит"));
+                return problem(403, QStringLiteral("PROMO_CODE_INVALID"),
+                               QStringLiteral("Промокод не подходит"));
             if (tournament->guestPromoUses <= 0)
-                return problem(409, QStringLiteral("PROMO_CODE_EXHAUSTED"), QStringLiteral("Промокод исчерпан"));
+                return problem(409, QStringLiteral("PROMO_CODE_EXHAUSTED"),
+                               QStringLiteral("Промокод исчерпан"));
             --tournament->guestPromoUses;
         }
         tournament->playerIds.append(accountId);

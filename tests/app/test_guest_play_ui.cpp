@@ -80,8 +80,8 @@ class TestGuestPlayUi : public QObject {
                                      flow->page() == AuthFlow::Page::Form,
                                  kWait);
         QQuickItem* guestButton = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((guestButton = item(QStringLiteral("guestButton"))) && guestButton->isVisible(),
-                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (guestButton = item(QStringLiteral("guestButton"))) && guestButton->isVisible(), kWait);
         click(guestButton);
 
         GuestJourneyState* journey = nullptr;
@@ -89,14 +89,16 @@ class TestGuestPlayUi : public QObject {
                                      journey->state() == GuestJourneyState::State::Loaded,
                                  kWait);
         const auto& rows = journey->tournaments()->rows();
-        QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [&](const GuestTournamentRow& row) { return row.tournamentId == m_id; }));
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
+                            [&](const GuestTournamentRow& row) { return row.tournamentId == m_id; }));
         QQuickItem* card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = tournamentCard()), kWait);
         // The list may run below the window: the card is pressed as the keyboard and screen readers do.
         QMetaObject::invokeMethod(card, "tapped");
 
         GuestEnrollmentState* form = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((form = find<GuestEnrollmentState>(QStringLiteral("guestEnrollmentModel"))), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT((form = find<GuestEnrollmentState>(QStringLiteral("guestEnrollmentModel"))),
+                                 kWait);
         QQuickItem* field = item(QStringLiteral("guestNicknameField"));
         QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kWait); // the page puts the keyboard there
         for (const QChar letter : nickname)
@@ -108,11 +110,11 @@ class TestGuestPlayUi : public QObject {
             return;
         }
         GuestLobbyState* lobby = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((lobby = find<GuestLobbyState>(QStringLiteral("guestLobbyModel"))) &&
-                                     lobby->ready(),
-                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (lobby = find<GuestLobbyState>(QStringLiteral("guestLobbyModel"))) && lobby->ready(), kWait);
         QCOMPARE(lobby->title(), kTitle);
-        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("guestEnrollment")), kWait); // the lobby replaced the form
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("guestEnrollment")),
+                                 kWait); // the lobby replaced the form
     }
 
     // The card of the test's tournament among the list's cards (the list's delegates are items only).
@@ -175,8 +177,8 @@ private Q_SLOTS:
         enterAsGuest(QStringLiteral("Гость Аня"), true);
         QTRY_VERIFY_WITH_TIMEOUT((session = game()) && session->phase() == RealtimePhase::live, kWait);
         QCOMPARE(guestsOfTheTournament(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(session->counterText() == QStringLiteral("2 из 2") && session->optionsEnabled(),
-                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            session->counterText() == QStringLiteral("2 из 2") && session->optionsEnabled(), kWait);
         QTest::keyClick(m_window, '1');
         QCOMPARE(session->selectedOptionKey(), session->options().value(0).toMap().value("key").toString());
         QTRY_VERIFY_WITH_TIMEOUT(session->mainActionEnabled(), kWait);
@@ -196,7 +198,8 @@ private Q_SLOTS:
             guestResultRead = guestResultRead || request.path == "/v1/guest/tournaments/" + m_id + "/result";
         QVERIFY(guestResultRead);
         QQuickItem* finish = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((finish = item(QStringLiteral("finishViewing"))) && finish->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT((finish = item(QStringLiteral("finishViewing"))) && finish->isVisible(),
+                                 kWait);
         click(finish);
         QTRY_VERIFY_WITH_TIMEOUT(!game() && item(QStringLiteral("guestJourney")), kWait);
         quit();

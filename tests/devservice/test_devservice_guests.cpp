@@ -25,8 +25,8 @@ class TestDevserviceGuests : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DevService> m_service;
-    QString m_open;  // open to guests, no promo code
-    QString m_promo; // open to guests with a promo code for one guest
+    QString m_open;   // open to guests, no promo code
+    QString m_promo;  // open to guests with a promo code for one guest
     QString m_closed; // not open to guests
 
     HttpAnswer command(const QString& path, const QJsonObject& body, const QString& token = {}) {
@@ -37,7 +37,8 @@ class TestDevserviceGuests : public QObject {
     HttpAnswer get(const QString& path, const QString& token) {
         return DevHttp(m_service->baseUrl()).get(path, token);
     }
-    HttpAnswer createGuest(const QString& tournamentId, const QString& nickname = QStringLiteral("Гость Аня")) {
+    HttpAnswer createGuest(const QString& tournamentId,
+                           const QString& nickname = QStringLiteral("Гость Аня")) {
         return command("/v1/guest/session", {{"tournamentId", tournamentId}, {"nickname", nickname}});
     }
     HttpAnswer enroll(const QString& tournamentId, const QString& token, const QJsonObject& body = {}) {
@@ -91,8 +92,9 @@ private Q_SLOTS:
         const QDateTime expires = QDateTime::fromString(created.text("expiresAt"), Qt::ISODate);
         QVERIFY(expires > m_service->clock().now());
 
-        const HttpAnswer back = command("/v1/guest/session/recover",
-                                        {{"tournamentId", m_open}, {"recoverySecret", created.text("recoverySecret")}});
+        const HttpAnswer back =
+            command("/v1/guest/session/recover",
+                    {{"tournamentId", m_open}, {"recoverySecret", created.text("recoverySecret")}});
         QCOMPARE(back.status, 200);
         QVERIFY(back.text("accessToken") != created.text("accessToken"));
         QVERIFY(!back.json.contains("recoverySecret"));
@@ -111,14 +113,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("requestId");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
-        QTest::newRow("not open to guests") << "closed" << QJsonObject{{"nickname", "Аня"}} << true << 404
-                                            << "TOURNAMENT_NOT_FOUND";
-        QTest::newRow("name too short") << "open" << QJsonObject{{"nickname", " я "}} << true << 400
-                                        << "INVALID_NICKNAME";
+        QTest::newRow("not open to guests")
+            << "closed" << QJsonObject{{"nickname", "Аня"}} << true << 404 << "TOURNAMENT_NOT_FOUND";
+        QTest::newRow("name too short")
+            << "open" << QJsonObject{{"nickname", " я "}} << true << 400 << "INVALID_NICKNAME";
         QTest::newRow("unknown key") << "open" << QJsonObject{{"nickname", "Аня"}, {"promoCode", "x"}} << true
                                      << 400 << "INVALID_REQUEST";
-        QTest::newRow("no request id") << "open" << QJsonObject{{"nickname", "Аня"}} << false << 400
-                                       << "REQUEST_ID_REQUIRED";
+        QTest::newRow("no request id")
+            << "open" << QJsonObject{{"nickname", "Аня"}} << false << 400 << "REQUEST_ID_REQUIRED";
     }
     void refusedSessions() {
         QFETCH(QString, which);
@@ -166,7 +168,8 @@ private Q_SLOTS:
         // An expired guest token opens nothing, and a recovered one works again.
         m_service->setGuestTokenLifetime(0);
         const HttpAnswer created = createGuest(m_open, QStringLiteral("Гость Вера"));
-        QCOMPARE(get("/v1/player/realtime/active", created.text("accessToken")).code(), QString("SESSION_EXPIRED"));
+        QCOMPARE(get("/v1/player/realtime/active", created.text("accessToken")).code(),
+                 QString("SESSION_EXPIRED"));
     }
 
     void realtimeForItsOwnTournamentOnly() {
@@ -182,25 +185,31 @@ private Q_SLOTS:
         QSignalSpy opened(&socket, &QWebSocket::connected);
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(m_service->port())));
         QVERIFY(opened.wait(5000));
-        const QJsonObject auth{{"protocolVersion", 1}, {"type", "connection.auth"}, {"requestId", "1-1"},
+        const QJsonObject auth{{"protocolVersion", 1},
+                               {"type", "connection.auth"},
+                               {"requestId", "1-1"},
                                {"payload", QJsonObject{{"accessToken", token}, {"appVersion", "1.1.7"}}}};
         QCOMPARE(exchange(socket, auth).value("type").toString(), QString("connection.authenticated"));
         const auto subscribe = [&](const QString& stream, const QString& requestId) {
-            return exchange(socket, {{"protocolVersion", 1},
-                                     {"type", "stream.subscribe"},
-                                     {"requestId", requestId},
-                                     {"payload", QJsonObject{{"streams", QJsonArray{QJsonObject{
-                                                                             {"streamId", stream},
-                                                                             {"afterSequence", 0}}}}}}});
+            return exchange(
+                socket,
+                {{"protocolVersion", 1},
+                 {"type", "stream.subscribe"},
+                 {"requestId", requestId},
+                 {"payload", QJsonObject{{"streams", QJsonArray{QJsonObject{{"streamId", stream},
+                                                                            {"afterSequence", 0}}}}}}});
         };
-        QCOMPARE(subscribe("spectator:" + m_open, "1-2").value("code").toString(), QString("STREAM_FORBIDDEN"));
-        QCOMPARE(subscribe("tournament:" + m_promo, "1-3").value("code").toString(), QString("STREAM_FORBIDDEN"));
+        QCOMPARE(subscribe("spectator:" + m_open, "1-2").value("code").toString(),
+                 QString("STREAM_FORBIDDEN"));
+        QCOMPARE(subscribe("tournament:" + m_promo, "1-3").value("code").toString(),
+                 QString("STREAM_FORBIDDEN"));
         QVERIFY(subscribe("tournament:" + m_open, "1-4").value("type").toString() != QLatin1String("error"));
     }
 
     void resultWithoutHistory() {
         const QString token = seatedGuest(m_open);
-        QCOMPARE(get("/v1/guest/tournaments/" + m_open + "/result", token).code(), QString("RESULT_NOT_READY"));
+        QCOMPARE(get("/v1/guest/tournaments/" + m_open + "/result", token).code(),
+                 QString("RESULT_NOT_READY"));
         QVERIFY(m_service->openTournamentGame(m_open));
         for (int step = 0; step < 20 && !m_service->games().finished(m_open); ++step) {
             m_service->clock().advance(10);

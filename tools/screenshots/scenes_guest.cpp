@@ -26,12 +26,18 @@ GuestEnrollmentState* enrollment(QQuickWindow& window) {
 void openJourney(VelmarisaAppState& state, QQuickWindow& window,
                  const std::function<bool(GuestJourneyState&)>& settled) {
     state.navigator()->open(QStringLiteral("guest"), {{"session", QVariant::fromValue(state.session())}});
+    // The pointer rests away from the page, so that no tooltip shows.
+    const QPointF corner(window.width() - 1, window.height() - 1);
+    QMouseEvent away(QEvent::MouseMove, corner, window.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &away);
     waitFor([&] { return journey(window) && settled(*journey(window)); });
     spin(400);
 }
 
 void openLoadedJourney(VelmarisaAppState& state, QQuickWindow& window) {
-    openJourney(state, window, [](GuestJourneyState& j) { return j.state() == GuestJourneyState::State::Loaded; });
+    openJourney(state, window,
+                [](GuestJourneyState& j) { return j.state() == GuestJourneyState::State::Loaded; });
 }
 
 // The enrolment form of the first tournament in the list, the name typed.
@@ -95,7 +101,9 @@ QList<Scene> scenes() {
                      {},
                      nothing,
                      signInFormShown,
-                     [](VelmarisaAppState& s, QQuickWindow& w) { openEnrollment(s, w, QStringLiteral("Гость Аня")); }});
+                     [](VelmarisaAppState& s, QQuickWindow& w) {
+                         openEnrollment(s, w, QStringLiteral("Гость Аня"));
+                     }});
         list.append({"guest-enrollment-promo" + suffix,
                      size,
                      {},
@@ -137,7 +145,8 @@ QList<Scene> scenes() {
                          openEnrollment(s, w, QStringLiteral("Гость Аня"));
                          join(w);
                          waitFor([&] {
-                             auto* lobby = findInWindow<GuestLobbyState>(w, QStringLiteral("guestLobbyModel"));
+                             auto* lobby =
+                                 findInWindow<GuestLobbyState>(w, QStringLiteral("guestLobbyModel"));
                              return lobby && lobby->ready();
                          });
                          spin(400);

@@ -6,8 +6,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 namespace velmarisa {
 

@@ -2,8 +2,8 @@
 
 #include "answer_submission.h"
 #include "answer_ui_state.h"
-#include "game_result_loader.h"
 #include "game_package_progress.h"
+#include "game_result_loader.h"
 #include "gameplay_api.h"
 #include "live_game_labels.h"
 #include "live_game_rows.h"
@@ -24,11 +24,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -69,7 +69,8 @@ class LiveGameSession : public QObject, public QQmlParserStatus {
     /// The tournament, for callers that have no active game record.
     Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY configured)
     /// Where the result is read instead of the game runtime (guest play); none: the game runtime.
-    Q_PROPERTY(velmarisa::GameResultLoader* resultLoader READ resultLoader WRITE setResultLoader NOTIFY configured)
+    Q_PROPERTY(
+        velmarisa::GameResultLoader* resultLoader READ resultLoader WRITE setResultLoader NOTIFY configured)
     /// The application's lifecycle state (Qt::ApplicationState); coming back to the foreground reconnects.
     Q_PROPERTY(int applicationState READ applicationState WRITE setApplicationState NOTIFY configured)
 

@@ -34,21 +34,21 @@ QCoro::Task<QJsonObject> GuestApi::get(QString path, QString accessToken) {
 }
 
 QCoro::Task<QJsonObject> GuestApi::createSession(QString tournamentId, QString nickname) {
-    const QByteArray body = ApiClient::jsonBody({{QStringLiteral("tournamentId"), tournamentId},
-                                                 {QStringLiteral("nickname"), nickname}});
+    const QByteArray body = ApiClient::jsonBody(
+        {{QStringLiteral("tournamentId"), tournamentId}, {QStringLiteral("nickname"), nickname}});
     co_return co_await post(QStringLiteral("/v1/guest/session"), QString(), body);
 }
 
 QCoro::Task<QJsonObject> GuestApi::recover(QString tournamentId, QString recoverySecret) {
-    const QByteArray body = ApiClient::jsonBody({{QStringLiteral("tournamentId"), tournamentId},
-                                                 {QStringLiteral("recoverySecret"), recoverySecret}});
+    const QByteArray body = ApiClient::jsonBody(
+        {{QStringLiteral("tournamentId"), tournamentId}, {QStringLiteral("recoverySecret"), recoverySecret}});
     co_return co_await post(QStringLiteral("/v1/guest/session/recover"), QString(), body);
 }
 
 QCoro::Task<QJsonObject> GuestApi::enroll(QString tournamentId, QString accessToken, QString promoCode) {
     const QString code = promoCode.trimmed();
-    const QByteArray body = code.isEmpty() ? ApiClient::emptyBody()
-                                           : ApiClient::jsonBody({{QStringLiteral("promoCode"), code}});
+    const QByteArray body =
+        code.isEmpty() ? ApiClient::emptyBody() : ApiClient::jsonBody({{QStringLiteral("promoCode"), code}});
     co_return co_await post(guestTournamentPath(tournamentId, "/enroll"), std::move(accessToken), body);
 }
 

@@ -19,7 +19,8 @@ public:
     // A fresh token of the guest who holds the recovery secret: "accessToken", "expiresAt".
     [[nodiscard]] QCoro::Task<QJsonObject> recover(QString tournamentId, QString recoverySecret);
     // Seats the guest; the promo code is sent trimmed, and only when something is left of it.
-    [[nodiscard]] QCoro::Task<QJsonObject> enroll(QString tournamentId, QString accessToken, QString promoCode);
+    [[nodiscard]] QCoro::Task<QJsonObject> enroll(QString tournamentId, QString accessToken,
+                                                  QString promoCode);
     [[nodiscard]] QCoro::Task<QJsonObject> lobby(QString tournamentId, QString accessToken);
     // The final standings as the guest sees them.
     [[nodiscard]] QCoro::Task<QJsonObject> result(QString tournamentId, QString accessToken);

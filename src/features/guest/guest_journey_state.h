@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QtQml/qqmlparserstatus.h>
 
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace velmarisa {
 

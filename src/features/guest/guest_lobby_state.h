@@ -11,8 +11,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlparserstatus.h>
 
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace velmarisa {
 

@@ -10,9 +10,9 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 

@@ -35,7 +35,8 @@ QJsonObject object(const char* json) {
 
 // A session answer whose token is valid until `expiresAt`.
 StubService::Reply session(const QString& token, const QDateTime& expiresAt, const QString& secret = {}) {
-    QJsonObject answer{{"accessToken", token}, {"expiresAt", expiresAt.toString(Qt::ISODate)}, {"nickname", "Гость"}};
+    QJsonObject answer{
+        {"accessToken", token}, {"expiresAt", expiresAt.toString(Qt::ISODate)}, {"nickname", "Гость"}};
     if (!secret.isEmpty())
         answer.insert("recoverySecret", secret);
     return StubService::Reply::json(201, answer);
@@ -94,13 +95,14 @@ private Q_SLOTS:
         QTest::newRow("create") << 0 << QByteArray("POST") << QByteArray("/v1/guest/session")
                                 << QByteArray(R"({"tournamentId":"a/b","nickname":" Аня "})") << QByteArray();
         QTest::newRow("recover") << 1 << QByteArray("POST") << QByteArray("/v1/guest/session/recover")
-                                 << QByteArray(R"({"tournamentId":"a/b","recoverySecret":"s"})") << QByteArray();
+                                 << QByteArray(R"({"tournamentId":"a/b","recoverySecret":"s"})")
+                                 << QByteArray();
         QTest::newRow("enroll, promo trimmed")
             << 2 << QByteArray("POST") << QByteArray("/v1/guest/tournaments/a%2Fb/enroll")
             << QByteArray(R"({"promoCode":"ABC"})") << QByteArray("Bearer tok");
-        QTest::newRow("enroll, blank promo not sent") << 3 << QByteArray("POST")
-                                                      << QByteArray("/v1/guest/tournaments/a%2Fb/enroll")
-                                                      << QByteArray("{}") << QByteArray("Bearer tok");
+        QTest::newRow("enroll, blank promo not sent")
+            << 3 << QByteArray("POST") << QByteArray("/v1/guest/tournaments/a%2Fb/enroll") << QByteArray("{}")
+            << QByteArray("Bearer tok");
         QTest::newRow("lobby") << 4 << QByteArray("GET") << QByteArray("/v1/player/tournaments/a%2Fb/lobby")
                                << QByteArray() << QByteArray("Bearer tok");
         QTest::newRow("result") << 5 << QByteArray("GET") << QByteArray("/v1/guest/tournaments/a%2Fb/result")
@@ -142,7 +144,9 @@ private Q_SLOTS:
         QCOMPARE(sent.header("authorization"), authorization);
         if (method == "POST") {
             QVERIFY(sent.header("content-type").startsWith("application/json"));
-            QVERIFY(QRegularExpression("^[0-9]{16}$").match(QString::fromLatin1(sent.header("x-request-id"))).hasMatch());
+            QVERIFY(QRegularExpression("^[0-9]{16}$")
+                        .match(QString::fromLatin1(sent.header("x-request-id")))
+                        .hasMatch());
         } else {
             QVERIFY(sent.header("content-type").isEmpty());
             QVERIFY(sent.header("x-request-id").isEmpty());
@@ -218,12 +222,13 @@ private Q_SLOTS:
 
     void malformedCreationKeepsNothing_data() {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("no token") << QByteArray(R"({"expiresAt":"2026-03-05T07:00:00Z","recoverySecret":"s"})");
+        QTest::newRow("no token") << QByteArray(
+            R"({"expiresAt":"2026-03-05T07:00:00Z","recoverySecret":"s"})");
         QTest::newRow("expiry not a date")
             << QByteArray(R"({"accessToken":"t","expiresAt":"soon","recoverySecret":"s"})");
         QTest::newRow("no secret") << QByteArray(R"({"accessToken":"t","expiresAt":"2026-03-05T07:00:00Z"})");
-        QTest::newRow("nickname a number")
-            << QByteArray(R"({"accessToken":"t","expiresAt":"2026-03-05T07:00:00Z","recoverySecret":"s","nickname":5})");
+        QTest::newRow("nickname a number") << QByteArray(
+            R"({"accessToken":"t","expiresAt":"2026-03-05T07:00:00Z","recoverySecret":"s","nickname":5})");
         QTest::newRow("not an object") << QByteArray("[1]");
     }
     void malformedCreationKeepsNothing() {
@@ -340,7 +345,8 @@ private Q_SLOTS:
         m_service->delay(kCatalogue, 300);
         journey.load();
         QTest::qWait(50);
-        m_service->on(kCatalogue, StubService::Reply::json(200, object(R"({"tournaments":[{"tournamentId":"t-1"}]})")));
+        m_service->on(kCatalogue,
+                      StubService::Reply::json(200, object(R"({"tournaments":[{"tournamentId":"t-1"}]})")));
         journey.load();
         QTRY_COMPARE(journey.state(), GuestJourneyState::State::Loaded);
         QTest::qWait(100);
@@ -377,8 +383,10 @@ private Q_SLOTS:
         QTRY_VERIFY(m_service->requests(kLobby).size() >= 3);
         QVERIFY(!lobby.ready());
 
-        m_service->on(kLobby, StubService::Reply::json(200, object(R"({"title":"Кубок","participantCount":12})")));
-        m_service->on(kActive, StubService::Reply::json(200, object(R"({"active":true,"tournamentId":"t-other",
+        m_service->on(kLobby,
+                      StubService::Reply::json(200, object(R"({"title":"Кубок","participantCount":12})")));
+        m_service->on(kActive,
+                      StubService::Reply::json(200, object(R"({"active":true,"tournamentId":"t-other",
             "sessionId":"s-9","streams":["game:s-9"]})")));
         QTRY_VERIFY(lobby.ready());
         QCOMPARE(lobby.title(), QString("Кубок"));

@@ -75,7 +75,6 @@ K4DetailScaffold {
                 iconName: "person"
                 maximumLength: 40
                 enabled: !enrollment.joining
-                invalid: enrollment.error.length > 0
                 text: enrollment.nickname
                 onTextEdited: enrollment.nickname = text
                 onAccepted: enrollment.join()
