@@ -30,6 +30,15 @@ Account& AccountStore::add(const QString& email, const QString& password, const 
     return stored;
 }
 
+Account& AccountStore::addGuest(const QString& displayName, const QDateTime& now) {
+    Account account;
+    account.id = QStringLiteral("guest_") + randomToken(12);
+    account.displayName = displayName;
+    account.createdAt = now;
+    account.settings = {{"reducedMotion", false}, {"highContrast", false}};
+    return m_accounts.emplace(account.id, account).first->second;
+}
+
 void AccountStore::setPassword(Account& account, const QString& password) {
     account.passwordSalt = randomToken(16).toLatin1();
     account.passwordHash = passwordHash(password, account.passwordSalt);

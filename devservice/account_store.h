@@ -41,6 +41,8 @@ class AccountStore {
 public:
     // A new account; `password` empty means none. The e-mail must not be taken.
     Account& add(const QString& email, const QString& password, const QDateTime& now);
+    // The account a guest plays under: no e-mail, no password, no way to sign in.
+    Account& addGuest(const QString& displayName, const QDateTime& now);
     void setPassword(Account& account, const QString& password);
     [[nodiscard]] bool checkPassword(const Account& account, const QString& password) const;
 

@@ -29,7 +29,7 @@ QJsonObject ActiveGameRoutes::activeGame(const QString& accountId) {
 
 Reply ActiveGameRoutes::active(const Call& call) {
     Reply refusal;
-    const auto caller = m_gate.authenticate(call, refusal);
+    const auto caller = m_gate.authenticatePlayerOrGuest(call, refusal);
     if (!caller)
         return refusal;
     return Reply::json(200, activeGame(caller->account->id));

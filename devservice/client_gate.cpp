@@ -54,6 +54,47 @@ std::optional<Caller> ClientGate::authenticateAsProblem(const Call& call, Reply&
     return caller;
 }
 
+std::optional<Caller> ClientGate::authenticatePlayerOrGuest(const Call& call, Reply& refusal,
+                                                            const QString& tournamentId) {
+    const QByteArray header = call.header("authorization").value_or(QByteArray());
+    if (header.startsWith("Bearer ") &&
+        m_guests.authenticate(QString::fromLatin1(header.mid(7)), m_clock.now()).guest)
+        return authenticateGuest(call, refusal, tournamentId);
+    return authenticate(call, refusal);
+}
+
+std::optional<Caller> ClientGate::authenticateGuest(const Call& call, Reply& refusal,
+                                                    const QString& tournamentId) {
+    if (auto wrong = checkHeaders(call, true)) {
+        refusal = asProblem(*wrong);
+        return std::nullopt;
+    }
+    const QByteArray header = call.header("authorization").value_or(QByteArray());
+    const GuestBook::Bearer bearer =
+        header.startsWith("Bearer ")
+            ? m_guests.authenticate(QString::fromLatin1(header.mid(7)), m_clock.now())
+            : GuestBook::Bearer{};
+    if (!bearer.guest || bearer.expired) {
+        refusal =
+            problem(401, bearer.guest ? QStringLiteral("SESSION_EXPIRED") : QStringLiteral("INVALID_SESSION"),
+                    QStringLiteral("Гостевая сессия недействительна"));
+        return std::nullopt;
+    }
+    if (!tournamentId.isEmpty() && bearer.guest->tournamentId != tournamentId) {
+        refusal =
+            problem(403, QStringLiteral("GUEST_SCOPE"), QStringLiteral("Гостевой доступ к другому турниру"),
+                    QStringLiteral("a guest token opens only its own tournament"));
+        return std::nullopt;
+    }
+    Account* account = m_accounts.byId(bearer.guest->accountId);
+    if (!account) {
+        refusal = problem(401, QStringLiteral("INVALID_SESSION"),
+                          QStringLiteral("Гостевая сессия недействительна"));
+        return std::nullopt;
+    }
+    return Caller{account, nullptr, bearer.guest};
+}
+
 std::optional<Reply> ClientGate::signInRefusal(const Account& account) {
     switch (account.status) {
     case AccountStatus::active:

@@ -103,6 +103,9 @@ DemoTournament readTournament(DataReader& data) {
     shape.subscriptionRequired = data.flag(QStringLiteral("subscriptionRequired"));
     shape.identityConfirmationRequired = data.flag(QStringLiteral("identityConfirmationRequired"));
     shape.minimumAppVersion = data.optionalText(QStringLiteral("minimumAppVersion"));
+    shape.guestsAllowed = data.flag(QStringLiteral("guestsAllowed"));
+    shape.guestPromoCode = data.optionalText(QStringLiteral("guestPromoCode"));
+    shape.guestPromoUses = data.optionalInteger(QStringLiteral("guestPromoUses"), 0, 1'000'000).value_or(0);
     seed.authorEmail = data.optionalText(QStringLiteral("author"));
     seed.playerEmails = data.optionalTexts(QStringLiteral("players")).value_or(QStringList());
     seed.withRules = !data.flag(QStringLiteral("withoutRules"));

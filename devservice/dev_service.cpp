@@ -8,6 +8,7 @@
 #include "family_controls.h"
 #include "family_routes.h"
 #include "game_runtime_routes.h"
+#include "guest_routes.h"
 #include "league_routes.h"
 #include "legal_controls.h"
 #include "legal_routes.h"
@@ -53,6 +54,7 @@ struct RouteFamilies {
     TournamentRoutes tournaments;
     ActiveGameRoutes activeGame;
     GameRuntimeRoutes gameRuntime;
+    GuestRoutes guests;
     TournamentControls tournamentControls;
     RealtimeControls realtimeControls;
     RatingRoutes ratings;
@@ -82,12 +84,12 @@ void writeReply(QHttpServerResponder& responder, const Reply& reply) {
 DevService::DevService(QObject* parent)
     : QObject(parent), m_ratings(m_clock.now().date()), m_results(m_ratings, m_tournaments, m_profiles),
       m_legal(m_clock.now()), m_feed(m_notifications, m_tournaments, m_ratings, m_clock),
-      m_realtimeAccess(m_accounts, m_sessions, m_tournaments, m_clock),
+      m_realtimeAccess(m_accounts, m_sessions, m_guests, m_tournaments, m_clock),
       m_realtime(
           m_server, [this] { return m_clock.now(); },
           [this](const QString& token) { return m_realtimeAccess.authenticate(token); }),
       m_games(m_realtime, m_tournaments, demoWorld().questions, [this] { return m_clock.now(); }),
-      m_gate(m_accounts, m_sessions, m_clock) {
+      m_gate(m_accounts, m_sessions, m_guests, m_clock) {
     m_families.reset(new RouteFamilies{
         .compatibility{m_router, m_compatibilityMode},
         .serviceControls{m_router, m_compatibilityMode, m_overrides},
@@ -101,6 +103,7 @@ DevService::DevService(QObject* parent)
         .tournaments{m_router, m_gate, m_tournaments, m_accounts, m_profiles, m_clock},
         .activeGame{m_router, m_gate, m_tournaments, m_games, m_clock},
         .gameRuntime{m_router, m_gate, m_games, m_tournaments},
+        .guests{m_router, m_gate, m_guests, m_accounts, m_tournaments, m_games, m_clock},
         .tournamentControls{m_router, m_tournaments, m_games, m_clock},
         .realtimeControls{m_router, m_realtime},
         .ratings{m_router, m_gate, m_ratings, m_leagues, m_profiles},

@@ -9,6 +9,7 @@
 #include "dev_router.h"
 #include "family_store.h"
 #include "game_engine.h"
+#include "guest_book.h"
 #include "league_book.h"
 #include "legal_book.h"
 #include "mailbox.h"
@@ -82,6 +83,10 @@ public:
     [[nodiscard]] DevClock& clock() { return m_clock; }
     [[nodiscard]] AccountStore& accounts() { return m_accounts; }
     [[nodiscard]] SessionStore& sessions() { return m_sessions; }
+    // The guests of the tournaments open to guests, and their tokens.
+    [[nodiscard]] GuestBook& guests() { return m_guests; }
+    // Lifetime of guest access tokens issued from now on.
+    void setGuestTokenLifetime(qint64 seconds) { m_guests.setTokenLifetimeSeconds(seconds); }
     [[nodiscard]] Mailbox& mailbox() { return m_mailbox; }
     [[nodiscard]] ProviderStore& providers() { return m_providers; }
 
@@ -157,6 +162,7 @@ private:
     DevClock m_clock;
     AccountStore m_accounts;
     SessionStore m_sessions;
+    GuestBook m_guests;
     CodeChallengeStore m_codes;
     Mailbox m_mailbox;
     ProviderStore m_providers;

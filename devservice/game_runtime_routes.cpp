@@ -17,7 +17,7 @@ GameRuntimeRoutes::GameRuntimeRoutes(Router& router, ClientGate& gate, GameEngin
 
 Reply GameRuntimeRoutes::sessionState(const Call& call) {
     Reply refusal;
-    const auto caller = m_gate.authenticate(call, refusal);
+    const auto caller = m_gate.authenticatePlayerOrGuest(call, refusal);
     if (!caller)
         return refusal;
     const auto state = m_games.sessionState(caller->account->id, call.captures[0]);
@@ -26,10 +26,10 @@ Reply GameRuntimeRoutes::sessionState(const Call& call) {
     return Reply::json(200, *state);
 }
 
-// Pictures are for signed-in players only, like the state that names them.
+// Pictures are for those in a game (players and guests), like the state that names them.
 Reply GameRuntimeRoutes::media(const Call& call) {
     Reply refusal;
-    if (!m_gate.authenticate(call, refusal))
+    if (!m_gate.authenticatePlayerOrGuest(call, refusal))
         return refusal;
     const auto picture = demoPicture(call.captures[0]);
     if (!picture)
@@ -37,6 +37,7 @@ Reply GameRuntimeRoutes::media(const Call& call) {
     return Reply{200, {{"content-type", "image/png"}}, *picture};
 }
 
+// Players only: a guest reads its result under /v1/guest/.
 Reply GameRuntimeRoutes::result(const Call& call) {
     Reply refusal;
     const auto caller = m_gate.authenticate(call, refusal);

@@ -5,6 +5,10 @@
 namespace devservice {
 
 RealtimeServer::Authentication RealtimeAccess::authenticate(const QString& accessToken) {
+    const GuestBook::Bearer guest = m_guests.authenticate(accessToken, m_clock.now());
+    if (guest.guest)
+        return guest.expired ? RealtimeServer::Authentication{{}, QStringLiteral("SESSION_EXPIRED")}
+                             : RealtimeServer::Authentication{guest.guest->accountId, {}};
     const SessionStore::Bearer bearer = m_sessions.authenticate(accessToken, m_clock.now());
     if (!bearer.session || bearer.accessExpired || bearer.sessionExpired)
         return {{}, QStringLiteral("SESSION_EXPIRED")};
@@ -15,6 +19,12 @@ RealtimeServer::Authentication RealtimeAccess::authenticate(const QString& acces
 }
 
 bool RealtimeAccess::mayRead(const QString& accountId, const QString& streamId) {
+    if (const Guest* guest = m_guests.byAccountId(accountId)) {
+        const Tournament* own = m_tournaments.byId(guest->tournamentId);
+        return own && own->playerIds.contains(accountId) &&
+               (streamId == QStringLiteral("tournament:") + own->id ||
+                streamId == QStringLiteral("game:") + own->gameSessions.value(accountId));
+    }
     if (streamId.startsWith(QLatin1String("tournament:"))) {
         const Tournament* tournament = m_tournaments.byId(streamId.mid(11));
         return tournament && (tournament->playerIds.contains(accountId) || tournament->spectatorsAllowed);

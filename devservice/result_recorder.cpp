@@ -1,5 +1,6 @@
 #include "result_recorder.h"
 
+#include "guest_book.h"
 #include "rating_seed.h"
 
 #include <QCryptographicHash>
@@ -36,7 +37,7 @@ void ResultRecorder::record(const FinishedGame& game) {
     QList<StandingRow> standings;
     for (const FinishedSeat& seat : game.seats) {
         const QString accountId = seat.accountId.isEmpty() ? botAccountId(seat.displayName) : seat.accountId;
-        if (seat.accountId.isEmpty() || !m_ratings.player(accountId)) {
+        if (!isGuestAccountId(accountId) && (seat.accountId.isEmpty() || !m_ratings.player(accountId))) {
             const PlayerProfile profile = m_profiles.profileOf(accountId);
             m_ratings.setPlayer({accountId, seat.displayName,
                                  seat.accountId.isEmpty() ? rivalCityFor(accountId) : profile.city,
@@ -82,6 +83,9 @@ void ResultRecorder::record(const FinishedGame& game) {
             }
             revision.review.append(answer);
         }
+        // A guest's history and rating are not kept.
+        if (isGuestAccountId(seat.accountId))
+            continue;
         const bool human = !seat.accountId.isEmpty();
         const QStringList awardsBefore = human ? m_ratings.earned(seat.accountId).keys() : QStringList();
         const ResultRevision& filed = m_ratings.record(std::move(revision));

@@ -114,8 +114,8 @@ std::optional<TournamentRoutes::Target> TournamentRoutes::commandTarget(const Ca
     return Target{*found, *tournament};
 }
 
-// ?status=...&cursor=...: one page. Without a bearer token this is the public catalogue, without the
-// per-player keys.
+// ?status=...&cursor=...: one page. Without a bearer token this is the public catalogue: the tournaments a
+// guest may enter now or is playing, without the per-player keys.
 Reply TournamentRoutes::catalogue(const Call& call) {
     std::optional<Viewer> signedIn;
     if (call.header("authorization")) {
@@ -152,6 +152,11 @@ Reply TournamentRoutes::catalogue(const Call& call) {
     for (const Tournament* tournament : m_tournaments.ordered(now)) {
         if (status && m_tournaments.statusAt(*tournament, now) != *status)
             continue;
+        // A running game stays listed, so that a guest who lost the client finds the way back into it.
+        if (!signedIn && !(tournament->guestsAllowed &&
+                           (m_tournaments.registrationOpen(*tournament, now) ||
+                            m_tournaments.statusAt(*tournament, now) == QLatin1String("RUNNING"))))
+            continue;
         const TournamentWorld::CatalogueKey key = m_tournaments.catalogueKey(*tournament, now);
         if (position && !(*position < key))
             continue;
@@ -178,14 +183,19 @@ Reply TournamentRoutes::detail(const Call& call) {
                        tournamentRecord(m_tournaments, target->tournament, m_clock.now(), &target->viewer));
 }
 
-// Enrolled players only: who is seated and when the game starts.
+// Enrolled players and the tournament's own guests only: who is seated and when the game starts.
 Reply TournamentRoutes::lobby(const Call& call) {
     Reply refusal;
-    const auto target = readTarget(call, refusal);
-    if (!target)
+    const auto caller = m_gate.authenticatePlayerOrGuest(call, refusal, call.captures[0]);
+    if (!caller)
+        return asProblem(refusal);
+    if (auto wrong = unknownQuery(call, {}))
+        return *wrong;
+    m_tournaments.refresh(m_clock.now());
+    const Tournament* tournament = pathTournament(call, refusal);
+    if (!tournament)
         return refusal;
-    const Tournament* tournament = &target->tournament;
-    if (!tournament->playerIds.contains(target->viewer.accountId))
+    if (!tournament->playerIds.contains(caller->account->id))
         return problem(403, QStringLiteral("NOT_REGISTERED"), QStringLiteral("Вы не участвуете"),
                        QStringLiteral("the lobby is open to enrolled players"));
     QJsonArray participants;
@@ -205,6 +215,7 @@ Reply TournamentRoutes::lobby(const Call& call) {
     }
     const QDateTime now = m_clock.now();
     QJsonObject lobby{{"tournamentId", tournament->id},
+                      {"title", tournament->title},
                       {"status", m_tournaments.statusAt(*tournament, now)},
                       {"startAt", wireTime(tournament->startAt)},
                       {"participantCount", tournament->registeredCount()},

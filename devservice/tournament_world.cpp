@@ -118,6 +118,7 @@ void TournamentWorld::addScheduled(const QDateTime& start) {
     tournament.description = m_demo->scheduleDescription;
     tournament.answerSeconds = 15;
     tournament.spectatorsAllowed = true;
+    tournament.guestsAllowed = true;
     tournament.bots = botsFor(3 + (m_scheduledCount * 5) % 23, m_scheduledCount * 3);
     tournament.rolling = true;
     tournament.rules = rulesFor(tournament);

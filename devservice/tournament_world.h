@@ -47,6 +47,9 @@ struct Tournament {
     bool rated = true; // the result counts for the rating
     bool subscriptionRequired = false;
     bool identityConfirmationRequired = false;
+    bool guestsAllowed = false; // visitors without an account may enter as guests
+    QString guestPromoCode;     // empty: guests enter without one
+    int guestPromoUses = 0;     // how many more guests the promo code admits
     QString authorAccountId;
     QString minimumAppVersion; // empty: any client
     QList<Participant> bots;

@@ -39,8 +39,11 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("familyChild"), page("Family/FamilyChildScreen.qml"));
     navigator.addRoute(QStringLiteral("childHistory"), page("Family/ChildHistory.qml"));
     navigator.addRoute(QStringLiteral("guardianPermission"), page("Family/GuardianPermissionScreen.qml"));
+    navigator.addRoute(QStringLiteral("guest"), page("Guest/GuestJourney.qml"));
+    navigator.addRoute(QStringLiteral("guestEnrollment"), page("Guest/GuestEnrollment.qml"));
+    navigator.addRoute(QStringLiteral("guestLobby"), page("Guest/GuestLobby.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice"})
+    for (const char* route : {"practice"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

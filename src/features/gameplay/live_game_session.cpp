@@ -80,6 +80,12 @@ void LiveGameSession::setTournamentId(const QString& tournamentId) {
     Q_EMIT configured();
 }
 
+void LiveGameSession::setResultLoader(GameResultLoader* loader) {
+    m_resultLoader = loader;
+    m_settings.resultLoader = loader ? loader->load() : ResultLoader();
+    Q_EMIT configured();
+}
+
 void LiveGameSession::setApplicationState(int state) {
     if (state == m_applicationState)
         return;

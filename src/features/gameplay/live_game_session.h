@@ -3,6 +3,7 @@
 #include "answer_submission.h"
 #include "answer_ui_state.h"
 #include "game_package_progress.h"
+#include "game_result_loader.h"
 #include "gameplay_api.h"
 #include "live_game_labels.h"
 #include "live_game_rows.h"
@@ -23,11 +24,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 
@@ -48,10 +49,8 @@ struct LiveGameSessionSettings {
     // How long a game-runtime read may take before it counts as failed.
     std::chrono::milliseconds readTimeout = GameplayApi::defaultTimeout;
     // Guest play reads its result elsewhere: given a valid token, gives the result record.
-    std::function<QCoro::Task<QJsonObject>(QString token)> resultLoader;
+    ResultLoader resultLoader;
 };
-
-using ResultLoader = std::function<QCoro::Task<QJsonObject>(QString token)>;
 
 // The live game screen's state: reads the authoritative session state over HTTP (when, is its
 // LiveGameStateSync's: one read at a time, and always one more after the last request; polling while the
@@ -69,6 +68,9 @@ class LiveGameSession : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantMap activeGame READ activeGame WRITE setActiveGame NOTIFY configured)
     /// The tournament, for callers that have no active game record.
     Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY configured)
+    /// Where the result is read instead of the game runtime (guest play); none: the game runtime.
+    Q_PROPERTY(
+        velmarisa::GameResultLoader* resultLoader READ resultLoader WRITE setResultLoader NOTIFY configured)
     /// The application's lifecycle state (Qt::ApplicationState); coming back to the foreground reconnects.
     Q_PROPERTY(int applicationState READ applicationState WRITE setApplicationState NOTIFY configured)
 
@@ -177,6 +179,8 @@ public:
     void setActiveGameRecord(const QJsonObject& record);
     [[nodiscard]] const QString& tournamentId() const { return m_tournamentId; }
     void setTournamentId(const QString& tournamentId);
+    [[nodiscard]] GameResultLoader* resultLoader() const { return m_resultLoader; }
+    void setResultLoader(GameResultLoader* loader);
     [[nodiscard]] int applicationState() const { return m_applicationState; }
     void setApplicationState(int state);
 
@@ -295,6 +299,7 @@ private:
     std::shared_ptr<GameplayApi> m_api;
     QJsonObject m_record;
     QString m_tournamentId;
+    QPointer<GameResultLoader> m_resultLoader;
     int m_applicationState = Qt::ApplicationActive;
     bool m_started = false;
     bool m_startPending = false;

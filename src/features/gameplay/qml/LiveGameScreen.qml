@@ -23,6 +23,8 @@ Item {
     property Navigator navigator: null
     property var activeGame: ({})
     property string tournamentId: ""
+    // Where the result is read when not from the game runtime (guest play).
+    property GameResultLoader resultLoader: null
     property bool closesOnLeave: true
     property bool closesOnFinish: true
     readonly property alias model: liveGame
@@ -39,6 +41,7 @@ Item {
         session: screen.session
         activeGame: screen.activeGame
         tournamentId: screen.tournamentId
+        resultLoader: screen.resultLoader
         applicationState: Application.state
     }
 

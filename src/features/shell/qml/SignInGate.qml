@@ -22,9 +22,8 @@ Item {
         controller: gate.controller
         reducedMotion: !ArenaTheme.animationsEnabled
         applicationActive: Application.state === Qt.ApplicationActive
-        // Guest play and practice are not built yet; their entries open placeholder pages.
-        onGuestJourneyRequested: gate.navigator.open("guest", { objectName: "guestPlaceholderPage",
-                                                                 title: "Участвовать как гость", iconName: "person" })
+        onGuestJourneyRequested: gate.navigator.open("guest", { session: gate.session })
+        // Practice is not built yet; its entry opens a placeholder page.
         onPracticeRequested: gate.navigator.open("practice", { objectName: "practicePlaceholderPage",
                                                                 title: "Тренировка без аккаунта", iconName: "quiz" })
     }
