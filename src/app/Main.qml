@@ -33,20 +33,17 @@ Window {
             objectName: "rootNavigator"
             anchors.fill: parent
             navigator: root.appState.navigator
-            initialItem: firstPage
-        }
-    }
-
-    Component {
-        id: firstPage
-        Loader {
-            objectName: "firstPage"
-            sourceComponent: {
-                switch (root.appState.gate) {
-                case VelmarisaAppState.Checking: return launchPage
-                case VelmarisaAppState.CheckFailed: return checkFailedPage
-                case VelmarisaAppState.UpgradeRequired: return upgradePage
-                default: return signInPage
+            // An item, not a component: the view would make a component outside this file, which a bound
+            // component refuses.
+            initialItem: Loader {
+                objectName: "firstPage"
+                sourceComponent: {
+                    switch (root.appState.gate) {
+                    case VelmarisaAppState.Checking: return launchPage
+                    case VelmarisaAppState.CheckFailed: return checkFailedPage
+                    case VelmarisaAppState.UpgradeRequired: return upgradePage
+                    default: return signInPage
+                    }
                 }
             }
         }
