@@ -1,5 +1,6 @@
 // The host program: initialises the toolkit, runs the client's start-up sequence and owns the window.
 #include "config/build_settings.h"
+#include "practice_autoplay.h"
 #include "startup.h"
 
 #include <QCommandLineParser>
@@ -43,7 +44,11 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Render the first frame to PATH."), QStringLiteral("PATH"));
     QCommandLineOption exitAfterFirstFrame(QStringLiteral("exit-after-first-frame"),
                                            QStringLiteral("Exit right after the first frame."));
-    parser.addOptions({screenshot, exitAfterFirstFrame});
+    QCommandLineOption practiceAutoplay(
+        QStringLiteral("practice-autoplay"),
+        QStringLiteral("Open practice and play it by itself, pausing up to MS milliseconds before each step."),
+        QStringLiteral("MS"));
+    parser.addOptions({screenshot, exitAfterFirstFrame, practiceAutoplay});
     parser.process(application);
 
     QQmlApplicationEngine engine;
@@ -60,7 +65,11 @@ int main(int argc, char** argv) {
     if (!client.window)
         return 1;
 
-    if (client.developerBuild)
+    if (client.developerBuild) {
         watchFirstFrame(client.window, parser.value(screenshot), parser.isSet(exitAfterFirstFrame));
+        if (parser.isSet(practiceAutoplay))
+            velmarisa::startPracticeAutoplay(*client.window,
+                                             std::chrono::milliseconds(parser.value(practiceAutoplay).toUInt()));
+    }
     return QGuiApplication::exec();
 }

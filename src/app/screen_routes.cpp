@@ -35,8 +35,9 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("security"), page("Security/K4SecurityScreen.qml"));
     navigator.addRoute(QStringLiteral("settings"), page("Security/K4SettingsScreen.qml"));
     navigator.addRoute(QStringLiteral("support"), page("Security/K4SupportScreen.qml"));
+    navigator.addRoute(QStringLiteral("practice"), page("Practice/PracticeScreen.qml"));
     // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "practice", "family"})
+    for (const char* route : {"guest", "family"})
         navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
 }
 

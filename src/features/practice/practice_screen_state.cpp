@@ -2,7 +2,7 @@
 
 #include "async/detached.h"
 #include "network/api_failures.h"
-#include "practice_api.h"
+#include "features/practice/practice_api.h"
 
 #include <cmath>
 

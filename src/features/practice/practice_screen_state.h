@@ -1,6 +1,6 @@
 #pragma once
 
-#include "practice_view.h"
+#include "features/practice/practice_view.h"
 #include "session/session_context.h"
 
 #include <QAbstractItemModel>

@@ -20,11 +20,10 @@ Item {
         controller: gate.controller
         reducedMotion: !ArenaTheme.animationsEnabled
         applicationActive: Qt.application.state === Qt.ApplicationActive
-        // Guest play and practice are not built yet; their entries open placeholder pages.
+        // Guest play is not built yet; its entry opens a placeholder page.
         onGuestJourneyRequested: gate.navigator.open("guest", { objectName: "guestPlaceholderPage",
                                                                  title: "Участвовать как гость", iconName: "person" })
-        onPracticeRequested: gate.navigator.open("practice", { objectName: "practicePlaceholderPage",
-                                                                title: "Тренировка без аккаунта", iconName: "quiz" })
+        onPracticeRequested: gate.navigator.open("practice", { session: gate.session })
     }
 
     // "Выйти" in the profile and "Выйти на экран входа" in the settings.
