@@ -10,6 +10,7 @@
 #include "test_config.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QtTest>
 
