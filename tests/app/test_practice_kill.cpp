@@ -50,6 +50,17 @@ class TestPracticeKill : public QObject {
                                   : QStringLiteral("/v1/practice/sessions/%1/commands").arg(sessions.first()->id);
     }
 
+    // Runs the event loop in steps of a millisecond until the condition holds; false after 30 seconds.
+    static bool waitUntil(const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(30'000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(1);
+        }
+        return true;
+    }
+
     qsizetype countOf(const QString& path) const {
         return std::count_if(m_service.requests().cbegin(), m_service.requests().cend(),
                              [&](const RecordedRequest& request) { return request.path == path; });
@@ -64,33 +75,35 @@ private Q_SLOTS:
 
     void killedPracticeCountsEveryCommandOnce() {
         int kills = 0;
-        int killedInFlight = 0;
+        int killsAtCommand = 0;
         bool finished = false;
         while (!finished) {
             const qsizetype before = practiceRequests(m_service);
             auto player = launch();
             QVERIFY(player->waitForStarted());
             if (kills < kKills) {
-                // Now and then the next command is applied at once and answered late, so the kill falls
-                // between the service's acceptance and the client's receipt.
                 const QString path = commandsPath();
                 const qsizetype commandsBefore = countOf(path);
-                const bool late = !path.isEmpty() && m_random.bounded(3) == 0;
-                if (late)
-                    m_service.delayNext("POST", path, 1500);
-                // A kill during start-up, or a moment after the round has come back to life.
-                if (m_random.bounded(5) != 0)
-                    QTRY_VERIFY_WITH_TIMEOUT(practiceRequests(m_service) > before ||
-                                                 player->state() == QProcess::NotRunning,
-                                             30'000);
-                QTest::qWait(int(m_random.bounded(kLongestPauseMs)));
-                if (player->state() != QProcess::NotRunning) {
+                const auto running = [&] { return player->state() != QProcess::NotRunning; };
+                switch (m_random.bounded(3)) {
+                case 0: // during start-up, or a moment after the round has come back to life
+                    QTest::qWait(int(m_random.bounded(1500)));
+                    break;
+                case 1: // a moment after the round has come back to life
+                    waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
+                    QTest::qWait(int(m_random.bounded(kLongestPauseMs)));
+                    break;
+                default: // as soon as the service has taken a command, before the player has its answer
+                    if (path.isEmpty())
+                        waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
+                    else if (waitUntil([&] { return countOf(path) > commandsBefore || !running(); }) && running())
+                        ++killsAtCommand;
+                    break;
+                }
+                if (running()) {
                     player->kill();
                     QVERIFY(player->waitForFinished());
                     ++kills;
-                    // The late answer of a command sent in this run was still on its way.
-                    if (late && countOf(path) > commandsBefore)
-                        ++killedInFlight;
                     continue;
                 }
             }
@@ -119,8 +132,12 @@ private Q_SLOTS:
             QVERIFY2(!ids.contains(command.requestId), qPrintable(command.requestId));
             ids.insert(command.requestId);
             repeats += command.repeats;
-            if (!command.applied)
+            // A command resent under a new id would find its question moved on; only the skip at zero may
+            // come late, when a question ran out of time while the player was down.
+            if (!command.applied) {
+                QCOMPARE(command.kind, QStringLiteral("SKIP"));
                 continue;
+            }
             ++(command.kind == QLatin1String("NEXT") ? moved : closed)[command.questionIndex];
         }
         QCOMPARE(qsizetype(session.commands.size() + repeats), sent);
@@ -131,9 +148,9 @@ private Q_SLOTS:
             QCOMPARE(moved[index], 1);
         }
         QVERIFY(kills >= kKills);
-        qInfo("kills %d (%d while an accepted command's answer was on its way); commands %lld, sent %lld "
-              "times; repeated commands %d, repeated creations %d",
-              kills, killedInFlight, qlonglong(session.commands.size()), qlonglong(sent), repeats,
+        qInfo("kills %d (%d the moment the service took a command); commands %lld, sent %lld times; "
+              "repeated commands %d, repeated creations %d",
+              kills, killsAtCommand, qlonglong(session.commands.size()), qlonglong(sent), repeats,
               session.creationRepeats);
         QVERIFY(repeats + session.creationRepeats > 0);
     }
