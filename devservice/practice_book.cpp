@@ -14,12 +14,8 @@ QString optionKey(int index) {
 } // namespace
 
 QJsonObject PracticeCommand::toJson() const {
-    QJsonObject json{{"requestId", requestId},
-                     {"kind", kind},
-                     {"questionIndex", questionIndex},
-                     {"applied", applied},
-                     {"repeats", repeats},
-                     {"receivedAt", wireTime(receivedAt)}};
+    QJsonObject json{{"requestId", requestId}, {"kind", kind},       {"questionIndex", questionIndex},
+                     {"applied", applied},     {"repeats", repeats}, {"receivedAt", wireTime(receivedAt)}};
     if (optionKey)
         json.insert("optionKey", *optionKey);
     return json;
@@ -104,7 +100,8 @@ void PracticeBook::close(PracticeSession& session, const QString& outcome, std::
         session.result.insert("selectedText", asked.options.at(*chosen));
 }
 
-bool PracticeBook::apply(PracticeSession& session, const PracticeCommand& command, const QDateTime& now) const {
+bool PracticeBook::apply(PracticeSession& session, const PracticeCommand& command,
+                         const QDateTime& now) const {
     if (command.questionIndex != session.questionIndex)
         return false;
     if (command.kind == QLatin1String("NEXT")) {

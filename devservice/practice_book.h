@@ -47,7 +47,7 @@ struct PracticeSession {
     int questionIndex = 0;
     QDateTime deadline;
     int correct = 0;
-    QJsonObject result; // the outcome of the question last closed
+    QJsonObject result;              // the outcome of the question last closed
     QList<PracticeCommand> commands; // oldest first
 
     [[nodiscard]] const PracticeCommand* command(const QString& requestId) const;

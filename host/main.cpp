@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
                                            QStringLiteral("Exit right after the first frame."));
     QCommandLineOption practiceAutoplay(
         QStringLiteral("practice-autoplay"),
-        QStringLiteral("Open practice and play it by itself, pausing up to MS milliseconds before each step."),
+        QStringLiteral(
+            "Open practice and play it by itself, pausing up to MS milliseconds before each step."),
         QStringLiteral("MS"));
     parser.addOptions({screenshot, exitAfterFirstFrame, practiceAutoplay});
     parser.process(application);
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
     if (client.developerBuild) {
         watchFirstFrame(client.window, parser.value(screenshot), parser.isSet(exitAfterFirstFrame));
         if (parser.isSet(practiceAutoplay))
-            velmarisa::startPracticeAutoplay(*client.window,
-                                             std::chrono::milliseconds(parser.value(practiceAutoplay).toUInt()));
+            velmarisa::startPracticeAutoplay(
+                *client.window, std::chrono::milliseconds(parser.value(practiceAutoplay).toUInt()));
     }
     return QGuiApplication::exec();
 }

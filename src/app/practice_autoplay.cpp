@@ -50,8 +50,9 @@ private:
             if (state->gate() != VelmarisaAppState::Gate::Compatible ||
                 state->controller()->status() == AuthStatus::loading)
                 return;
-            m_opened = state->navigator()->open(QStringLiteral("practice"),
-                                                {{QStringLiteral("session"), QVariant::fromValue(state->session())}});
+            m_opened = state->navigator()->open(
+                QStringLiteral("practice"),
+                {{QStringLiteral("session"), QVariant::fromValue(state->session())}});
             return;
         }
         PracticeScreenState* model = findModel(m_window.contentItem());
@@ -74,7 +75,8 @@ private:
                 model.skip();
                 return;
             }
-            const QModelIndex option = model.options()->index(QRandomGenerator::global()->bounded(options), 0);
+            const QModelIndex option =
+                model.options()->index(QRandomGenerator::global()->bounded(options), 0);
             model.answer(option.data(PracticeOption::KeyRole).toString());
             return;
         }

@@ -34,7 +34,6 @@ class TestPracticeKill : public QObject {
     DevService m_service;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};
 
-
     std::unique_ptr<QProcess> launch() {
         auto player = std::make_unique<QProcess>();
         player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -46,8 +45,9 @@ class TestPracticeKill : public QObject {
     // The command path of the round's session, once it exists.
     QString commandsPath() const {
         const auto& sessions = m_service.practice().sessions();
-        return sessions.isEmpty() ? QString()
-                                  : QStringLiteral("/v1/practice/sessions/%1/commands").arg(sessions.first()->id);
+        return sessions.isEmpty()
+                   ? QString()
+                   : QStringLiteral("/v1/practice/sessions/%1/commands").arg(sessions.first()->id);
     }
 
     // Runs the event loop in steps of a millisecond until the condition holds; false after 30 seconds.
@@ -96,7 +96,8 @@ private Q_SLOTS:
                 default: // as soon as the service has taken a command, before the player has its answer
                     if (path.isEmpty())
                         waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
-                    else if (waitUntil([&] { return countOf(path) > commandsBefore || !running(); }) && running())
+                    else if (waitUntil([&] { return countOf(path) > commandsBefore || !running(); }) &&
+                             running())
                         ++killsAtCommand;
                     break;
                 }

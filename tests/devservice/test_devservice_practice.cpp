@@ -89,7 +89,8 @@ private Q_SLOTS:
                      question.value("options").toArray().at(0).toObject().value("text").toString());
             correct += result.value("outcome").toString() == "CORRECT";
             const HttpAnswer moved = command(session, ++n, "NEXT", index);
-            QCOMPARE(moved.text("phase"), index == 7 ? QStringLiteral("FINISHED") : QStringLiteral("QUESTION"));
+            QCOMPARE(moved.text("phase"),
+                     index == 7 ? QStringLiteral("FINISHED") : QStringLiteral("QUESTION"));
         }
         QCOMPARE(m_http->get(kSessions + "/" + session).json.value("correct").toInt(), correct);
         QCOMPARE(sessionView(session).value("commands").toArray().size(), 16);
@@ -105,7 +106,8 @@ private Q_SLOTS:
         QCOMPARE(create(1, QString(64, u'd')).status, 401); // the token must be the capability sent
 
         const HttpAnswer first = command(session, 2, "SKIP", 0);
-        QCOMPARE(first.json.value("result").toObject().value("outcome").toString(), QStringLiteral("SKIPPED"));
+        QCOMPARE(first.json.value("result").toObject().value("outcome").toString(),
+                 QStringLiteral("SKIPPED"));
         const HttpAnswer moved = command(session, 3, "NEXT", 0);
         QCOMPARE(moved.json.value("questionIndex").toInt(), 1);
         // The skip again, after the game moved on: the same reveal, and the game stays where it is.
@@ -146,11 +148,15 @@ private Q_SLOTS:
         QTest::newRow("no token") << "" << skip << 401 << "PRACTICE_TOKEN_INVALID";
         QTest::newRow("another capability") << QString(64, u'e') << skip << 401 << "PRACTICE_TOKEN_INVALID";
         QTest::newRow("unknown kind") << kCapability << with("kind", "PAUSE") << 400 << "INVALID_REQUEST";
-        QTest::newRow("index out of range") << kCapability << with("questionIndex", 8) << 400 << "INVALID_REQUEST";
-        QTest::newRow("index as text") << kCapability << with("questionIndex", "0") << 400 << "INVALID_REQUEST";
-        QTest::newRow("option on a skip") << kCapability << with("optionKey", "a") << 400 << "INVALID_REQUEST";
+        QTest::newRow("index out of range")
+            << kCapability << with("questionIndex", 8) << 400 << "INVALID_REQUEST";
+        QTest::newRow("index as text")
+            << kCapability << with("questionIndex", "0") << 400 << "INVALID_REQUEST";
+        QTest::newRow("option on a skip")
+            << kCapability << with("optionKey", "a") << 400 << "INVALID_REQUEST";
         QTest::newRow("not a uuid") << kCapability << with("requestId", "17") << 400 << "INVALID_REQUEST";
-        QTest::newRow("answer without option") << kCapability << with("kind", "ANSWER") << 400 << "INVALID_REQUEST";
+        QTest::newRow("answer without option")
+            << kCapability << with("kind", "ANSWER") << 400 << "INVALID_REQUEST";
         QJsonObject unknownOption = with("kind", "ANSWER");
         unknownOption.insert("optionKey", "z");
         QTest::newRow("unknown option") << kCapability << unknownOption << 422 << "UNKNOWN_OPTION";
@@ -174,7 +180,8 @@ private Q_SLOTS:
         m_service->clock().advance(21);
         const HttpAnswer timedOut = m_http->get(kSessions + "/" + session);
         QCOMPARE(timedOut.text("phase"), QStringLiteral("REVEAL"));
-        QCOMPARE(timedOut.json.value("result").toObject().value("outcome").toString(), QStringLiteral("TIMEOUT"));
+        QCOMPARE(timedOut.json.value("result").toObject().value("outcome").toString(),
+                 QStringLiteral("TIMEOUT"));
         QVERIFY(!timedOut.json.value("result").toObject().contains("selectedText"));
         // The skip the client sends at zero finds the question closed: the timeout stands.
         QCOMPARE(command(session, 2, "SKIP", 0).json.value("result").toObject().value("outcome").toString(),

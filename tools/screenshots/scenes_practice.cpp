@@ -47,26 +47,47 @@ QList<Scene> scenes() {
     QList<Scene> list;
     for (const auto& [suffix, size] :
          {std::pair{QString(), wide}, std::pair{QStringLiteral("-narrow"), narrow}}) {
-        list.append({"practice-question" + suffix, size, {}, nothing, signInFormShown,
+        list.append({"practice-question" + suffix,
+                     size,
+                     {},
+                     nothing,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openPractice(s, w, PracticeScreenState::Display::Question);
                      }});
-        list.append({"practice-reveal" + suffix, size, {}, nothing, signInFormShown,
-                     [](VelmarisaAppState& s, QQuickWindow& w) {
-                         openPractice(s, w, PracticeScreenState::Display::Question);
-                         practiceModel(w)->answer(QStringLiteral("b"));
-                         waitFor([&] { return practiceModel(w)->display() == PracticeScreenState::Display::Reveal; });
-                         spin(300);
-                     }});
-        list.append({"practice-finish" + suffix, size, {}, finishedRound, signInFormShown,
+        list.append(
+            {"practice-reveal" + suffix,
+             size,
+             {},
+             nothing,
+             signInFormShown,
+             [](VelmarisaAppState& s, QQuickWindow& w) {
+                 openPractice(s, w, PracticeScreenState::Display::Question);
+                 practiceModel(w)->answer(QStringLiteral("b"));
+                 waitFor([&] { return practiceModel(w)->display() == PracticeScreenState::Display::Reveal; });
+                 spin(300);
+             }});
+        list.append({"practice-finish" + suffix,
+                     size,
+                     {},
+                     finishedRound,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openPractice(s, w, PracticeScreenState::Display::Finished);
                      }});
-        list.append({"practice-error" + suffix, size, {}, unreachable, signInFormShown,
+        list.append({"practice-error" + suffix,
+                     size,
+                     {},
+                     unreachable,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openPractice(s, w, PracticeScreenState::Display::Failed);
                      }});
-        list.append({"practice-loading" + suffix, size, {}, slow, signInFormShown,
+        list.append({"practice-loading" + suffix,
+                     size,
+                     {},
+                     slow,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          s.navigator()->open(QStringLiteral("practice"),
                                              {{QStringLiteral("session"), QVariant::fromValue(s.session())}});

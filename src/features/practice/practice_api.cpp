@@ -92,7 +92,8 @@ QJsonObject newSession() {
 }
 
 QJsonObject newCommand(const QString& kind, int questionIndex, const std::optional<QString>& optionKey) {
-    QJsonObject command{{kRequestIdKey, PracticeApi::uuid()}, {kKindKey, kind}, {kQuestionIndexKey, questionIndex}};
+    QJsonObject command{
+        {kRequestIdKey, PracticeApi::uuid()}, {kKindKey, kind}, {kQuestionIndexKey, questionIndex}};
     if (optionKey)
         command.insert(kOptionKeyKey, *optionKey);
     return command;
@@ -186,11 +187,13 @@ QCoro::Task<QJsonObject> PracticeApi::open(bool restart) {
     }
     if (m_pending)
         co_return co_await sendPending();
-    const QString path = QStringLiteral("sessions/") + ApiClient::segment(m_session->value(kSessionIdKey).toString());
+    const QString path =
+        QStringLiteral("sessions/") + ApiClient::segment(m_session->value(kSessionIdKey).toString());
     co_return co_await send("GET", path, std::nullopt);
 }
 
-QCoro::Task<QJsonObject> PracticeApi::command(QString kind, int questionIndex, std::optional<QString> optionKey) {
+QCoro::Task<QJsonObject> PracticeApi::command(QString kind, int questionIndex,
+                                              std::optional<QString> optionKey) {
     if (!m_session || !m_session->contains(kSessionIdKey))
         throw std::logic_error("a practice command before the session was opened");
     if (!m_pending)
@@ -214,7 +217,8 @@ QCoro::Task<QJsonObject> PracticeApi::sendPending() {
 }
 
 QCoro::Task<QJsonObject> PracticeApi::send(QByteArray method, QString path, std::optional<QJsonObject> body) {
-    const QUrl url = m_config.apiBaseUrl().resolved(QUrl(QStringLiteral("/v1/practice/") + path, QUrl::StrictMode));
+    const QUrl url =
+        m_config.apiBaseUrl().resolved(QUrl(QStringLiteral("/v1/practice/") + path, QUrl::StrictMode));
     const QString token = m_session ? m_session->value(kCapabilityKey).toString() : QString();
     std::optional<QByteArray> encoded;
     if (body)

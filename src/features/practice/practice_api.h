@@ -52,7 +52,8 @@ private:
     [[nodiscard]] QCoro::Task<> load();
     [[nodiscard]] QCoro::Task<> store();
     [[nodiscard]] QCoro::Task<QJsonObject> sendPending();
-    [[nodiscard]] QCoro::Task<QJsonObject> send(QByteArray method, QString path, std::optional<QJsonObject> body);
+    [[nodiscard]] QCoro::Task<QJsonObject> send(QByteArray method, QString path,
+                                                std::optional<QJsonObject> body);
 
     AppConfig m_config;
     std::shared_ptr<SecureStorage> m_storage;

@@ -1,8 +1,8 @@
 #include "practice_screen_state.h"
 
 #include "async/detached.h"
-#include "network/api_failures.h"
 #include "features/practice/practice_api.h"
+#include "network/api_failures.h"
 
 #include <cmath>
 

@@ -55,8 +55,12 @@ QJsonObject reveal(int index, const QJsonObject& result) {
 }
 
 QJsonObject finished(int correct) {
-    return {{"sessionId", "s-1"},     {"phase", "FINISHED"},           {"questionIndex", 7},
-            {"questionCount", 8},     {"serverTime", wire(kServerTime)}, {"deadline", wire(kServerTime)},
+    return {{"sessionId", "s-1"},
+            {"phase", "FINISHED"},
+            {"questionIndex", 7},
+            {"questionCount", 8},
+            {"serverTime", wire(kServerTime)},
+            {"deadline", wire(kServerTime)},
             {"correct", correct}};
 }
 
@@ -75,15 +79,14 @@ class TestPracticeScreen : public QObject {
     FakeClock m_clock;
     std::unique_ptr<SessionContext> m_session;
 
-    std::unique_ptr<PracticeScreenState> openScreen(std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+    std::unique_ptr<PracticeScreenState>
+    openScreen(std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
         auto model = std::make_unique<PracticeScreenState>();
         model->setRequestTimeout(timeout);
         model->setSession(m_session.get());
         return model;
     }
-    static void settle(PracticeScreenState& model) {
-        QTRY_VERIFY(!model.busy());
-    }
+    static void settle(PracticeScreenState& model) { QTRY_VERIFY(!model.busy()); }
     // A screen showing question `index` of session s-1.
     std::unique_ptr<PracticeScreenState> atQuestion(int index, qint64 msLeft = 20'000) {
         m_service->on(kCreate, StubService::Reply::json(200, question(index, msLeft)));
@@ -251,7 +254,8 @@ private Q_SLOTS:
         QCOMPARE(model->secondsShown(), 8);
 
         model.reset();
-        m_service->on(QStringLiteral("/v1/practice/sessions/s 1/x"), StubService::Reply::json(200, question(3)));
+        m_service->on(QStringLiteral("/v1/practice/sessions/s 1/x"),
+                      StubService::Reply::json(200, question(3)));
         model = openScreen();
         settle(*model);
         QCOMPARE(m_service->requests(QStringLiteral("/v1/practice/sessions/s 1/x")).size(), 1);
@@ -294,7 +298,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("record");
         QTest::newRow("not JSON") << "{session";
         QTest::newRow("a list") << "[]";
-        QTest::newRow("short capability") << R"({"session":{"requestId":"r","capability":"ab"},"pending":null})";
+        QTest::newRow("short capability")
+            << R"({"session":{"requestId":"r","capability":"ab"},"pending":null})";
         QTest::newRow("pending without session")
             << R"({"session":null,"pending":{"requestId":"r","kind":"SKIP","questionIndex":1}})";
         QTest::newRow("answer without option")
@@ -345,8 +350,8 @@ private Q_SLOTS:
     void countdownSkipsAtZero() {
         auto model = atQuestion(1, 12'200);
         QCOMPARE(model->secondsShown(), 13);
-        m_service->on(kCommands, StubService::Reply::json(200, reveal(1, {{"outcome", "TIMEOUT"},
-                                                                           {"correctText", "Волга"}})));
+        m_service->on(kCommands, StubService::Reply::json(
+                                     200, reveal(1, {{"outcome", "TIMEOUT"}, {"correctText", "Волга"}})));
         m_clock.advance(999);
         model->tick();
         QCOMPARE(model->secondsShown(), 13);
@@ -416,17 +421,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("next");
         const QString right = QStringLiteral("Волга");
-        QTest::newRow("correct")
-            << QJsonObject{{"outcome", "CORRECT"}, {"correctText", right}, {"selectedText", right}} << 0
-            << int(PracticeScreenState::Outcome::Correct) << "Верно!" << "Ваш ответ: Волга" << "Далее";
+        QTest::newRow("correct") << QJsonObject{{"outcome", "CORRECT"},
+                                                {"correctText", right},
+                                                {"selectedText", right}}
+                                 << 0 << int(PracticeScreenState::Outcome::Correct) << "Верно!"
+                                 << "Ваш ответ: Волга"
+                                 << "Далее";
         QTest::newRow("timeout") << QJsonObject{{"outcome", "TIMEOUT"}, {"correctText", right}} << 3
-                                 << int(PracticeScreenState::Outcome::Timeout) << "Время вышло" << "" << "Далее";
+                                 << int(PracticeScreenState::Outcome::Timeout) << "Время вышло"
+                                 << ""
+                                 << "Далее";
         QTest::newRow("skipped on the eighth")
             << QJsonObject{{"outcome", "SKIPPED"}, {"correctText", right}} << 7
-            << int(PracticeScreenState::Outcome::Skipped) << "Вопрос пропущен" << "" << "Посмотреть итог";
+            << int(PracticeScreenState::Outcome::Skipped) << "Вопрос пропущен"
+            << ""
+            << "Посмотреть итог";
         QTest::newRow("any other outcome is wrong")
             << QJsonObject{{"outcome", "WRONG"}, {"correctText", right}, {"selectedText", "Дунай"}} << 6
-            << int(PracticeScreenState::Outcome::Wrong) << "Неверно" << "Ваш ответ: Дунай" << "Далее";
+            << int(PracticeScreenState::Outcome::Wrong) << "Неверно"
+            << "Ваш ответ: Дунай"
+            << "Далее";
     }
     void revealTexts() {
         QFETCH(QJsonObject, result);
@@ -451,9 +465,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("correct");
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("accuracy");
-        QTest::newRow("6 of 8") << 6 << "6 из 8" << "Точность: 75%";
-        QTest::newRow("1 of 8 rounds") << 1 << "1 из 8" << "Точность: 13%";
-        QTest::newRow("none") << 0 << "0 из 8" << "Точность: 0%";
+        QTest::newRow("6 of 8") << 6 << "6 из 8"
+                                << "Точность: 75%";
+        QTest::newRow("1 of 8 rounds") << 1 << "1 из 8"
+                                       << "Точность: 13%";
+        QTest::newRow("none") << 0 << "0 из 8"
+                              << "Точность: 0%";
     }
     void finishTexts() {
         QFETCH(int, correct);
