@@ -106,11 +106,24 @@ K4DetailScaffold {
 
     Component {
         id: loadingView
-        K4State {
+        ColumnLayout {
             objectName: "practiceLoading"
-            implicitHeight: flick.height / 2
-            iconName: "radar"
-            title: "Готовим тренировку"
+            spacing: ArenaTheme.space6
+            K4Icon {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: ArenaTheme.space32
+                name: "radar"
+                size: ArenaTheme.space24
+                color: ArenaTheme.mutedText
+            }
+            K4Text {
+                Layout.fillWidth: true
+                text: "Готовим тренировку"
+                font.pixelSize: ArenaTheme.titleSize
+                font.weight: Font.ExtraBold
+                horizontalAlignment: Text.AlignHCenter
+                Accessible.role: Accessible.Heading
+            }
         }
     }
 
