@@ -6,7 +6,7 @@
 
 namespace devservice {
 
-enum class ChallengePurpose { registration, recovery, emailChange, passwordSetup };
+enum class ChallengePurpose { registration, recovery, emailChange, passwordSetup, childContact };
 
 // A six-digit code mailed to an address, waiting to be typed back.
 struct CodeChallenge {

@@ -22,6 +22,13 @@ inline constexpr char kGoogleEmail[] = "google@velmarisa.example";
 // Registering this address is answered with parental_consent_required.
 inline constexpr char kChildEmail[] = "child@velmarisa.example";
 
+// Guardian of two children: kDaughterEmail, whom she allowed to take part, and kSonEmail, not yet allowed.
+inline constexpr char kGuardianEmail[] = "parent@velmarisa.example";
+// Second guardian of kDaughterEmail only, without a permission of his own.
+inline constexpr char kSecondGuardianEmail[] = "father@velmarisa.example";
+inline constexpr char kDaughterEmail[] = "masha@velmarisa.example";
+inline constexpr char kSonEmail[] = "tim@velmarisa.example";
+
 inline constexpr long long kShortSessionSeconds = 60;
 
 } // namespace devservice::demo

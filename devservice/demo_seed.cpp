@@ -23,6 +23,12 @@ void seedDemoWorld(const DemoWorld& world, const QDateTime& now, DemoStores stor
                                         device.label, now.addSecs(-device.signedInAgoSeconds),
                                         now.addSecs(-device.lastUsedAgoSeconds));
     }
+    for (const DemoFamilyLink& demo : world.families) {
+        const QString childId = stores.accounts.byEmail(demo.childEmail)->id;
+        stores.families.link(stores.accounts.byEmail(demo.guardianEmail)->id, childId).permission = {
+            demo.participationAllowed, demo.publicPhotoAllowed};
+        stores.families.applyTo(childId, stores.profiles.of(childId));
+    }
     for (const QString& email : world.parentalConsentRequired)
         stores.accounts.requireParentalConsent(email);
     stores.providers.setGoogleIdentity(world.googleIdentity);

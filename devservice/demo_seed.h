@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_store.h"
+#include "family_store.h"
 #include "demo_world.h"
 #include "player_profiles.h"
 #include "provider_store.h"
@@ -18,6 +19,7 @@ struct DemoStores {
     PlayerProfileStore& profiles;
     ProviderStore& providers;
     TournamentWorld& tournaments;
+    FamilyStore& families;
 };
 
 // Puts the demo world into the stores as it stands at `now`. `world` must outlive the tournament world,

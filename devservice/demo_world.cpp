@@ -63,6 +63,18 @@ void readAccounts(DataReader& data, DemoWorld& world) {
         }
         world.accounts.append(account);
     });
+    data.eachObject(QStringLiteral("families"), false, [&world](DataReader& entry) {
+        DemoFamilyLink link{entry.text(QStringLiteral("guardian")), entry.text(QStringLiteral("child")),
+                            entry.flag(QStringLiteral("participationAllowed")),
+                            entry.flag(QStringLiteral("publicPhotoAllowed"))};
+        for (const QString& key : {QStringLiteral("guardian"), QStringLiteral("child")}) {
+            const QString& email = key == QLatin1String("guardian") ? link.guardianEmail : link.childEmail;
+            if (std::none_of(world.accounts.cbegin(), world.accounts.cend(),
+                             [&email](const DemoAccount& account) { return account.email == email; }))
+                entry.fail(key, QStringLiteral("is not the address of an account"));
+        }
+        world.families.append(link);
+    });
     world.googleIdentity = data.text(QStringLiteral("googleIdentity"));
     world.parentalConsentRequired = data.texts(QStringLiteral("parentalConsentRequired"));
 }

@@ -36,11 +36,20 @@ struct DemoAccount {
     QList<DemoDevice> otherDevices;
 };
 
+// A guardian looking after a child, with the guardian's own permissions.
+struct DemoFamilyLink {
+    QString guardianEmail;
+    QString childEmail;
+    bool participationAllowed = false;
+    bool publicPhotoAllowed = false;
+};
+
 // The demo world as the data files under data/ describe it.
 struct DemoWorld {
     QList<DemoAccount> accounts;
     QString googleIdentity;
     QStringList parentalConsentRequired;
+    QList<DemoFamilyLink> families;
     DemoTournaments tournaments;
     QList<DemoQuestion> questions;
 };

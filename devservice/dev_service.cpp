@@ -6,6 +6,7 @@
 #include "active_game_routes.h"
 #include "demo_seed.h"
 #include "family_controls.h"
+#include "family_routes.h"
 #include "game_runtime_routes.h"
 #include "league_routes.h"
 #include "legal_controls.h"
@@ -61,6 +62,7 @@ struct RouteFamilies {
     RatingControls ratingControls;
     LegalRoutes legal;
     LegalControls legalControls;
+    FamilyRoutes family;
     FamilyControls familyControls;
     SupportRoutes support;
     SupportControls supportControls;
@@ -110,10 +112,14 @@ DevService::DevService(QObject* parent)
         .ratingControls{m_router, m_leagues, m_accounts, m_clock},
         .legal{m_router,
                m_gate,
-               {m_legal, m_identities, m_familyLinks, m_accounts, m_profiles, m_ratings},
+               {m_legal, m_identities, m_familyStore, m_accounts, m_profiles, m_ratings},
                m_clock},
         .legalControls{m_router, m_legal, m_identities, m_accounts, m_clock},
-        .familyControls{m_router, m_familyLinks, m_accounts},
+        .family{m_router,
+                m_gate,
+                {m_accounts, m_profiles, m_familyStore, m_codes, m_mailbox, m_ratings},
+                m_clock},
+        .familyControls{m_router, m_familyStore, m_accounts},
         .support{m_router, m_gate, m_support, m_clock},
         .supportControls{m_router, m_support, m_accounts},
         .notifications{m_router, m_gate, m_notifications, m_feed, m_clock},
@@ -122,7 +128,7 @@ DevService::DevService(QObject* parent)
         .practiceControls{m_router, m_practice},
     });
     seedDemoWorld(demoWorld(), m_clock.now(),
-                  {m_accounts, m_sessions, m_profiles, m_providers, m_tournaments});
+                  {m_accounts, m_sessions, m_profiles, m_providers, m_tournaments, m_familyStore});
     seedRatings(demoWorld(), m_clock.now(), {m_ratings, m_leagues, m_accounts, m_profiles});
     seedNotifications(demoWorld(), m_clock.now(),
                       {m_notifications, m_accounts, m_sessions, m_ratings, m_tournaments});

@@ -7,7 +7,7 @@
 #include "compatibility_routes.h"
 #include "dev_clock.h"
 #include "dev_router.h"
-#include "family_links.h"
+#include "family_store.h"
 #include "game_engine.h"
 #include "league_book.h"
 #include "legal_book.h"
@@ -131,11 +131,11 @@ public:
     // An administrator fixes the player's age league. False for an unknown account.
     bool setAgeLeagueLocked(const QString& accountId, bool locked);
 
-    // Legal documents and the players' decisions on them, the confirmations of name and city, and which
-    // accounts a guardian looks after.
+    // Legal documents and the players' decisions on them, the confirmations of name and city, and the
+    // families: who looks after whom, with each guardian's permissions.
     [[nodiscard]] LegalBook& legal() { return m_legal; }
     [[nodiscard]] IdentityBook& identities() { return m_identities; }
-    [[nodiscard]] FamilyLinks& familyLinks() { return m_familyLinks; }
+    [[nodiscard]] FamilyStore& families() { return m_familyStore; }
     // Messages to support and requests to delete accounts.
     [[nodiscard]] const SupportDesk& support() const { return m_support; }
     // The players' inboxes and preferences, and what fills them.
@@ -172,7 +172,7 @@ private:
     QHash<QString, QByteArray> m_avatarPhotos;
     LegalBook m_legal;
     IdentityBook m_identities;
-    FamilyLinks m_familyLinks;
+    FamilyStore m_familyStore;
     SupportDesk m_support;
     NotificationStore m_notifications;
     NotificationFeed m_feed;

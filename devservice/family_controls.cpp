@@ -4,7 +4,7 @@
 
 namespace devservice {
 
-FamilyControls::FamilyControls(Router& router, FamilyLinks& families, AccountStore& accounts)
+FamilyControls::FamilyControls(Router& router, FamilyStore& families, AccountStore& accounts)
     : m_families(families), m_accounts(accounts) {
     router.add("POST", QStringLiteral("/__dev/family/link"), handlerOf(this, &FamilyControls::link));
 }

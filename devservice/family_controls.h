@@ -2,19 +2,19 @@
 
 #include "account_store.h"
 #include "dev_router.h"
-#include "family_links.h"
+#include "family_store.h"
 
 namespace devservice {
 
 // Controls of the families under /__dev/family/: who looks after whom.
 class FamilyControls {
 public:
-    FamilyControls(Router& router, FamilyLinks& families, AccountStore& accounts);
+    FamilyControls(Router& router, FamilyStore& families, AccountStore& accounts);
 
 private:
     Reply link(const Call& call);
 
-    FamilyLinks& m_families;
+    FamilyStore& m_families;
     AccountStore& m_accounts;
 };
 

@@ -4,7 +4,7 @@
 #include "client_gate.h"
 #include "dev_clock.h"
 #include "dev_router.h"
-#include "family_links.h"
+#include "family_store.h"
 #include "legal_book.h"
 #include "player_profiles.h"
 #include "rating_world.h"
@@ -24,7 +24,7 @@ public:
     struct Stores {
         LegalBook& legal;
         IdentityBook& identities;
-        const FamilyLinks& families;
+        const FamilyStore& families;
         AccountStore& accounts;
         PlayerProfileStore& profiles;
         const RatingWorld& ratings;

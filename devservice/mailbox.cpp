@@ -13,6 +13,8 @@ QString subjectFor(const QString& purpose) {
         return QStringLiteral("Подтверждение регистрации в Велмарисе");
     if (purpose == QLatin1String("recovery"))
         return QStringLiteral("Восстановление доступа к Велмарисе");
+    if (purpose == QLatin1String("family"))
+        return QStringLiteral("Подтверждение почты детского аккаунта в Велмарисе");
     return QStringLiteral("Подтверждение данных для входа в Велмарису");
 }
 } // namespace

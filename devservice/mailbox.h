@@ -11,7 +11,7 @@ namespace devservice {
 
 struct MailMessage {
     QString to;
-    QString purpose; // "registration", "recovery", "access"
+    QString purpose; // "registration", "recovery", "access", "family" (a child's address, for its guardian)
     QString subject;
     QString body;
     QString code;

@@ -21,6 +21,8 @@ struct PlayerProfile {
     bool showBadges = true;
     // A guardian allowed an own photo for this under-age player; ready-made avatars need no permission.
     bool guardianPhotoAllowed = false;
+    // Some guardian's permission to take part in tournaments is in force for this under-age player.
+    bool guardianParticipationAllowed = false;
     bool subscription = false;
     // The player agreed that name and city may be shown in tournaments that require it; an edit of either
     // undoes the agreement.

@@ -29,6 +29,7 @@ std::pair<int, QString> enrolmentRefusal(const QString& reason) {
         {QStringLiteral("UPGRADE_REQUIRED"), {426, QStringLiteral("Нужна новая версия")}},
         {QStringLiteral("SUBSCRIPTION_REQUIRED"), {403, QStringLiteral("Нужна подписка")}},
         {QStringLiteral("PROFILE_INCOMPLETE"), {403, QStringLiteral("Заполните профиль")}},
+        {QStringLiteral("GUARDIAN_PERMISSION_REQUIRED"), {403, QStringLiteral("Нужно разрешение родителя")}},
         {QStringLiteral("TOURNAMENT_IDENTITY_CONFIRMATION_REQUIRED"),
          {403, QStringLiteral("Подтвердите имя и город")}},
         {QStringLiteral("REGISTRATION_CLOSED"), {409, QStringLiteral("Регистрация закрыта")}},

@@ -1,6 +1,7 @@
 #include "tournament_world.h"
 
 #include "demo_tournaments.h"
+#include "profile_edit.h"
 #include "secrets.h"
 #include "stable_ids.h"
 
@@ -182,6 +183,9 @@ QStringList TournamentWorld::reasonCodes(const Tournament& tournament, const QSt
         reasons.append(QStringLiteral("SUBSCRIPTION_REQUIRED"));
     if (!profile.complete())
         reasons.append(QStringLiteral("PROFILE_INCOMPLETE"));
+    if (profile.dateOfBirth.isValid() && ageOn(profile.dateOfBirth, now.date()) < kAdultAge &&
+        !profile.guardianParticipationAllowed)
+        reasons.append(QStringLiteral("GUARDIAN_PERMISSION_REQUIRED"));
     if (tournament.identityConfirmationRequired && !profile.tournamentIdentityConfirmed)
         reasons.append(QStringLiteral("TOURNAMENT_IDENTITY_CONFIRMATION_REQUIRED"));
     if (!registrationOpen(tournament, now))

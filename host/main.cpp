@@ -1,5 +1,6 @@
 // The host program: initialises the toolkit, runs the client's start-up sequence and owns the window.
 #include "config/build_settings.h"
+#include "native_host.h"
 #include "practice_autoplay.h"
 #include "startup.h"
 
@@ -34,6 +35,7 @@ void watchFirstFrame(QQuickWindow* window, const QString& screenshotPath, bool e
 } // namespace
 
 int main(int argc, char** argv) {
+    velmarisa::NativeHost host;
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmarisa"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Велмариса"));
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     }
     if (!client.window)
         return 1;
+    host.adoptWindow(*client.window);
 
     if (client.developerBuild) {
         watchFirstFrame(client.window, parser.value(screenshot), parser.isSet(exitAfterFirstFrame));

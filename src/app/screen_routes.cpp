@@ -35,10 +35,13 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("security"), page("Security/K4SecurityScreen.qml"));
     navigator.addRoute(QStringLiteral("settings"), page("Security/K4SettingsScreen.qml"));
     navigator.addRoute(QStringLiteral("support"), page("Security/K4SupportScreen.qml"));
+    navigator.addRoute(QStringLiteral("family"), page("Family/FamilyScreen.qml"));
+    navigator.addRoute(QStringLiteral("familyChild"), page("Family/FamilyChildScreen.qml"));
+    navigator.addRoute(QStringLiteral("childHistory"), page("Family/ChildHistory.qml"));
+    navigator.addRoute(QStringLiteral("guardianPermission"), page("Family/GuardianPermissionScreen.qml"));
     navigator.addRoute(QStringLiteral("practice"), page("Practice/PracticeScreen.qml"));
-    // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"guest", "family"})
-        navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
+    // Guest play is not built yet: a placeholder stands under its route name.
+    navigator.addRoute(QStringLiteral("guest"), page("Shell/PlaceholderPage.qml"));
 }
 
 } // namespace velmarisa

@@ -106,16 +106,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!item("ratingHubPage"));
     }
 
-    // A screen still to come opens as its placeholder, under the link's title.
-    void aScreenStillToComeShowsItsTitle() {
+    // "Семья" opens the family screen: the demo player looks after no child yet.
+    void theFamilyLinkOpensTheFamilyScreen() {
         QQuickItem* family = item("familyLink");
         QVERIFY(family);
         family->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window, Qt::Key_Space);
         QCOMPARE(m_state->navigator()->depth(), 2);
-        QQuickItem* title = nullptr;
-        QTRY_VERIFY((title = shownItem(m_window->contentItem(), QStringLiteral("stateTitle"))) &&
-                    title->property("text").toString() == QStringLiteral("Семья"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownItem(m_window->contentItem(), QStringLiteral("noChildren")), kWait);
+        QVERIFY(shownItem(m_window->contentItem(), QStringLiteral("addChild"))->isEnabled());
         m_state->navigator()->back();
         QCOMPARE(m_state->navigator()->depth(), 1);
     }

@@ -11,10 +11,4 @@ ShareSheet::Outcome ClipboardShareSheet::share(const QString& text) {
     return Outcome::copied;
 }
 
-std::shared_ptr<ShareSheet> ShareSheet::platform() {
-    // The clipboard on every desktop until the Windows share sheet (DataTransferManager) is wired to the
-    // host's window.
-    return std::make_shared<ClipboardShareSheet>();
-}
-
 } // namespace velmarisa

@@ -19,7 +19,8 @@ public:
     virtual ~ShareSheet() = default;
     virtual Outcome share(const QString& text) = 0;
 
-    // The platform's way of sharing.
+    // The platform's way of sharing: the system's share sheet on Windows, the clipboard where the desktop
+    // has no share sheet.
     [[nodiscard]] static std::shared_ptr<ShareSheet> platform();
 };
 

@@ -61,8 +61,10 @@ Item {
         onFinished: intro.done()
     }
 
-    Component.onCompleted: {
-        if (!ArenaTheme.animationsEnabled)
-            Qt.callLater(intro.done)
+    // Without animations the intro is over as soon as it has been shown.
+    Timer {
+        interval: 0
+        running: !ArenaTheme.animationsEnabled
+        onTriggered: intro.done()
     }
 }

@@ -14,7 +14,7 @@ Item {
             height: 150
             anchors.horizontalCenter: parent.horizontalCenter
             source: "qrc:/assets/production_visuals/v4/velmarisa_orvel.png"
-            sourceSize: Qt.size(380, 300)
+            sourceSize.width: 380; sourceSize.height: 300
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }

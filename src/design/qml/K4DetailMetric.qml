@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmarisa.Design
 
@@ -15,7 +17,7 @@ Column {
     Accessible.name: label + ": " + value
 
     Row {
-        spacing: tight ? 4 : 6
+        spacing: metric.tight ? 4 : 6
         K4Icon { name: metric.iconName; size: 16; color: ArenaTheme.mutedText }
         K4Text {
             text: metric.label

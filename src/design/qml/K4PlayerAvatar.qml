@@ -1,6 +1,5 @@
 import QtQuick
 import Velmarisa.Design
-import Qt5Compat.GraphicalEffects
 
 // A round player avatar: the avatar key's picture, or the built-in picture chosen by `seed`.
 Item {
@@ -30,7 +29,7 @@ Item {
             anchors.fill: parent
             visible: avatar.pictureSource.length > 0
             source: avatar.pictureSource
-            sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
+            sourceSize.width: avatar.size * 2; sourceSize.height: avatar.size * 2
             fillMode: Image.PreserveAspectCrop
             smooth: true
         }
@@ -48,22 +47,15 @@ Item {
             scale: ProfileAvatars.fallbackScale(avatar.seed)
             visible: avatar.pictureSource.length === 0 && avatar.avatarKey.length === 0
             source: visible ? ProfileAvatars.fallbackSource(avatar.seed) : ""
-            sourceSize: Qt.size(avatar.size * 3, avatar.size * 3)
+            sourceSize.width: avatar.size * 3; sourceSize.height: avatar.size * 3
             fillMode: Image.PreserveAspectCrop
             smooth: true
             mipmap: true
         }
     }
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: width / 2
-        visible: false
-    }
-    OpacityMask {
+    K4RoundClip {
         anchors.fill: parent
         visible: avatar.canClip
         source: picture
-        maskSource: mask
     }
 }

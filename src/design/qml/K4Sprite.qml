@@ -6,7 +6,7 @@ Image {
     width: 46
     height: 46
     source: "qrc:/assets/production_visuals/v4/velmarisa_orvel.png"
-    sourceSize: Qt.size(92, 92)
+    sourceSize.width: 92; sourceSize.height: 92
     fillMode: Image.PreserveAspectFit
     smooth: true
     Accessible.ignored: true

@@ -38,7 +38,7 @@ Flickable {
             Layout.preferredWidth: 108
             visible: state.imageSource.length > 0
             source: state.imageSource
-            sourceSize: Qt.size(216, 216)
+            sourceSize.width: 216; sourceSize.height: 216
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }

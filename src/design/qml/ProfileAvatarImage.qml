@@ -11,7 +11,7 @@ Item {
     // The service's address; without one no photo is fetched.
     property url apiBaseUrl
 
-    readonly property string photoUrl: apiBaseUrl.toString().length > 0
+    readonly property string photoUrl: String(apiBaseUrl).length > 0
                                        ? ProfileAvatars.uploadedPhotoUrl(avatarKey, apiBaseUrl)
                                        : ""
 
@@ -23,7 +23,7 @@ Item {
         anchors.fill: parent
         visible: photo.status !== Image.Ready
         source: ProfileAvatars.catalogueSource(avatar.avatarKey)
-        sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
+        sourceSize.width: avatar.size * 2; sourceSize.height: avatar.size * 2
         fillMode: Image.PreserveAspectCrop
         smooth: true
         mipmap: true
@@ -34,7 +34,7 @@ Item {
         anchors.fill: parent
         visible: status === Image.Ready
         source: avatar.photoUrl
-        sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
+        sourceSize.width: avatar.size * 2; sourceSize.height: avatar.size * 2
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         smooth: true

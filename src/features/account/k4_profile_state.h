@@ -16,7 +16,7 @@ namespace velmarisa {
 // Both load when the section is made and again each time it is shown again; the profile alone loads again
 // when the editing or settings screen it opened is closed. A later load replaces a pending one, whose late
 // answer is dropped; while a reload runs the previous content stays.
-class K4ProfileState : public RatingScreen {
+class K4ProfileState : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// Opens the personal screens; the section reloads when the editing or settings screen is closed.
@@ -53,7 +53,7 @@ class K4ProfileState : public RatingScreen {
     /// The data row "Дата рождения": "05.03.2012", else "Укажите дату рождения".
     Q_PROPERTY(QString birthDateText READ birthDateText NOTIFY changed)
     /// The awards of the last awards load, in order; none after a failed one.
-    Q_PROPERTY(velmarisa::AwardRows* awards READ awards CONSTANT)
+    Q_PROPERTY(QAbstractListModel* awards READ awards CONSTANT)
 
 public:
     enum class State { Loading, Failed, Ready };

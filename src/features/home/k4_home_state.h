@@ -66,7 +66,7 @@ class K4HomeState : public QObject, public QQmlParserStatus {
     /// The favourite marks of the cards' hearts; null until the session is known.
     Q_PROPERTY(velmarisa::K4Favorites* favorites READ favorites NOTIFY sessionChanged)
     /// The first two news items.
-    Q_PROPERTY(velmarisa::NewsRows* news READ news CONSTANT)
+    Q_PROPERTY(QAbstractListModel* news READ news CONSTANT)
     /// There are news cards (their heading shows).
     Q_PROPERTY(bool hasNews READ hasNews NOTIFY changed)
     /// The news could not be loaded: "Новости не загрузились · Повторить" shows.

@@ -15,7 +15,7 @@ namespace velmarisa {
 // opening a notification's destination. One action at a time: while one runs (a destination page
 // included) the others are ignored. A reload keeps the rows shown until its answer comes, and asks for as
 // many pages as were shown.
-class NotificationInbox : public NotificationScreen {
+class NotificationInbox : public velmarisa::NotificationScreen {
     Q_OBJECT
     QML_ELEMENT
     /// Opens a notification's destination; without one, opening a notification fails.
@@ -26,7 +26,7 @@ class NotificationInbox : public NotificationScreen {
     /// "Непрочитанных: 2", or "Вы в курсе всех событий".
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
     /// The notifications shown.
-    Q_PROPERTY(velmarisa::NotificationRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
     /// The service has more notifications after the rows shown.
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     /// An action runs: rows cannot be opened, nothing else can start.

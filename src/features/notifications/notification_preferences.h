@@ -8,13 +8,13 @@ namespace velmarisa {
 // The preferences ("Настройки уведомлений"): one switch per category and channel. The switches always show
 // the service's list: a change is sent, and the list loaded again once it is saved; a refused change
 // leaves the loaded list as it was and sets the error line.
-class NotificationPreferences : public NotificationScreen {
+class NotificationPreferences : public velmarisa::NotificationScreen {
     Q_OBJECT
     QML_ELEMENT
     /// Loading (before the first answer), Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
     /// The switches, as the service last gave them.
-    Q_PROPERTY(velmarisa::PreferenceRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
     /// A change is being saved: every switch is disabled.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     /// "Изменение не сохранено. Попробуйте ещё раз." after a refused change; empty otherwise.

@@ -7,7 +7,7 @@ namespace velmarisa {
 
 // The number of unread notifications on the home section's bell: loaded each time the section is shown
 // and again when the inbox opened from the bell is closed. A count that cannot be loaded shows as none.
-class NotificationUnreadCount : public NotificationScreen {
+class NotificationUnreadCount : public velmarisa::NotificationScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The root navigator, which opens the inbox.

@@ -42,7 +42,7 @@ class LegalConfirmations : public QObject, public QQmlParserStatus {
     /// The result line above the cards; empty when none.
     Q_PROPERTY(QString message READ message NOTIFY changed)
     /// One card per document, in the service's order.
-    Q_PROPERTY(velmarisa::LegalDocumentRows* documents READ documents CONSTANT)
+    Q_PROPERTY(QAbstractListModel* documents READ documents CONSTANT)
 
 public:
     enum class State { Loading, Failed, Ready };

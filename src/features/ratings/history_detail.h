@@ -11,7 +11,7 @@ class ShareSheet;
 
 // "Детали результата": one finished tournament with its place, score, rating change, statistics, final
 // table and the review of every answer. A failed request leaves the loading panel: there is no error state.
-class HistoryDetail : public RatingScreen {
+class HistoryDetail : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The result shown.
@@ -32,10 +32,10 @@ class HistoryDetail : public RatingScreen {
     Q_PROPERTY(QString accuracy READ accuracy NOTIFY changed)
     /// The answer has a final table.
     Q_PROPERTY(bool hasStandings READ hasStandings NOTIFY changed)
-    Q_PROPERTY(velmarisa::FinalStandingRows* standings READ standings CONSTANT)
+    Q_PROPERTY(QAbstractListModel* standings READ standings CONSTANT)
     /// The answer has a review of the answers.
     Q_PROPERTY(bool hasReview READ hasReview NOTIFY changed)
-    Q_PROPERTY(velmarisa::AnswerReviewRows* review READ review CONSTANT)
+    Q_PROPERTY(QAbstractListModel* review READ review CONSTANT)
     /// The text handed to the share sheet.
     Q_PROPERTY(QString shareText READ shareText NOTIFY changed)
     /// The share sheet's subject.

@@ -7,7 +7,7 @@ namespace velmarisa {
 
 // The award collection ("Достижения", the shell's "Награды"): all, earned or in progress, each filter
 // loaded from the service again.
-class K4Achievements : public RatingScreen {
+class K4Achievements : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// 0 all, 1 earned, 2 in progress.
@@ -15,7 +15,7 @@ class K4Achievements : public RatingScreen {
     /// Loading (before an answer), Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
     /// The awards of the answer, in order.
-    Q_PROPERTY(velmarisa::AwardRows* awards READ awards CONSTANT)
+    Q_PROPERTY(QAbstractListModel* awards READ awards CONSTANT)
     /// Awards whose progress reached its target.
     Q_PROPERTY(int openedCount READ openedCount NOTIFY changed)
     /// "открыто из N" for all awards, else "открыто в этой подборке".

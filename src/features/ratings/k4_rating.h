@@ -10,7 +10,7 @@ namespace velmarisa {
 // The shell's "Рейтинг" section: the leaderboard of the chosen scope, "Общий" or "Лиги". Its first load
 // decides the default scope once: the age league's table when age leagues are on. While a reload runs the
 // previous table or error stays until the new answer arrives.
-class K4Rating : public RatingScreen {
+class K4Rating : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The selected tab: GLOBAL or LEAGUE.
@@ -18,7 +18,7 @@ class K4Rating : public RatingScreen {
     /// Loading (before the first answer), Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
     /// The leaderboard's rows.
-    Q_PROPERTY(velmarisa::RankingRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
     /// The leaderboard has the player's own entry.
     Q_PROPERTY(bool hasOwnEntry READ hasOwnEntry NOTIFY changed)
     /// The player's place, "—" when absent.

@@ -8,7 +8,7 @@ namespace velmarisa {
 
 // "Сезоны": active and other seasons, and the table of the season chosen. A destination may name a season
 // to open at once; a name the list does not hold opens the catalogue with none chosen.
-class K4SeasonCatalog : public RatingScreen {
+class K4SeasonCatalog : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The season to select once the list is in; empty for none.
@@ -16,9 +16,9 @@ class K4SeasonCatalog : public RatingScreen {
     /// The season list: Loading, Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
     /// Seasons whose state is ACTIVE, in the order received.
-    Q_PROPERTY(velmarisa::SeasonRows* activeSeasons READ activeSeasons CONSTANT)
+    Q_PROPERTY(QAbstractListModel* activeSeasons READ activeSeasons CONSTANT)
     /// Every other season, in the order received.
-    Q_PROPERTY(velmarisa::SeasonRows* otherSeasons READ otherSeasons CONSTANT)
+    Q_PROPERTY(QAbstractListModel* otherSeasons READ otherSeasons CONSTANT)
     Q_PROPERTY(bool hasActive READ hasActive NOTIFY changed)
     Q_PROPERTY(bool hasOther READ hasOther NOTIFY changed)
     /// The chosen season's id; empty while none is chosen.
@@ -26,7 +26,7 @@ class K4SeasonCatalog : public RatingScreen {
     /// The chosen season's table: TableNone (nothing chosen), TableLoading, TableFailed or TableReady.
     Q_PROPERTY(TableState tableState READ tableState NOTIFY changed)
     /// The chosen season's rows.
-    Q_PROPERTY(velmarisa::RankingRows* table READ table CONSTANT)
+    Q_PROPERTY(QAbstractListModel* table READ table CONSTANT)
 
 public:
     enum class State { Loading, Failed, Ready };

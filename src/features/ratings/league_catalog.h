@@ -15,7 +15,7 @@ namespace velmarisa {
 // The screen "Лиги": the age leagues when the service runs them, else the standard and special leagues with
 // applications to the special ones and their withdrawal. After every successful change the whole catalogue
 // loads again; nothing is patched locally.
-class LeagueCatalog : public RatingScreen {
+class LeagueCatalog : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// Loading (no answer yet), Failed (the latest load failed) or Ready.
@@ -29,9 +29,9 @@ class LeagueCatalog : public RatingScreen {
     /// "Ваш рейтинг — N" for the standard regime's rating card.
     Q_PROPERTY(QString ratingLine READ ratingLine NOTIFY changed)
     /// The STANDARD leagues, in the order received.
-    Q_PROPERTY(velmarisa::LeagueCards* standardLeagues READ standardLeagues CONSTANT)
+    Q_PROPERTY(QAbstractListModel* standardLeagues READ standardLeagues CONSTANT)
     /// The SPECIAL leagues, in the order received; when empty the view says there are none.
-    Q_PROPERTY(velmarisa::LeagueCards* specialLeagues READ specialLeagues CONSTANT)
+    Q_PROPERTY(QAbstractListModel* specialLeagues READ specialLeagues CONSTANT)
     /// There is at least one SPECIAL league.
     Q_PROPERTY(bool hasSpecialLeagues READ hasSpecialLeagues NOTIFY changed)
     /// The code of the league whose application or withdrawal is being sent; empty when none.

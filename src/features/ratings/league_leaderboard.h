@@ -7,7 +7,7 @@ namespace velmarisa {
 
 // The rating table of one league: the league's card, the player's own result when there is one, and the
 // rows in the order received.
-class LeagueLeaderboard : public RatingScreen {
+class LeagueLeaderboard : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The league whose table is shown.
@@ -25,7 +25,7 @@ class LeagueLeaderboard : public RatingScreen {
     /// "Ваш результат: N баллов".
     Q_PROPERTY(QString ownResult READ ownResult NOTIFY changed)
     /// The table's rows.
-    Q_PROPERTY(velmarisa::RankingRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
 
 public:
     enum class LoadState { Loading, Failed, Ready };

@@ -16,13 +16,13 @@ namespace velmarisa {
 
 // The age leagues inside the catalogue: the player's league, every age league and the move to another.
 // It shows the catalogue's age-league answer and, after a choice, has the whole catalogue load again.
-class OfficialLeagues : public RatingScreen {
+class OfficialLeagues : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The catalogue whose age-league answer is shown and which loads again after a choice.
     Q_PROPERTY(velmarisa::LeagueCatalog* catalog READ catalog WRITE setCatalog NOTIFY catalogChanged)
     /// Every listed age league, in order.
-    Q_PROPERTY(velmarisa::AgeLeagueRows* leagues READ leagues CONSTANT)
+    Q_PROPERTY(QAbstractListModel* leagues READ leagues CONSTANT)
     /// The picture of the player's current league; empty for the outlined hexagon.
     Q_PROPERTY(QString currentBadgeAsset READ currentBadgeAsset NOTIFY changed)
     /// The current league's name, or "Сначала заполните профиль" when none of the listed matches.

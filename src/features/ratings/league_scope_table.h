@@ -26,13 +26,13 @@ using ScopeChips = RowListModel<ScopeChipRow>;
 
 // The screen "Рейтинг": the player's rating scopes as chips and the table of the chosen one. Answers to an
 // earlier choice that arrive late are dropped, so a quick change of chips shows only the last one's table.
-class LeaderboardPageState : public RatingScreen {
+class LeaderboardPageState : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The summary: Loading, Failed or Ready (chips and table shown).
     Q_PROPERTY(LoadState summaryState READ summaryState NOTIFY changed)
     /// One chip per summary entry, in order.
-    Q_PROPERTY(velmarisa::ScopeChips* chips READ chips CONSTANT)
+    Q_PROPERTY(QAbstractListModel* chips READ chips CONSTANT)
     /// The table under the chips: NoTable (nothing shown), TableLoading, TableFailed, TableEmpty or TableReady.
     Q_PROPERTY(TableState tableState READ tableState NOTIFY changed)
     /// The selected scope type ("GLOBAL" at first).
@@ -46,7 +46,7 @@ class LeaderboardPageState : public RatingScreen {
     /// "N очков" of the own position.
     Q_PROPERTY(QString ownTotal READ ownTotal NOTIFY changed)
     /// The table's rows.
-    Q_PROPERTY(velmarisa::RankingRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
 
 public:
     enum class LoadState { Loading, Failed, Ready };

@@ -13,7 +13,7 @@ namespace velmarisa {
 // The league card of the profile screen: the age league, or the standard league with the way to the next
 // one and the overall place. It shows no loading or error state: until an answer is there, and after a
 // failed load, it reads as an empty answer. It loads again when the catalogue it opened is closed.
-class K4LeagueSummary : public RatingScreen {
+class K4LeagueSummary : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// Opens the league catalogue; the card loads again once it is closed.

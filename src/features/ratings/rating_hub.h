@@ -10,7 +10,7 @@ namespace velmarisa {
 // "Мои результаты": the history of finished tournaments with its overview, the rating in every scope and
 // the history filters. One load asks for the history and the summary together; a new load replaces the
 // pending one.
-class RatingHub : public RatingScreen {
+class RatingHub : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// Loading, Failed, Empty (no history and no filter) or Ready.
@@ -22,9 +22,9 @@ class RatingHub : public RatingScreen {
     /// The exact sum of the entries' scores in display form ("Очков").
     Q_PROPERTY(QString scoreSum READ scoreSum NOTIFY changed)
     /// One chip per summary entry.
-    Q_PROPERTY(velmarisa::TextRows* ratingChips READ ratingChips CONSTANT)
+    Q_PROPERTY(QAbstractListModel* ratingChips READ ratingChips CONSTANT)
     /// One card per history entry, in the service's order.
-    Q_PROPERTY(velmarisa::HistoryCardRows* history READ history CONSTANT)
+    Q_PROPERTY(QAbstractListModel* history READ history CONSTANT)
     /// The filters left nothing: the header stays with the note about the filters.
     Q_PROPERTY(bool filteredOut READ filteredOut NOTIFY changed)
     /// How many of the four filters are set.

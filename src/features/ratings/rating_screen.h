@@ -16,6 +16,7 @@ class ProductRepository;
 
 // What every ratings screen model shares: the session it is given, the rating client made from it, the
 // first load once the view has set everything, and a fresh access token before each request.
+// (Subclasses name it as velmarisa::RatingScreen: the QML tools find a base class only by its full name.)
 class RatingScreen : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ANONYMOUS

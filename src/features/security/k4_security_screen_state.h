@@ -31,7 +31,7 @@ class K4SecurityScreenState : public QObject, public QQmlParserStatus {
     /// Loading (before the first answer), Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
     /// The sign-in addresses with their confirmation.
-    Q_PROPERTY(velmarisa::EmailRows* emails READ emails CONSTANT)
+    Q_PROPERTY(QAbstractListModel* emails READ emails CONSTANT)
     /// At least one sign-in address exists.
     Q_PROPERTY(bool hasEmail READ hasEmail NOTIFY changed)
     /// "Изменить почту" with an address, "Добавить почту" without one.
@@ -39,11 +39,11 @@ class K4SecurityScreenState : public QObject, public QQmlParserStatus {
     /// "Подключено: Google, Apple"; empty without providers.
     Q_PROPERTY(QString providersText READ providersText NOTIFY changed)
     /// The private identifiers; shown only when there is no sign-in address.
-    Q_PROPERTY(velmarisa::IdentifierRows* identifiers READ identifiers CONSTANT)
+    Q_PROPERTY(QAbstractListModel* identifiers READ identifiers CONSTANT)
     /// The identifiers' card is shown: no sign-in address, and at least one identifier.
     Q_PROPERTY(bool showIdentifiers READ showIdentifiers NOTIFY changed)
     /// The signed-in devices in the service's order.
-    Q_PROPERTY(velmarisa::SessionRows* sessions READ sessions CONSTANT)
+    Q_PROPERTY(QAbstractListModel* sessions READ sessions CONSTANT)
     /// The account has a password: the change form shows, else the offer to set one.
     Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY changed)
     /// The password fields, as typed.

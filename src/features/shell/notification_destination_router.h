@@ -34,7 +34,7 @@ struct NotificationDestination {
 // Opens the page of a notification above the shell by route name and waits until it is closed again. A
 // result is looked up in the player's history first. Nothing to open, or a page that cannot be opened,
 // ends with the message that the notification holds everything.
-class NotificationDestinationRouter : public NotificationDestinations {
+class NotificationDestinationRouter : public velmarisa::NotificationDestinations {
     Q_OBJECT
     QML_ELEMENT
     /// The signed-in session: tokens and the HTTP client of the history lookup.

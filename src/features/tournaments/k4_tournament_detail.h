@@ -66,9 +66,9 @@ class K4TournamentDetail : public QObject, public QQmlParserStatus {
     /// The trophy picture's asset path.
     Q_PROPERTY(QString trophyAsset READ trophyAsset NOTIFY changed)
     /// The fact card's lines above its divider (factIcon, factCaption, factValue).
-    Q_PROPERTY(velmarisa::FactRows* upperFacts READ upperFacts CONSTANT)
+    Q_PROPERTY(QAbstractListModel* upperFacts READ upperFacts CONSTANT)
     /// The fact card's lines below its divider.
-    Q_PROPERTY(velmarisa::FactRows* lowerFacts READ lowerFacts CONSTANT)
+    Q_PROPERTY(QAbstractListModel* lowerFacts READ lowerFacts CONSTANT)
     /// The share of seats taken, 0..1.
     Q_PROPERTY(double seatsRatio READ seatsRatio NOTIFY changed)
     /// The spectator button is shown.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -205,7 +207,7 @@ K4Page {
                           detail: "События арены",
                           open: () => section.openScreen("notifications", {}) },
                         { objectName: "familyLink", icon: "family_restroom", title: "Семья",
-                          detail: "Детские профили", open: () => section.openScreen("family", { title: "Семья" }) }
+                          detail: "Детские профили", open: () => section.openScreen("family", {}) }
                     ]
                 }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -53,8 +55,9 @@ K4DetailScaffold {
             // A status region: assistive technologies hear what changed in the broadcast.
             Accessible.role: Accessible.StatusBar
             Accessible.name: "Режим зрителя, только просмотр"
-            Accessible.description: [spectating.phaseLabel, spectating.title, spectating.connectionText,
-                                     spectating.hasQuestion ? spectating.questionText : ""].join(". ")
+            readonly property var spokenParts: [spectating.phaseLabel, spectating.title, spectating.connectionText,
+                                                spectating.hasQuestion ? spectating.questionText : ""]
+            Accessible.description: spokenParts.join(". ")
 
             RowLayout {
                 Layout.fillWidth: true

@@ -25,8 +25,14 @@ K4Dialog {
     maximumWidth: 460
     closePolicy: access.busy ? Popup.NoAutoClose : Popup.CloseOnEscape
     // The keyboard starts in the step's first input.
-    onOpened: (access.emailMode ? emailField : access.asksCurrentPassword ? currentPasswordField : submitButton)
-              .forceActiveFocus(Qt.TabFocusReason)
+    onOpened: {
+        if (access.emailMode)
+            emailField.forceActiveFocus(Qt.TabFocusReason)
+        else if (access.asksCurrentPassword)
+            currentPasswordField.forceActiveFocus(Qt.TabFocusReason)
+        else
+            submitButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     AccountAccessDialogState {
         id: access
@@ -90,7 +96,7 @@ K4Dialog {
             iconName: "pin"
             maximumLength: 6
             // Once the inputs are enabled again after the first step.
-            onVisibleChanged: if (visible) Qt.callLater(() => codeField.forceActiveFocus(Qt.TabFocusReason))
+            onVisibleChanged: if (visible) focusCodeLater.start()
             inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
             text: access.code
             onTextEdited: access.code = text
@@ -135,5 +141,11 @@ K4Dialog {
                 onClicked: access.submit()
             }
         }
+    }
+
+    Timer {
+        id: focusCodeLater
+        interval: 0
+        onTriggered: codeField.forceActiveFocus(Qt.TabFocusReason)
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -37,7 +39,7 @@ Item {
         session: screen.session
         activeGame: screen.activeGame
         tournamentId: screen.tournamentId
-        applicationState: Qt.application.state
+        applicationState: Application.state
     }
 
     function close() {
@@ -306,7 +308,7 @@ Item {
                                 Layout.maximumWidth: 640
                                 Layout.alignment: Qt.AlignHCenter
                                 Layout.preferredHeight: width * 17 / 32
-                                visible: liveGame.pictureUrl.toString().length > 0
+                                visible: String(liveGame.pictureUrl).length > 0
                                 source: liveGame.pictureUrl
                                 token: liveGame.pictureToken
                                 session: screen.session

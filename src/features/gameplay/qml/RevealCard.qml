@@ -21,8 +21,10 @@ K4Card {
     implicitWidth: 420
     implicitHeight: column.implicitHeight + 2 * padding
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: [title, pointsLine, correctLine, selectedLine, noAnswerLine]
-                         .filter(line => line.length > 0).join(". ")
+    readonly property var answerCandidates: [correctLine, selectedLine, noAnswerLine]
+    readonly property var answerLines: answerCandidates.filter(line => line.length > 0)
+    readonly property var spokenLines: [title, pointsLine, correctLine, selectedLine, noAnswerLine]
+    Accessible.name: spokenLines.filter(line => line.length > 0).join(". ")
 
     ColumnLayout {
         id: column
@@ -63,7 +65,7 @@ K4Card {
             Layout.fillWidth: true
             spacing: ArenaTheme.space2
             Repeater {
-                model: [card.correctLine, card.selectedLine, card.noAnswerLine].filter(line => line.length > 0)
+                model: card.answerLines
                 K4Paragraph {
                     required property string modelData
                     width: parent.width

@@ -25,7 +25,7 @@ K4Card {
             Layout.preferredWidth: 52
             Layout.preferredHeight: 60
             source: "qrc:/assets/production_visuals/v4/velmarisa_orvel.png"
-            sourceSize: Qt.size(104, 120)
+            sourceSize.width: 104; sourceSize.height: 120
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,7 +16,8 @@ K4Dialog {
     property var first: ({ year: 1900, month: 1, day: 1 })
     property var last: ({ year: 2100, month: 12, day: 31 })
     // Turns a typed text into {year, month, day} within the range, or an empty map.
-    property var parseTyped: text => ({})
+    // Reads a typed date ("05.03.2012") into {year, month, day}; empty when it is not one.
+    required property ProfileEditor editor
 
     property int year: last.year
     property int month: 1
@@ -114,7 +117,6 @@ K4Dialog {
         }
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: Qt.locale("ru_RU")
             delegate: K4Text {
                 required property string shortName
                 text: shortName
@@ -128,7 +130,6 @@ K4Dialog {
             id: grid
             objectName: "birthDateGrid"
             Layout.fillWidth: true
-            locale: Qt.locale("ru_RU")
             year: picker.year
             month: picker.month - 1
             focus: true
@@ -191,7 +192,7 @@ K4Dialog {
             placeholderText: "ДД.ММ.ГГГГ"
             inputMethodHints: Qt.ImhDate
             maximumLength: 10
-            readonly property var parsed: picker.parseTyped(text)
+            readonly property var parsed: picker.editor.parseTypedDate(text)
             invalid: text.length > 0 && parsed.year === undefined
             onParsedChanged: if (parsed.year !== undefined) picker.select(parsed.year, parsed.month, parsed.day)
             Keys.onReturnPressed: if (!invalid) picker.accept()

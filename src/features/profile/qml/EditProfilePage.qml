@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -52,10 +54,15 @@ K4DetailScaffold {
             sourceSheet.open()
     }
 
-    Component.onCompleted: if (page.choosePhoto) Qt.callLater(page.startPhotoChoice)
+    Component.onCompleted: if (page.choosePhoto) photoChoiceLater.start()
+    Timer {
+        id: photoChoiceLater
+        interval: 0
+        onTriggered: page.startPhotoChoice()
+    }
 
     Shortcut {
-        sequences: [StandardKey.Save]
+        sequences: ["Ctrl+S"]
         enabled: page.visible && !page.busy
         onActivated: editor.save()
     }
@@ -279,7 +286,7 @@ K4DetailScaffold {
         id: datePicker
         first: editor.pickerFirst
         last: editor.pickerLast
-        parseTyped: text => editor.parseTypedDate(text)
+        editor: editor
         onChosen: (year, month, day) => editor.chooseBirthDate(year, month, day)
     }
     FileDialog {

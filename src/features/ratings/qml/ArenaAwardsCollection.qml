@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -46,7 +48,7 @@ K4ListView {
                 spacing: ArenaTheme.space8
                 Image {
                     source: "qrc:/assets/production_visuals/achievements/v2/first_flight_locked.png"
-                    sourceSize: Qt.size(152, 180)
+                    sourceSize.width: 152; sourceSize.height: 180
                     Layout.preferredWidth: 76
                     Layout.preferredHeight: 90
                     fillMode: Image.PreserveAspectFit

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Design
@@ -45,7 +47,7 @@ ColumnLayout {
                     Image {
                         Layout.alignment: Qt.AlignHCenter
                         source: "qrc:/" + award.asset
-                        sourceSize: Qt.size(104, 124)
+                        sourceSize.width: 104; sourceSize.height: 124
                         Layout.preferredWidth: 52
                         Layout.preferredHeight: 62
                         fillMode: Image.PreserveAspectFit

@@ -27,7 +27,7 @@ K4Card {
         spacing: ArenaTheme.space8
         Image {
             source: "qrc:/" + card.asset
-            sourceSize: Qt.size(144, 168)
+            sourceSize.width: 144; sourceSize.height: 168
             Layout.preferredWidth: 72
             Layout.preferredHeight: 84
             Layout.alignment: Qt.AlignTop

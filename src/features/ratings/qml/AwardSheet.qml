@@ -37,7 +37,7 @@ K4Sheet {
         Image {
             Layout.alignment: Qt.AlignHCenter
             source: sheet.asset.length > 0 ? "qrc:/" + sheet.asset : ""
-            sourceSize: Qt.size(192, 224)
+            sourceSize.width: 192; sourceSize.height: 224
             Layout.preferredHeight: 112
             Layout.preferredWidth: 96
             fillMode: Image.PreserveAspectFit

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -72,7 +74,7 @@ K4DetailScaffold {
                     spacing: ArenaTheme.space10
                     Image {
                         source: "qrc:/assets/production_visuals/trophy_orange.png"
-                        sourceSize: Qt.size(220, 250)
+                        sourceSize.width: 220; sourceSize.height: 250
                         Layout.preferredWidth: 110
                         Layout.preferredHeight: 125
                         fillMode: Image.PreserveAspectFit

@@ -9,6 +9,7 @@ K4Dialog {
     objectName: "historyFilterDialog"
 
     property var years: []
+    readonly property var yearChoices: ["Все годы", ...years.map(year => String(year))]
 
     signal applied(int year, string seasonId, string gameModeKey, string leagueCode)
 
@@ -36,7 +37,7 @@ K4Dialog {
             id: yearBox
             objectName: "yearBox"
             Layout.fillWidth: true
-            model: ["Все годы"].concat(dialog.years.map(year => String(year)))
+            model: dialog.yearChoices
             Accessible.name: "Год: " + displayText
         }
         K4TextField {

@@ -16,8 +16,9 @@ K4Card {
 
     implicitHeight: row.implicitHeight + 2 * padding
     tappable: true
-    Accessible.name: [summary.name, summary.ratingLine, summary.hint, summary.nextLeagueLine,
-                      summary.globalPlaceLine].filter(line => line.length > 0).join(". ")
+    readonly property var spokenLines: [summary.name, summary.ratingLine, summary.hint, summary.nextLeagueLine,
+                                        summary.globalPlaceLine]
+    Accessible.name: spokenLines.filter(line => line.length > 0).join(". ")
     onTapped: summary.openCatalogue()
 
     K4LeagueSummary {

@@ -20,7 +20,7 @@ Item {
         objectName: "leaguePictureImage"
         anchors.fill: parent
         source: picture.asset.length > 0 ? "qrc:/" + picture.asset : ""
-        sourceSize: Qt.size(picture.size * 2, picture.size * 2)
+        sourceSize.width: picture.size * 2; sourceSize.height: picture.size * 2
         fillMode: Image.PreserveAspectFit
         visible: status === Image.Ready
         Accessible.ignored: true

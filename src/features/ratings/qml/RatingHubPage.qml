@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -113,6 +115,7 @@ K4DetailScaffold {
                     id: chipRepeater
                     model: hub.ratingChips
                     delegate: Rectangle {
+                        id: chip
                         required property string text
                         implicitWidth: chipRow.implicitWidth + 2 * ArenaTheme.space6
                         implicitHeight: chipRow.implicitHeight + 2 * ArenaTheme.space3
@@ -129,7 +132,7 @@ K4DetailScaffold {
                             K4Icon { name: "bolt"; size: ArenaTheme.smallIconSize; color: ArenaTheme.accent }
                             K4Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: parent.parent.text
+                                text: chip.text
                                 font.pixelSize: ArenaTheme.smallBodySize
                                 Accessible.ignored: true
                             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -130,7 +132,7 @@ K4DetailScaffold {
                                 width: 132
                                 height: 132
                                 source: "qrc:/" + outcome.placePicture
-                                sourceSize: Qt.size(264, 264)
+                                sourceSize.width: 264; sourceSize.height: 264
                                 fillMode: Image.PreserveAspectFit
                                 smooth: true
                                 mipmap: true

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -73,6 +75,7 @@ K4DetailScaffold {
                     Repeater {
                         model: security.emails
                         delegate: ColumnLayout {
+                            id: emailRow
                             required property string address
                             required property bool verified
                             required property string status
@@ -81,7 +84,7 @@ K4DetailScaffold {
                             TextEdit {
                                 objectName: "emailAddress"
                                 Layout.fillWidth: true
-                                text: address
+                                text: emailRow.address
                                 readOnly: true
                                 selectByMouse: true
                                 wrapMode: TextEdit.Wrap
@@ -92,11 +95,11 @@ K4DetailScaffold {
                                 font.pixelSize: ArenaTheme.bodySize
                                 font.weight: Font.Bold
                                 Accessible.role: Accessible.StaticText
-                                Accessible.name: address
+                                Accessible.name: emailRow.address
                             }
                             K4Text {
-                                text: status
-                                color: verified ? ArenaTheme.accent : ArenaTheme.warning
+                                text: emailRow.status
+                                color: emailRow.verified ? ArenaTheme.accent : ArenaTheme.warning
                                 font.pixelSize: ArenaTheme.smallBodySize
                             }
                         }

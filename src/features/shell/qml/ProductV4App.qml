@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Core
@@ -46,8 +48,9 @@ Item {
         anchors.fill: parent
         active: gate.stage === ActiveGameGate.Game
         // The keyboard goes to the game at once: its keys choose, send and leave.
-        onLoaded: item.forceActiveFocus()
+        onLoaded: forceActiveFocus()
         sourceComponent: LiveGameScreen {
+            focus: true
             session: app.session
             navigator: app.navigator
             activeGame: gate.activeGame

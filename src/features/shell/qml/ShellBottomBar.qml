@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmarisa.Design
@@ -7,7 +9,7 @@ import Velmarisa.Shell
 Rectangle {
     id: bar
 
-    required property QtObject shell
+    required property ProductShell shell
 
     objectName: "bottomBar"
     color: ArenaTheme.alpha(ArenaTheme.dialog, 0.98)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmarisa.Design
@@ -7,7 +9,7 @@ import Velmarisa.Shell
 Rectangle {
     id: column
 
-    required property QtObject shell
+    required property ProductShell shell
 
     objectName: "navigationColumn"
     color: ArenaTheme.navigationBackdrop

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmarisa.Core
 import Velmarisa.Design
@@ -19,7 +21,7 @@ Item {
         objectName: "authFlow"
         controller: gate.controller
         reducedMotion: !ArenaTheme.animationsEnabled
-        applicationActive: Qt.application.state === Qt.ApplicationActive
+        applicationActive: Application.state === Qt.ApplicationActive
         // Guest play is not built yet; its entry opens a placeholder page.
         onGuestJourneyRequested: gate.navigator.open("guest", { objectName: "guestPlaceholderPage",
                                                                  title: "Участвовать как гость", iconName: "person" })

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -61,7 +63,7 @@ K4Page {
                     Layout.preferredWidth: 48
                     Layout.preferredHeight: 58
                     source: "qrc:/" + card.trophy
-                    sourceSize: Qt.size(96, 116)
+                    sourceSize.width: 96; sourceSize.height: 116
                     fillMode: Image.PreserveAspectFit
                 }
                 K4Paragraph {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmarisa.Design
 import Velmarisa.Tournaments
@@ -84,6 +86,7 @@ Item {
             Repeater {
                 model: time.text.split("")
                 K4Text {
+                    required property string modelData
                     width: modelData === ":" ? time.pixelSize * 0.32 : time.pixelSize * 0.62
                     text: modelData
                     color: ArenaTheme.text

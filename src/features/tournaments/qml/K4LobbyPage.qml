@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -108,6 +110,8 @@ K4DetailScaffold {
                         { value: lobby.modeText, caption: "формат игры" }
                     ]
                     K4Card {
+                        id: factCard
+                        required property var modelData
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         padding: page.tight ? ArenaTheme.space4 : ArenaTheme.space6
@@ -118,7 +122,7 @@ K4DetailScaffold {
                             spacing: ArenaTheme.space1
                             K4Text {
                                 width: parent.width
-                                text: modelData.value
+                                text: factCard.modelData.value
                                 color: ArenaTheme.text
                                 font.pixelSize: ArenaTheme.sectionSize
                                 font.weight: Font.ExtraBold
@@ -127,7 +131,7 @@ K4DetailScaffold {
                             }
                             K4Text {
                                 width: parent.width
-                                text: modelData.caption
+                                text: factCard.modelData.caption
                                 color: ArenaTheme.mutedText
                                 font.pixelSize: ArenaTheme.smallLabelSize
                                 horizontalAlignment: Text.AlignHCenter

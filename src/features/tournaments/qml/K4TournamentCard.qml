@@ -29,7 +29,8 @@ K4Card {
     onTapped: card.opened()
     Accessible.name: title
     // The card is one button for a screen reader: it hears what the card shows besides the title.
-    Accessible.description: [start, statusLine, mode, league, "Участники: " + seats].join(", ")
+    readonly property var spokenFacts: [start, statusLine, mode, league, "Участники: " + seats]
+    Accessible.description: spokenFacts.join(", ")
 
     RowLayout {
         width: parent.width
@@ -40,7 +41,7 @@ K4Card {
             Layout.preferredHeight: 77
             Layout.alignment: Qt.AlignTop
             source: "qrc:/" + card.trophy
-            sourceSize: Qt.size(128, 154)
+            sourceSize.width: 128; sourceSize.height: 154
             fillMode: Image.PreserveAspectFit
             asynchronous: true
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -37,7 +39,7 @@ K4DetailScaffold {
         objectName: "tournamentDetail"
         session: page.session
         tournamentId: page.tournamentId
-        applicationActive: Qt.application.state === Qt.ApplicationActive
+        applicationActive: Application.state === Qt.ApplicationActive
         onLobbyRequested: page.navigator.replace("tournamentLobby", { session: page.session,
                                                                        tournamentId: page.tournamentId })
         onGameRequested: activeGame => page.navigator.replace("liveGame", { session: page.session,

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Design
@@ -45,7 +47,7 @@ K4Card {
                 Layout.preferredWidth: hero.stacked ? 64 : 96
                 Layout.preferredHeight: Layout.preferredWidth
                 source: "qrc:/" + hero.texts.trophyAsset
-                sourceSize: Qt.size(192, 192)
+                sourceSize.width: 192; sourceSize.height: 192
                 fillMode: Image.PreserveAspectFit
                 Accessible.ignored: true
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -78,6 +80,9 @@ K4DetailScaffold {
                     Repeater {
                         model: rules.steps
                         ColumnLayout {
+                            id: step
+                            required property var modelData
+                            required property int index
                             Layout.fillWidth: true
                             spacing: ArenaTheme.space6
                             RowLayout {
@@ -90,7 +95,7 @@ K4DetailScaffold {
                                     color: ArenaTheme.alpha(ArenaTheme.accent, 0.14)
                                     K4Text {
                                         anchors.centerIn: parent
-                                        text: index + 1
+                                        text: step.index + 1
                                         color: ArenaTheme.accent
                                         font.pixelSize: ArenaTheme.bodySize
                                         font.weight: Font.ExtraBold
@@ -100,9 +105,9 @@ K4DetailScaffold {
                                     Layout.fillWidth: true
                                     spacing: ArenaTheme.space1
                                     K4Text {
-                                        objectName: "ruleHeadline" + index
+                                        objectName: "ruleHeadline" + step.index
                                         Layout.fillWidth: true
-                                        text: modelData.headline
+                                        text: step.modelData.headline
                                         color: ArenaTheme.text
                                         font.pixelSize: ArenaTheme.bodySize
                                         font.weight: Font.Bold
@@ -110,7 +115,7 @@ K4DetailScaffold {
                                     }
                                     K4Paragraph {
                                         Layout.fillWidth: true
-                                        text: modelData.explanation
+                                        text: step.modelData.explanation
                                         color: ArenaTheme.mutedText
                                         font.pixelSize: ArenaTheme.smallBodySize
                                     }
@@ -120,7 +125,7 @@ K4DetailScaffold {
                                 Layout.fillWidth: true
                                 implicitHeight: ArenaTheme.lineWidth
                                 color: ArenaTheme.line
-                                visible: index < 3
+                                visible: step.index < 3
                             }
                         }
                     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -23,7 +25,7 @@ K4Page {
         objectName: "catalogueModel"
         session: section.session
         shown: section.shown
-        applicationActive: Qt.application.state === Qt.ApplicationActive
+        applicationActive: Application.state === Qt.ApplicationActive
         onFiltersSheetRequested: (choices, filters) => sheet.show(choices, filters)
         onTournamentOpened: id => section.openDetail(id)
     }
