@@ -16,6 +16,7 @@
 #include "notification_controls.h"
 #include "notification_routes.h"
 #include "notification_seed.h"
+#include "practice_routes.h"
 #include "product_routes.h"
 #include "profile_controls.h"
 #include "provider_routes.h"
@@ -69,6 +70,8 @@ struct RouteFamilies {
     SupportControls supportControls;
     NotificationRoutes notifications;
     NotificationControls notificationControls;
+    PracticeRoutes practice;
+    PracticeControls practiceControls;
 };
 
 namespace {
@@ -89,7 +92,7 @@ DevService::DevService(QObject* parent)
           m_server, [this] { return m_clock.now(); },
           [this](const QString& token) { return m_realtimeAccess.authenticate(token); }),
       m_games(m_realtime, m_tournaments, demoWorld().questions, [this] { return m_clock.now(); }),
-      m_gate(m_accounts, m_sessions, m_guests, m_clock) {
+      m_gate(m_accounts, m_sessions, m_guests, m_clock), m_practice(demoWorld().questions) {
     m_families.reset(new RouteFamilies{
         .compatibility{m_router, m_compatibilityMode},
         .serviceControls{m_router, m_compatibilityMode, m_overrides},
@@ -124,6 +127,8 @@ DevService::DevService(QObject* parent)
         .supportControls{m_router, m_support, m_accounts},
         .notifications{m_router, m_gate, m_notifications, m_feed, m_clock},
         .notificationControls{m_router, m_notifications, m_feed, m_accounts, m_clock},
+        .practice{m_router, m_practice, m_clock},
+        .practiceControls{m_router, m_practice},
     });
     seedDemoWorld(demoWorld(), m_clock.now(),
                   {m_accounts, m_sessions, m_profiles, m_providers, m_tournaments, m_familyStore});

@@ -16,6 +16,7 @@
 #include "notification_feed.h"
 #include "notification_store.h"
 #include "player_profiles.h"
+#include "practice_book.h"
 #include "provider_store.h"
 #include "rating_world.h"
 #include "realtime_access.h"
@@ -145,6 +146,8 @@ public:
     // The players' inboxes and preferences, and what fills them.
     [[nodiscard]] NotificationStore& notifications() { return m_notifications; }
     [[nodiscard]] NotificationFeed& notificationFeed() { return m_feed; }
+    // Practice rounds: every session with the commands it received.
+    [[nodiscard]] const PracticeBook& practice() const { return m_practice; }
 
 private:
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
@@ -184,6 +187,7 @@ private:
     RealtimeServer m_realtime;
     GameEngine m_games;
     ClientGate m_gate;
+    PracticeBook m_practice;
     std::unique_ptr<RouteFamilies> m_families;
 };
 

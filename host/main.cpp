@@ -1,6 +1,7 @@
 // The host program: initialises the toolkit, runs the client's start-up sequence and owns the window.
 #include "config/build_settings.h"
 #include "native_host.h"
+#include "practice_autoplay.h"
 #include "startup.h"
 
 #include <QCommandLineParser>
@@ -45,7 +46,12 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Render the first frame to PATH."), QStringLiteral("PATH"));
     QCommandLineOption exitAfterFirstFrame(QStringLiteral("exit-after-first-frame"),
                                            QStringLiteral("Exit right after the first frame."));
-    parser.addOptions({screenshot, exitAfterFirstFrame});
+    QCommandLineOption practiceAutoplay(
+        QStringLiteral("practice-autoplay"),
+        QStringLiteral(
+            "Open practice and play it by itself, pausing up to MS milliseconds before each step."),
+        QStringLiteral("MS"));
+    parser.addOptions({screenshot, exitAfterFirstFrame, practiceAutoplay});
     parser.process(application);
 
     QQmlApplicationEngine engine;
@@ -63,7 +69,11 @@ int main(int argc, char** argv) {
         return 1;
     host.adoptWindow(*client.window);
 
-    if (client.developerBuild)
+    if (client.developerBuild) {
         watchFirstFrame(client.window, parser.value(screenshot), parser.isSet(exitAfterFirstFrame));
+        if (parser.isSet(practiceAutoplay))
+            velmarisa::startPracticeAutoplay(
+                *client.window, std::chrono::milliseconds(parser.value(practiceAutoplay).toUInt()));
+    }
     return QGuiApplication::exec();
 }

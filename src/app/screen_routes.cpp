@@ -42,9 +42,7 @@ void addScreenRoutes(Navigator& navigator) {
     navigator.addRoute(QStringLiteral("guest"), page("Guest/GuestJourney.qml"));
     navigator.addRoute(QStringLiteral("guestEnrollment"), page("Guest/GuestEnrollment.qml"));
     navigator.addRoute(QStringLiteral("guestLobby"), page("Guest/GuestLobby.qml"));
-    // Screens not built yet stand as placeholders under their own route names.
-    for (const char* route : {"practice"})
-        navigator.addRoute(QString::fromLatin1(route), page("Shell/PlaceholderPage.qml"));
+    navigator.addRoute(QStringLiteral("practice"), page("Practice/PracticeScreen.qml"));
 }
 
 } // namespace velmarisa

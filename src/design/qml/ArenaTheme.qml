@@ -48,6 +48,9 @@ Item {
     readonly property color launchGradientEnd: "#FF35B5"
     // The lobby countdown's ring turns from accent through this blue and secondary back to accent.
     readonly property color countdownBlue: "#0066FF"
+    // The practice reveal: amber for a question skipped or timed out, pink for a wrong answer.
+    readonly property color practiceAmber: "#FFC107"
+    readonly property color practicePink: "#FF4081"
 
     // Colours that the high-contrast variant changes; animated on a theme change.
     property color text: highContrast ? "#FFFFFF" : "#F7F5FF"

@@ -50,7 +50,7 @@ K4DetailScaffold {
             PracticeEntry {
                 Layout.fillWidth: true
                 navigator: page.navigator
-                config: page.session.config
+                session: page.session
             }
 
             K4State {

@@ -257,7 +257,7 @@ Item {
             PracticeEntry {
                 width: parent.width
                 navigator: section.navigator
-                config: section.session.config
+                session: section.session
             }
 
             K4ProfileReadiness {

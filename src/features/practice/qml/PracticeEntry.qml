@@ -9,8 +9,8 @@ K4Card {
 
     // The root navigator, which opens the practice screen above the current page.
     required property Navigator navigator
-    // The service the practice round talks to.
-    required property var config
+    // The configuration, storage and clock the practice screen works with.
+    required property SessionContext session
 
     objectName: "practiceEntry"
     accent: ArenaTheme.accent
@@ -53,7 +53,7 @@ K4Card {
             objectName: "practiceStart"
             text: "Начать"
             Accessible.description: "Тренировка"
-            onClicked: entry.navigator.open("practice", { config: entry.config })
+            onClicked: entry.navigator.open("practice", { session: entry.session })
         }
     }
 }

@@ -23,9 +23,7 @@ Item {
         reducedMotion: !ArenaTheme.animationsEnabled
         applicationActive: Application.state === Qt.ApplicationActive
         onGuestJourneyRequested: gate.navigator.open("guest", { session: gate.session })
-        // Practice is not built yet; its entry opens a placeholder page.
-        onPracticeRequested: gate.navigator.open("practice", { objectName: "practicePlaceholderPage",
-                                                                title: "Тренировка без аккаунта", iconName: "quiz" })
+        onPracticeRequested: gate.navigator.open("practice", { session: gate.session })
     }
 
     // "Выйти" in the profile and "Выйти на экран входа" in the settings.
