@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
@@ -33,17 +31,20 @@ Window {
             objectName: "rootNavigator"
             anchors.fill: parent
             navigator: root.appState.navigator
-            // An item, not a component: the view would make a component outside this file, which a bound
-            // component refuses.
-            initialItem: Loader {
-                objectName: "firstPage"
-                sourceComponent: {
-                    switch (root.appState.gate) {
-                    case VelmarisaAppState.Checking: return launchPage
-                    case VelmarisaAppState.CheckFailed: return checkFailedPage
-                    case VelmarisaAppState.UpgradeRequired: return upgradePage
-                    default: return signInPage
-                    }
+            initialItem: firstPage
+        }
+    }
+
+    Component {
+        id: firstPage
+        Loader {
+            objectName: "firstPage"
+            sourceComponent: {
+                switch (root.appState.gate) {
+                case VelmarisaAppState.Checking: return launchPage
+                case VelmarisaAppState.CheckFailed: return checkFailedPage
+                case VelmarisaAppState.UpgradeRequired: return upgradePage
+                default: return signInPage
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "navigation/page_return.h"
 
 #include <QJsonObject>
+#include <QVariantMap>
 #include <QtQml/qqmlparserstatus.h>
 
 namespace velmarisa {
@@ -23,7 +24,7 @@ class FamilyChildScreenState : public velmarisa::FamilyModel, public QQmlParserS
     /// The sentence of a failed load.
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     /// The record as the service sent it, for the edit dialog.
-    Q_PROPERTY(QJsonObject overview READ overview NOTIFY changed)
+    Q_PROPERTY(QVariantMap overview READ overviewMap NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     /// "Город: Казань", "Дата рождения: 2013-09-01", the league's public name.
     Q_PROPERTY(QString cityLine READ cityLine NOTIFY changed)
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] QString failureText() const;
     [[nodiscard]] const QJsonObject& overview() const { return m_overview; }
+    [[nodiscard]] QVariantMap overviewMap() const { return m_overview.toVariantMap(); }
     [[nodiscard]] QString displayName() const;
     [[nodiscard]] QString cityLine() const;
     [[nodiscard]] QString birthLine() const;

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velmarisa.Design
+import Velmarisa.Profile
 
 // "Дата рождения": a Russian calendar with the month and year chosen from lists, or the date typed as
 // ДД.ММ.ГГГГ. Only days within the range can be chosen; "Выбрать" answers with `chosen(year, month, day)`
@@ -16,8 +17,8 @@ K4Dialog {
     property var first: ({ year: 1900, month: 1, day: 1 })
     property var last: ({ year: 2100, month: 12, day: 31 })
     // Turns a typed text into {year, month, day} within the range, or an empty map.
-    // Reads a typed date ("05.03.2012") into {year, month, day}; empty when it is not one.
-    required property ProfileEditor editor
+    // Reads a typed date ("05.03.2012") into {year, month, day}; without it only the calendar picks a date.
+    property ProfileEditor editor: null
 
     property int year: last.year
     property int month: 1
@@ -192,7 +193,7 @@ K4Dialog {
             placeholderText: "ДД.ММ.ГГГГ"
             inputMethodHints: Qt.ImhDate
             maximumLength: 10
-            readonly property var parsed: picker.editor.parseTypedDate(text)
+            readonly property var parsed: picker.editor ? picker.editor.parseTypedDate(text) : ({})
             invalid: text.length > 0 && parsed.year === undefined
             onParsedChanged: if (parsed.year !== undefined) picker.select(parsed.year, parsed.month, parsed.day)
             Keys.onReturnPressed: if (!invalid) picker.accept()
