@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -220,7 +221,12 @@ void DevService::handle(const QHttpServerRequest& request, QHttpServerResponder&
     }
     if (pending.delayMs > 0) {
         auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-        QTimer::singleShot(pending.delayMs, this, [held, reply] { writeReply(*held, reply); });
+        // The client may go away meanwhile, and its socket with it: then the reply is dropped.
+        const QPointer<QTcpSocket> socket = held->socket();
+        QTimer::singleShot(pending.delayMs, this, [held, socket, reply] {
+            if (socket)
+                writeReply(*held, reply);
+        });
         return;
     }
     writeReply(responder, reply);

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -98,6 +99,24 @@ private Q_SLOTS:
         QCOMPARE(answer.status, status);
         if (!code.isEmpty())
             QCOMPARE(answer.body.value("code").toString(), code);
+    }
+
+    // A client that goes away while its reply is held back: the reply is dropped, the service keeps serving.
+    void aHeldReplyToAGoneClientIsDropped() {
+        const QString path = "/compatibility?appVersion=1.1.7&protocolVersion=1.0.0&platform=windows";
+        m_service.delayNext("GET", "/compatibility", 200);
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, QUrl(m_service.baseUrl()).port());
+        QVERIFY(client.waitForConnected(5000));
+        client.write("GET " + path.toLatin1() +
+                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nx-player-version: 1.1.7\r\n\r\n");
+        QVERIFY(client.waitForBytesWritten(5000));
+        QTest::qWait(50);
+        client.abort();
+        QTest::qWait(400);
+        const Answer answer =
+            request(m_network, "GET", url(path), {{QByteArray("x-player-version"), QByteArray("1.1.7")}});
+        QCOMPARE(answer.status, 200);
     }
 
     // Which of the managers sends each of the sequential requests, and the connections that makes.
