@@ -58,9 +58,8 @@ int main(int argc, char** argv) {
     constexpr int count = 10'000;
     const QByteArray body = generatedLeaderboard(count);
 
-    const double parse = medianMs(21, [&] {
-        g_sink = g_sink + QJsonDocument::fromJson(body).object().size();
-    });
+    const double parse =
+        medianMs(21, [&] { g_sink = g_sink + QJsonDocument::fromJson(body).object().size(); });
     RankingRows rows;
     bool flip = false;
     const double toModel = medianMs(21, [&] {
@@ -98,9 +97,11 @@ int main(int argc, char** argv) {
 
     QElapsedTimer frame;
     std::vector<double> frames;
-    QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] { frame.start(); }, Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::afterRendering, &window,
-                     [&] { frames.push_back(double(frame.nsecsElapsed()) / 1e6); }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::afterAnimating, &window, [&] { frame.start(); }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::afterRendering, &window,
+        [&] { frames.push_back(double(frame.nsecsElapsed()) / 1e6); }, Qt::DirectConnection);
     // Let the first frames (the whole scene built) pass before timing the scroll.
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 16);

@@ -39,6 +39,7 @@ function(velmarisa_add_area area)
     DEPENDENCIES Velmarisa.Core Velmarisa.Design ${used_modules}
   )
   set_target_properties(${target} ${target}plugin PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  velmarisa_precompile(${target})
   target_link_libraries(${target} PUBLIC velmarisa_core velmarisa_design ${used_targets})
   # The generated QML type registrations include each registered header by its bare name.
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

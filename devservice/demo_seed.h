@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account_store.h"
-#include "family_store.h"
 #include "demo_world.h"
+#include "family_store.h"
 #include "player_profiles.h"
 #include "provider_store.h"
 #include "session_store.h"

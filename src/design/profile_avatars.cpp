@@ -13,18 +13,20 @@ ProfileAvatarOption option(const char* key, const char* label) {
             QStringLiteral("assets/production_visuals/v4/profile_avatars/") + name + QStringLiteral(".webp")};
 }
 
-QString qrc(const QString& assetPath) { return QStringLiteral("qrc:/") + assetPath; }
+QString qrc(const QString& assetPath) {
+    return QStringLiteral("qrc:/") + assetPath;
+}
 } // namespace
 
 const QList<ProfileAvatarOption>& profileAvatarOptions() {
     static const QList<ProfileAvatarOption> options{
-        option("avatar-neon-bird", "Велмариса"),        option("avatar-young-scholar", "Знаток"),
-        option("avatar-robo-helper", "Робот"),          option("avatar-bright-girl", "Умница"),
-        option("avatar-professor", "Профессор"),        option("avatar-young-scientist", "Исследователь"),
-        option("avatar-lab-dog", "Лабрадор"),           option("avatar-space-explorer", "Космонавт"),
-        option("avatar-cosmic-friend", "Гость"),        option("avatar-detective", "Детектив"),
-        option("avatar-gamer", "Игрок"),                option("avatar-classic-genius", "Классик"),
-        option("avatar-happy-earth", "Планета"),        option("avatar-wizard-cat", "Маг"),
+        option("avatar-neon-bird", "Велмариса"), option("avatar-young-scholar", "Знаток"),
+        option("avatar-robo-helper", "Робот"),   option("avatar-bright-girl", "Умница"),
+        option("avatar-professor", "Профессор"), option("avatar-young-scientist", "Исследователь"),
+        option("avatar-lab-dog", "Лабрадор"),    option("avatar-space-explorer", "Космонавт"),
+        option("avatar-cosmic-friend", "Гость"), option("avatar-detective", "Детектив"),
+        option("avatar-gamer", "Игрок"),         option("avatar-classic-genius", "Классик"),
+        option("avatar-happy-earth", "Планета"), option("avatar-wizard-cat", "Маг"),
         option("avatar-wise-books", "Академик"),
     };
     return options;
@@ -53,16 +55,21 @@ QString fallbackAvatarAsset(int seed) {
     return QStringLiteral("assets/production_visuals/avatar_lobby_%1_v2.png").arg(n);
 }
 
-double fallbackAvatarScale(int seed) { return ((seed % 6) + 6) % 6 == 0 ? 1.0 : 1.42; }
+double fallbackAvatarScale(int seed) {
+    return ((seed % 6) + 6) % 6 == 0 ? 1.0 : 1.42;
+}
 
 QVariantList ProfileAvatars::options() const {
     QVariantList list;
     for (const ProfileAvatarOption& option : profileAvatarOptions())
-        list.append(QVariantMap{{"key", option.key}, {"label", option.label}, {"source", qrc(option.assetPath)}});
+        list.append(
+            QVariantMap{{"key", option.key}, {"label", option.label}, {"source", qrc(option.assetPath)}});
     return list;
 }
 
-QString ProfileAvatars::catalogueSource(const QString& key) const { return qrc(profileAvatarByKey(key).assetPath); }
+QString ProfileAvatars::catalogueSource(const QString& key) const {
+    return qrc(profileAvatarByKey(key).assetPath);
+}
 
 QString ProfileAvatars::uploadedPhotoUrl(const QString& key, const QUrl& apiBaseUrl) const {
     const auto id = uploadedAvatarId(key);
@@ -72,6 +79,8 @@ QString ProfileAvatars::uploadedPhotoUrl(const QString& key, const QUrl& apiBase
         .toString();
 }
 
-QString ProfileAvatars::fallbackSource(int seed) const { return qrc(fallbackAvatarAsset(seed)); }
+QString ProfileAvatars::fallbackSource(int seed) const {
+    return qrc(fallbackAvatarAsset(seed));
+}
 
 } // namespace velmarisa

@@ -36,12 +36,13 @@ class TestAvatarPhotoUi : public QObject {
 
     std::unique_ptr<QQuickItem> avatar(const QString& key, bool withService) {
         QQmlComponent component(&m_engine);
-        component.setData(
-            QByteArray("import QtQuick\n") + kVelmarisaImports + "Item {\n"
-            "  required property url service\n"
-            "  ProfileAvatarImage { objectName: \"avatar\"; size: 64; apiBaseUrl: service; avatarKey: \"" +
-                key.toUtf8() + "\" }\n}\n",
-            QUrl("qrc:/test/Avatar.qml"));
+        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports +
+                              "Item {\n"
+                              "  required property url service\n"
+                              "  ProfileAvatarImage { objectName: \"avatar\"; size: 64; apiBaseUrl: service; "
+                              "avatarKey: \"" +
+                              key.toUtf8() + "\" }\n}\n",
+                          QUrl("qrc:/test/Avatar.qml"));
         QVariantMap properties{{"service", withService ? QUrl(m_service.baseUrl()) : QUrl()}};
         auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
         if (!item)

@@ -174,11 +174,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("outlined");
         QTest::addColumn<QString>("filled");
-        QTest::newRow("home") << 0 << "roofing" << "home";
-        QTest::newRow("tournaments") << 1 << "star_border" << "emoji_events";
-        QTest::newRow("awards") << 2 << "workspace_premium" << "military_tech";
-        QTest::newRow("rating") << 3 << "insert_chart_outlined" << "leaderboard";
-        QTest::newRow("profile") << 4 << "person_outline" << "person";
+        QTest::newRow("home") << 0 << "roofing"
+                              << "home";
+        QTest::newRow("tournaments") << 1 << "star_border"
+                                     << "emoji_events";
+        QTest::newRow("awards") << 2 << "workspace_premium"
+                                << "military_tech";
+        QTest::newRow("rating") << 3 << "insert_chart_outlined"
+                                << "leaderboard";
+        QTest::newRow("profile") << 4 << "person_outline"
+                                 << "person";
     }
 
     void navigationIconsAreFilledWhenSelected() {

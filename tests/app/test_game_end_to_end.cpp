@@ -209,8 +209,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((card = firstHistoryCard()), kWait);
         click(card);
         HistoryDetail* detail = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((detail = find<HistoryDetail>(QStringLiteral("historyDetail"))) && detail->loaded(),
-                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = find<HistoryDetail>(QStringLiteral("historyDetail"))) && detail->loaded(), kWait);
         QCOMPARE(detail->resultRevisionId(), newest.resultRevisionId);
         QCOMPARE(detail->title(), QStringLiteral("Сквозной турнир"));
         QCOMPARE(detail->review()->rowCount(), 3);

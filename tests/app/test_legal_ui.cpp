@@ -1,9 +1,9 @@
 // The legal documents in the whole client, as the demo player confirms one from the profile: the link opens
 // the documents, a document is read on its own page and closed with its button, and only then can its box
 // be ticked and the confirmation saved; the local service records the revision that was read.
+#include "client_window.h"
 #include "demo_accounts.h"
 #include "dev_http.h"
-#include "client_window.h"
 #include "dev_service.h"
 #include "test_config.h"
 #include "visual_tree.h"

@@ -1,7 +1,6 @@
 // The game screen on screen: number keys and letters (Cyrillic or Latin) choose an option, Enter sends it,
 // Escape asks before leaving; the options stay the same items (with their focus) while the game runs.
 #include "await_task.h"
-#include "velmarisa_modules.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "features/gameplay/live_game_session.h"
@@ -9,6 +8,7 @@
 #include "scripted_token_provider.h"
 #include "test_config.h"
 #include "test_session.h"
+#include "velmarisa_modules.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -95,13 +95,15 @@ struct GameScreen {
         if (!QTest::qWaitForWindowExposed(&window))
             return QStringLiteral("the window was not shown");
         QQmlComponent component(&engine);
-        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports + "Item {\n"
-                          "  required property SessionContext context\n"
-                          "  required property var record\n"
-                          "  anchors.fill: parent\n"
-                          "  LiveGameScreen { anchors.fill: parent; session: context; activeGame: record }\n"
-                          "}\n",
-                          QUrl("qrc:/test/Game.qml"));
+        component.setData(
+            QByteArray("import QtQuick\n") + kVelmarisaImports +
+                "Item {\n"
+                "  required property SessionContext context\n"
+                "  required property var record\n"
+                "  anchors.fill: parent\n"
+                "  LiveGameScreen { anchors.fill: parent; session: context; activeGame: record }\n"
+                "}\n",
+            QUrl("qrc:/test/Game.qml"));
         root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
             {{"context", QVariant::fromValue(context.get())},
              {"record", service.activeGame(accountId).toVariantMap()}})));

@@ -61,6 +61,17 @@ class TestPracticeKill : public QObject {
         return true;
     }
 
+    // The steps the round still has to take: each question is closed and then moved on from.
+    int stepsLeft() const {
+        const auto& sessions = m_service.practice().sessions();
+        if (sessions.isEmpty())
+            return 16;
+        const PracticeSession& session = *sessions.first();
+        if (session.phase == QLatin1String("FINISHED"))
+            return 0;
+        return 2 * (8 - session.questionIndex) - (session.phase == QLatin1String("REVEAL") ? 1 : 0);
+    }
+
     qsizetype countOf(const QString& path) const {
         return std::count_if(m_service.requests().cbegin(), m_service.requests().cend(),
                              [&](const RecordedRequest& request) { return request.path == path; });
@@ -85,7 +96,10 @@ private Q_SLOTS:
                 const QString path = commandsPath();
                 const qsizetype commandsBefore = countOf(path);
                 const auto running = [&] { return player->state() != QProcess::NotRunning; };
-                switch (m_random.bounded(3)) {
+                // Near its end the round must not finish before the last kill: the player then dies on
+                // its first request after coming back, before it can move the round on.
+                const bool nearEnd = stepsLeft() <= 4;
+                switch (nearEnd ? 3 : m_random.bounded(3)) {
                 case 0: // during start-up, or a moment after the round has come back to life
                     QTest::qWait(int(m_random.bounded(1500)));
                     break;
@@ -93,12 +107,15 @@ private Q_SLOTS:
                     waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
                     QTest::qWait(int(m_random.bounded(kLongestPauseMs)));
                     break;
-                default: // as soon as the service has taken a command, before the player has its answer
+                case 2: // as soon as the service has taken a command, before the player has its answer
                     if (path.isEmpty())
                         waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
                     else if (waitUntil([&] { return countOf(path) > commandsBefore || !running(); }) &&
                              running())
                         ++killsAtCommand;
+                    break;
+                default: // as soon as the player speaks to the service again, before the round can move on
+                    waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
                     break;
                 }
                 if (running()) {

@@ -63,18 +63,18 @@ class TestProfileCompletionUi : public QObject {
     // Registers a new address with the mailed code and gives the session's access token.
     QString registeredToken(const QString& email) {
         DevHttp http(m_service.baseUrl());
-        const HttpAnswer accepted = http.post(
-            QStringLiteral("/v1/auth/register"),
-            {{"operation", "register"}, {"identifier", email}, {"password", "Новый-Пароль-2026"}});
+        const HttpAnswer accepted =
+            http.post(QStringLiteral("/v1/auth/register"),
+                      {{"operation", "register"}, {"identifier", email}, {"password", "Новый-Пароль-2026"}});
         const QString code = m_service.lastMailedCode(email).value_or(QString());
-        const HttpAnswer verified = http.post(
-            QStringLiteral("/v1/auth/verify"),
-            {{"operation", "verify"},
-             {"challengeId", accepted.text("challengeId")},
-             {"code", code},
-             {"device", QJsonObject{{"installId", QString(48, QLatin1Char('e'))},
-                                    {"platform", "windows"},
-                                    {"appVersion", "1.1.7"}}}});
+        const HttpAnswer verified =
+            http.post(QStringLiteral("/v1/auth/verify"),
+                      {{"operation", "verify"},
+                       {"challengeId", accepted.text("challengeId")},
+                       {"code", code},
+                       {"device", QJsonObject{{"installId", QString(48, QLatin1Char('e'))},
+                                              {"platform", "windows"},
+                                              {"appVersion", "1.1.7"}}}});
         return verified.text("accessToken");
     }
 
@@ -107,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(stack);
         QQuickItem* detail = currentPage(stack.get());
         QQuickItem* action = nullptr;
-        QTRY_VERIFY((action = findByName(detail, "detailAction")) && action->isVisible() && action->isEnabled());
+        QTRY_VERIFY((action = findByName(detail, "detailAction")) && action->isVisible() &&
+                    action->isEnabled());
         QCOMPARE(action->property("label").toString(), QStringLiteral("Заполнить профиль для участия"));
 
         click(m_window, action);
@@ -132,10 +133,10 @@ private Q_SLOTS:
         // The birth date is typed into the picker.
         click(m_window, findByName(page, "birthDateField"));
         QObject* picker = nullptr;
-        QTRY_VERIFY((picker = page->findChild<QObject*>("birthDatePicker")) && picker->property("opened").toBool());
+        QTRY_VERIFY((picker = page->findChild<QObject*>("birthDatePicker")) &&
+                    picker->property("opened").toBool());
         QQuickItem* typed = nullptr;
-        QTRY_VERIFY((typed = page->findChild<QQuickItem*>("birthDateTyped")) &&
-                    typed->isVisible());
+        QTRY_VERIFY((typed = page->findChild<QQuickItem*>("birthDateTyped")) && typed->isVisible());
         typeInto(m_window, typed, QStringLiteral("05.03.1995"));
         QTest::keyClick(&m_window, Qt::Key_Return);
         QTRY_COMPARE(editor->property("birthDateLabel").toString(), QStringLiteral("05.03.1995"));
@@ -148,8 +149,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!picker->property("visible").toBool());
         click(m_window, findByName(page, "avatarButton"));
         QQuickItem* photoRow = nullptr;
-        QTRY_VERIFY((photoRow = page->findChild<QQuickItem*>("photoSource_photo")) &&
-                    photoRow->isVisible());
+        QTRY_VERIFY((photoRow = page->findChild<QQuickItem*>("photoSource_photo")) && photoRow->isVisible());
         click(m_window, photoRow);
         QObject* dialog = page->findChild<QObject*>("photoFileDialog");
         QVERIFY(dialog);

@@ -1,7 +1,7 @@
 // The profile section in the whole client against the local service, as the demo player uses it: the card
 // and the data rows, a link reached with Tab and pressed with Enter, and "Выйти" back to the sign-in form.
-#include "demo_accounts.h"
 #include "client_window.h"
+#include "demo_accounts.h"
 #include "dev_service.h"
 #include "test_config.h"
 #include "visual_tree.h"

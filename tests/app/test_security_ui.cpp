@@ -4,8 +4,8 @@
 // the dialog open against Escape), the deletion request sent only once confirmed, a sent message closing
 // the support screen, the inbox leading to a result and to the security screen, and signing out from the
 // settings. Nothing typed or mailed and no token of the whole run may reach a diagnostics line.
-#include "demo_accounts.h"
 #include "client_window.h"
+#include "demo_accounts.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "diagnostics_capture.h"
@@ -292,7 +292,8 @@ private Q_SLOTS:
         press(item(QStringLiteral("sendFeedbackButton")));
         QTRY_COMPARE_WITH_TIMEOUT(m_state->navigator()->depth(), 1, kWait);
         DevHttp http(QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()));
-        const QJsonArray messages = http.get(QStringLiteral("/__dev/feedback")).json.value("feedback").toArray();
+        const QJsonArray messages =
+            http.get(QStringLiteral("/__dev/feedback")).json.value("feedback").toArray();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().toObject().value("message").toString(),
                  QStringLiteral("Turnir ne otkryvaetsya"));
@@ -386,9 +387,8 @@ private Q_SLOTS:
         // Each kind was seen, so the check cannot pass for want of material.
         QVERIFY(m_secrets.contains(m_signInTokens.accessToken));
         QVERIFY(m_secrets.contains(m_signInTokens.refreshToken));
-        QVERIFY(std::any_of(m_secrets.begin(), m_secrets.end(), [](const QString& secret) {
-            return secret.size() == 6 && secret.toInt() > 0;
-        }));
+        QVERIFY(std::any_of(m_secrets.begin(), m_secrets.end(),
+                            [](const QString& secret) { return secret.size() == 6 && secret.toInt() > 0; }));
         QVERIFY(m_diagnostics.events(QStringLiteral("rest.request")).size() >= 20);
         QVERIFY(!m_diagnostics.lines().filter(QStringLiteral("/v1/auth/access-settings/confirm")).isEmpty());
         QVERIFY(!m_diagnostics.lines().filter(QStringLiteral("/v1/player/feedback")).isEmpty());

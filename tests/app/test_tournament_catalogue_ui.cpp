@@ -1,18 +1,18 @@
 // The tournaments section on screen: it shows the service's tournaments as cards, and typing in the search
 // field narrows them at once.
 #include "await_task.h"
-#include "velmarisa_modules.h"
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "features/auth/auth_controller.h"
 #include "features/tournaments/k4_favorite_tournaments_model.h"
 #include "features/tournaments/k4_favorites.h"
 #include "features/tournaments/tournament_api.h"
-#include "json/readers.h"
 #include "navigation/navigator.h"
 #include "session/session_context.h"
 #include "storage/memory_storage.h"
 #include "test_config.h"
+#include "velmarisa_modules.h"
+#include "json/readers.h"
 
 #include <QAccessible>
 #include <QJsonArray>
@@ -86,9 +86,10 @@ private Q_SLOTS:
 
     void searchNarrowsTheCards() {
         QQmlComponent component(&m_engine);
-        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports + "K4Tournaments {\n"
-                          "  shown: true\n"
-                          "  anchors.fill: parent\n}\n",
+        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports +
+                              "K4Tournaments {\n"
+                              "  shown: true\n"
+                              "  anchors.fill: parent\n}\n",
                           QUrl("qrc:/test/Catalogue.qml"));
         std::unique_ptr<QQuickItem> section(qobject_cast<QQuickItem*>(
             component.createWithInitialProperties({{"session", QVariant::fromValue(m_session.get())}})));
@@ -147,8 +148,9 @@ private Q_SLOTS:
     // sheet, and the chip clicked before chooses again.
     void filterChipsFollowTheSheet() {
         QQmlComponent component(&m_engine);
-        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports + "Item {\n  anchors.fill: parent\n"
-                          "  property alias sheet: filters\n  K4FilterSheet { id: filters }\n}\n",
+        component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports +
+                              "Item {\n  anchors.fill: parent\n"
+                              "  property alias sheet: filters\n  K4FilterSheet { id: filters }\n}\n",
                           QUrl("qrc:/test/Filters.qml"));
         std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
         QVERIFY2(root, qPrintable(component.errorString()));
@@ -207,9 +209,9 @@ private Q_SLOTS:
         component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports +
                               "K4FavoriteTournamentsScreen { anchors.fill: parent }\n",
                           QUrl("qrc:/test/Favourites.qml"));
-        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"session", QVariant::fromValue(m_session.get())},
-             {"navigator", QVariant::fromValue(&navigator)}})));
+        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"session", QVariant::fromValue(m_session.get())},
+                                                   {"navigator", QVariant::fromValue(&navigator)}})));
         QVERIFY2(screen, qPrintable(component.errorString()));
         screen->setParentItem(m_window.contentItem());
         screen->setSize(m_window.size());

@@ -1,4 +1,5 @@
-// The views reach the tournament and league vocabularies through the modules' singletons, with JS values as input.
+// The views reach the tournament and league vocabularies through the modules' singletons, with JS values as
+// input.
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -17,8 +17,9 @@ namespace {
 // Files whose colours are someone else's brand, not our theme's.
 const QStringList kOwnBrandColours{QStringLiteral("GoogleMark.qml")};
 
-// What a screen's QML writes where a theme token belongs: a number of pixels in a gap, margin, padding or font size,
-// or a colour of its own. Proportions (size * 0.12, gap / 2), comparisons (width >= 700) and zero are not tokens.
+// What a screen's QML writes where a theme token belongs: a number of pixels in a gap, margin, padding or
+// font size, or a colour of its own. Proportions (size * 0.12, gap / 2), comparisons (width >= 700) and zero
+// are not tokens.
 QStringList literalStyleFindings(const QString& qml, bool coloursAllowed = false) {
     static const QRegularExpression comment(QStringLiteral(R"re((^|\s)//.*$)re"));
     static const QRegularExpression binding(
@@ -209,11 +210,13 @@ private Q_SLOTS:
         QTest::newRow("zero") << "Pane { topPadding: wide ? 0 : ArenaTheme.space9; spacing: 0 }" << false;
         QTest::newRow("proportions") << "Item { anchors.margins: size * 0.12; spacing: gap / 2 }" << false;
         QTest::newRow("fraction first") << "Item { anchors.margins: 0.09 * size }" << false;
-        QTest::newRow("comparison") << "Item { property real topMargin: width >= 700 ? ArenaTheme.space10 : 0 }"
-                                    << false;
-        QTest::newRow("token font size") << "Text { font.pixelSize: ArenaTheme.smallBodySize * scale }" << false;
+        QTest::newRow("comparison")
+            << "Item { property real topMargin: width >= 700 ? ArenaTheme.space10 : 0 }" << false;
+        QTest::newRow("token font size")
+            << "Text { font.pixelSize: ArenaTheme.smallBodySize * scale }" << false;
         QTest::newRow("transparent") << R"(Rectangle { color: "transparent" })" << false;
-        QTest::newRow("theme colour") << "Rectangle { color: ArenaTheme.alpha(ArenaTheme.accent, 0.1) }" << false;
+        QTest::newRow("theme colour")
+            << "Rectangle { color: ArenaTheme.alpha(ArenaTheme.accent, 0.1) }" << false;
         QTest::newRow("geometry") << "Rectangle { width: 236; implicitHeight: 30; radius: 4 }" << false;
         QTest::newRow("comment") << "Item { // spacing: 12, #FFFFFF\n}" << false;
     }

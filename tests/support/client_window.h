@@ -24,9 +24,8 @@ public:
 
     explicit ClientWindow(quint16 port) : m_engine(std::make_unique<QQmlApplicationEngine>()) {
         m_engine->addImportPath(QStringLiteral(VELMARISA_QML_DIR));
-        m_state = new velmarisa::VelmarisaAppState(localConfig(port),
-                                                   std::make_shared<velmarisa::MemoryStorage>(), {},
-                                                   m_engine.get());
+        m_state = new velmarisa::VelmarisaAppState(
+            localConfig(port), std::make_shared<velmarisa::MemoryStorage>(), {}, m_engine.get());
         m_engine->setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue(m_state)}});
         m_engine->loadData("import Velmarisa\nMain {}\n");
         m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));

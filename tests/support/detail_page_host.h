@@ -10,8 +10,8 @@
 #include <QQuickWindow>
 #include <QtDebug>
 
-#include <memory>
 #include "velmarisa_modules.h"
+#include <memory>
 
 // The client's navigator with its routes, shown in the window (objectName "stack"), with a tournament's
 // detail page opened on it as the catalogue opens it. Null (with the engine's errors printed) when the page
@@ -23,7 +23,7 @@ inline std::unique_ptr<QQuickItem> openDetailPage(QQmlEngine& engine, QQuickWind
     velmarisa::addScreenRoutes(navigator);
     QQmlComponent component(&engine);
     component.setData(QByteArray("import QtQuick\n") + kVelmarisaImports +
-                      "NavigatorView { objectName: \"stack\"; anchors.fill: parent }\n",
+                          "NavigatorView { objectName: \"stack\"; anchors.fill: parent }\n",
                       QUrl("qrc:/test/Detail.qml"));
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(
         component.createWithInitialProperties({{"navigator", QVariant::fromValue(&navigator)}})));

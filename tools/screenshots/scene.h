@@ -40,8 +40,8 @@ struct Scene {
 };
 
 // A scene on screen, built the one way every scene is: its own local service and engine, the scene's
-// arrangement, then its steps once it is ready, then a wait (bounded) for pictures, transitions and animations to
-// settle. The client's opening flight is cut short: no scene shows it.
+// arrangement, then its steps once it is ready, then a wait (bounded) for pictures, transitions and
+// animations to settle. The client's opening flight is cut short: no scene shows it.
 class StagedScene {
 public:
     StagedScene(const Scene& scene, const QString& qmlImportPath);

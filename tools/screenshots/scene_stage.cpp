@@ -75,7 +75,8 @@ StagedScene::StagedScene(const Scene& scene, const QString& qmlImportPath) {
     if (scene.component.isEmpty())
         m_engine->loadData("import Velmarisa\nMain {}\n");
     else
-        m_engine->loadData(QByteArray("import QtQuick\n") + kVelmarisaImports + "Window { "
+        m_engine->loadData(QByteArray("import QtQuick\n") + kVelmarisaImports +
+                           "Window { "
                            "required property var appState; visible: true; color: \"#02091B\"\n" +
                            scene.component + "\n}\n");
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));

@@ -8,7 +8,8 @@ namespace velmarisa::screenshots {
 namespace {
 
 devservice::PlayerProfile& demoProfile(devservice::DevService& service) {
-    return service.profiles().of(service.accounts().byEmail(QString::fromLatin1(devservice::demo::kPlayerEmail))->id);
+    return service.profiles().of(
+        service.accounts().byEmail(QString::fromLatin1(devservice::demo::kPlayerEmail))->id);
 }
 
 // Opens "Мои данные" with the demo player's records as the service keeps them.
@@ -24,8 +25,9 @@ void openEditing(VelmarisaAppState& state, QQuickWindow& window, bool choosePhot
     QVariantMap privateAccount{{"city", profile.city}};
     if (profile.dateOfBirth.isValid())
         privateAccount.insert("dateOfBirth", profile.dateOfBirth.toString(Qt::ISODate));
-    openRoute(window, state, QStringLiteral("profileEdit"),
-              {{"publicProfile", publicProfile}, {"privateAccount", privateAccount}, {"choosePhoto", choosePhoto}});
+    openRoute(
+        window, state, QStringLiteral("profileEdit"),
+        {{"publicProfile", publicProfile}, {"privateAccount", privateAccount}, {"choosePhoto", choosePhoto}});
     waitFor([&] { return findInWindow<QQuickItem>(window, QStringLiteral("editProfilePage")) != nullptr; });
     spin(300);
 }
@@ -48,17 +50,34 @@ QList<Scene> scenes() {
         profile.dateOfBirth = QDate();
     };
     QList<Scene> list;
-    for (const auto& [suffix, size] : {std::pair{QString(), wide}, std::pair{QStringLiteral("-narrow"), narrow}}) {
-        list.append({"profile-edit" + suffix, size, {}, nothing, signInFormShown,
+    for (const auto& [suffix, size] :
+         {std::pair{QString(), wide}, std::pair{QStringLiteral("-narrow"), narrow}}) {
+        list.append({"profile-edit" + suffix,
+                     size,
+                     {},
+                     nothing,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) { openEditing(s, w); }});
-        list.append({"profile-edit-date" + suffix, size, {}, newcomer, signInFormShown,
+        list.append({"profile-edit-date" + suffix,
+                     size,
+                     {},
+                     newcomer,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openEditing(s, w);
                          press(w, QStringLiteral("birthDateField"), "opened");
                      }});
-        list.append({"profile-edit-photo-source" + suffix, size, {}, nothing, signInFormShown,
+        list.append({"profile-edit-photo-source" + suffix,
+                     size,
+                     {},
+                     nothing,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) { openEditing(s, w, true); }});
-        list.append({"profile-edit-avatars" + suffix, size, {}, nothing, signInFormShown,
+        list.append({"profile-edit-avatars" + suffix,
+                     size,
+                     {},
+                     nothing,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) {
                          openEditing(s, w, true);
                          press(w, QStringLiteral("photoSource_avatar"));

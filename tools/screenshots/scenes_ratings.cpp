@@ -82,33 +82,43 @@ QList<Scene> scenes() {
     const QSize narrow(420, 820);
     const auto nothing = [](devservice::DevService&) {};
     QList<Scene> list;
-    for (const auto& [suffix, size] : {std::pair{QString(), wide}, std::pair{QStringLiteral("-narrow"), narrow}}) {
-        list.append({"rating-hub" + suffix, size, {}, nothing, signInFormShown,
+    for (const auto& [suffix, size] :
+         {std::pair{QString(), wide}, std::pair{QStringLiteral("-narrow"), narrow}}) {
+        list.append({"rating-hub" + suffix,
+                     size,
+                     {},
+                     nothing,
+                     signInFormShown,
                      [](VelmarisaAppState& s, QQuickWindow& w) { openHub(s, w); }});
         list.append({"history-detail" + suffix, size, {}, nothing, signInFormShown, openNewestResult});
         list.append({"rating-section" + suffix, size, {}, nothing, signInFormShown, showRating});
         list.append({"season-catalog" + suffix, size, {}, nothing, signInFormShown, showSeasonTable});
         list.append({"awards" + suffix, size, {}, nothing, signInFormShown, showAwards});
     }
-    list.append({"rating-hub-filters", wide, {}, nothing, signInFormShown,
-                 [](VelmarisaAppState& s, QQuickWindow& w) {
-                     if (openHub(s, w))
-                         if (auto* button = findInWindow<QQuickItem>(w, QStringLiteral("filterButton")))
-                             QMetaObject::invokeMethod(button, "clicked");
-                 }});
-    list.append({"history-detail-review", wide, {}, nothing, signInFormShown,
+    list.append(
+        {"rating-hub-filters", wide, {}, nothing, signInFormShown, [](VelmarisaAppState& s, QQuickWindow& w) {
+             if (openHub(s, w))
+                 if (auto* button = findInWindow<QQuickItem>(w, QStringLiteral("filterButton")))
+                     QMetaObject::invokeMethod(button, "clicked");
+         }});
+    list.append({"history-detail-review",
+                 wide,
+                 {},
+                 nothing,
+                 signInFormShown,
                  [](VelmarisaAppState& s, QQuickWindow& w) {
                      openNewestResult(s, w);
                      if (auto* content = findInWindow<QQuickItem>(w, QStringLiteral("historyDetailContent")))
                          content->setProperty("contentY", 700);
                  }});
-    list.append({"awards-sheet", wide, {}, nothing, signInFormShown, [](VelmarisaAppState& s, QQuickWindow& w) {
-                      showAwards(s, w);
-                      spin(300);
-                      if (auto* collection = findInWindow<QQuickItem>(w, QStringLiteral("awardsCollection")))
-                          if (auto* card = collection->property("currentItem").value<QQuickItem*>())
-                              QMetaObject::invokeMethod(card, "opened");
-                  }});
+    list.append(
+        {"awards-sheet", wide, {}, nothing, signInFormShown, [](VelmarisaAppState& s, QQuickWindow& w) {
+             showAwards(s, w);
+             spin(300);
+             if (auto* collection = findInWindow<QQuickItem>(w, QStringLiteral("awardsCollection")))
+                 if (auto* card = collection->property("currentItem").value<QQuickItem*>())
+                     QMetaObject::invokeMethod(card, "opened");
+         }});
     return list;
 }
 

@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QUrl>
 
+#include <QtQml/qqmlregistration.h>
 #include <stdexcept>
 #include <variant>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 

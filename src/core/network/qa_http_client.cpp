@@ -166,7 +166,8 @@ QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request) {
                           {"status", state->status},
                           {"errorCode", code ? QJsonValue(*code) : QJsonValue()},
                           {"durationMs", stopwatch.elapsed()}});
-    const bool bearer = findHeader(request.headers, "authorization").value_or(QByteArray()).startsWith("Bearer ");
+    const bool bearer =
+        findHeader(request.headers, "authorization").value_or(QByteArray()).startsWith("Bearer ");
     if (state->status == 401 && bearer && m_bearerRefused)
         m_bearerRefused();
     co_return response;

@@ -71,7 +71,8 @@ public:
     [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // Called once the answer 401 to a request that carried a bearer token is in: the service no longer takes
-    // the session's token, perhaps because the session was ended elsewhere. One handler; a new one replaces it.
+    // the session's token, perhaps because the session was ended elsewhere. One handler; a new one replaces
+    // it.
     void setBearerRefusalHandler(std::function<void()> handler) { m_bearerRefused = std::move(handler); }
 
 private:

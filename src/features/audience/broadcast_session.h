@@ -14,10 +14,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 

@@ -12,9 +12,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 

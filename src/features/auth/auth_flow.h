@@ -10,8 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include <optional>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace velmarisa {
 

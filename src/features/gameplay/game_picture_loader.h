@@ -8,8 +8,8 @@
 #include <QString>
 #include <QUrl>
 
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace velmarisa {
 

@@ -14,7 +14,8 @@ namespace velmarisa {
 
 // What every notifications model shares: the session it is given, the client made from it, the first load
 // once the view has set everything, and a fresh access token before each request.
-// (Subclasses name it as velmarisa::NotificationScreen: the QML tools find a base class only by its full name.)
+// (Subclasses name it as velmarisa::NotificationScreen: the QML tools find a base class only by its full
+// name.)
 class NotificationScreen : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ANONYMOUS

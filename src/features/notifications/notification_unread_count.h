@@ -14,7 +14,8 @@ class NotificationUnreadCount : public velmarisa::NotificationScreen {
     Q_PROPERTY(velmarisa::Navigator* navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
     /// True while the section holding the bell is shown; turning true loads the count.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-    /// Unread notifications: the service's count, else those of the inbox's first page; 0 when none or unknown.
+    /// Unread notifications: the service's count, else those of the inbox's first page; 0 when none or
+    /// unknown.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     /// "Уведомления", or "Уведомления, непрочитанных: 3".
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY countChanged)

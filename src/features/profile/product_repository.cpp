@@ -104,7 +104,8 @@ QCoro::Task<QJsonObject> ProductRepository::legalConfirmations(QString accessTok
 }
 
 QCoro::Task<> ProductRepository::confirmLegal(QString accessToken, QJsonObject body) {
-    return write("POST", QStringLiteral("/v1/player/legal-confirmations"), jsonOf(body), std::move(accessToken));
+    return write("POST", QStringLiteral("/v1/player/legal-confirmations"), jsonOf(body),
+                 std::move(accessToken));
 }
 
 QString ProductRepository::identityPath(const std::optional<QString>& childId) {
@@ -151,7 +152,8 @@ QCoro::Task<QJsonObject> ProductRepository::read(QString accessToken, QString pa
     co_return ApiClient::decodeObject(co_await response.body());
 }
 
-QCoro::Task<> ProductRepository::write(QByteArray method, QString path, QByteArray body, QString accessToken) {
+QCoro::Task<> ProductRepository::write(QByteArray method, QString path, QByteArray body,
+                                       QString accessToken) {
     ApiRequest request;
     request.method = std::move(method);
     request.url = m_client.appendedUrl(path);

@@ -1,8 +1,8 @@
 #include "award_rows.h"
 
 #include "award_rules.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 #include <algorithm>
 
@@ -77,11 +77,14 @@ AwardRow awardRowOf(const QJsonObject& award) {
     row.reached = awardReached(award);
     row.progress = target > 0 ? std::clamp(current / target, 0.0, 1.0) : 0.0;
     const QString counts = whole(current) + QStringLiteral(" / ") + whole(target);
-    row.caption = row.reached ? QStringLiteral("Награда открыта") : whole(current) + QStringLiteral(" из ") + whole(target);
-    row.sheetProgress = row.reached ? QStringLiteral("Достижение открыто") : QStringLiteral("Прогресс: ") + counts;
+    row.caption = row.reached ? QStringLiteral("Награда открыта")
+                              : whole(current) + QStringLiteral(" из ") + whole(target);
+    row.sheetProgress =
+        row.reached ? QStringLiteral("Достижение открыто") : QStringLiteral("Прогресс: ") + counts;
     const QJsonValue xp = award.value(QLatin1String("xpReward"));
-    row.xp = xp.isUndefined() || xp.isNull() ? QString()
-                                             : QStringLiteral("Награда: ") + valueText(xp, QString()) + QStringLiteral(" XP");
+    row.xp = xp.isUndefined() || xp.isNull()
+                 ? QString()
+                 : QStringLiteral("Награда: ") + valueText(xp, QString()) + QStringLiteral(" XP");
     row.previewStatus = row.reached ? QStringLiteral("Открыто") : counts;
     return row;
 }

@@ -25,8 +25,8 @@ struct AwardRow {
         PreviewStatusRole
     };
 
-    QString title;         // "Награда" when absent
-    QString sheetTitle;    // "Достижение" when absent
+    QString title;      // "Награда" when absent
+    QString sheetTitle; // "Достижение" when absent
     QString description;
     QString asset;         // the picture path
     bool reached = false;  // progress at its target

@@ -11,12 +11,12 @@ namespace {
 
 const QSet<QString>& knownIdentities() {
     static const QSet<QString> identities{
-        QStringLiteral("first_flight"),   QStringLiteral("first_victory"), QStringLiteral("tournament_10"),
-        QStringLiteral("tournament_50"),  QStringLiteral("wins_10"),       QStringLiteral("wins_50"),
-        QStringLiteral("podium_10"),      QStringLiteral("correct_100"),   QStringLiteral("correct_500"),
-        QStringLiteral("correct_1000"),   QStringLiteral("accuracy_80"),   QStringLiteral("accuracy_100"),
-        QStringLiteral("streak_5"),       QStringLiteral("streak_10"),     QStringLiteral("rating_1000"),
-        QStringLiteral("rating_2500"),    QStringLiteral("marathon_first"), QStringLiteral("marathon_25"),
+        QStringLiteral("first_flight"),  QStringLiteral("first_victory"),  QStringLiteral("tournament_10"),
+        QStringLiteral("tournament_50"), QStringLiteral("wins_10"),        QStringLiteral("wins_50"),
+        QStringLiteral("podium_10"),     QStringLiteral("correct_100"),    QStringLiteral("correct_500"),
+        QStringLiteral("correct_1000"),  QStringLiteral("accuracy_80"),    QStringLiteral("accuracy_100"),
+        QStringLiteral("streak_5"),      QStringLiteral("streak_10"),      QStringLiteral("rating_1000"),
+        QStringLiteral("rating_2500"),   QStringLiteral("marathon_first"), QStringLiteral("marathon_25"),
     };
     return identities;
 }
@@ -61,7 +61,8 @@ QString awardIdentity(const QJsonObject& award) {
 
 bool awardReached(const QJsonObject& award) {
     const QJsonObject progress = json::map(award.value(QLatin1String("progress")));
-    return number(progress.value(QLatin1String("current")), 0) >= number(progress.value(QLatin1String("target")), 1);
+    return number(progress.value(QLatin1String("current")), 0) >=
+           number(progress.value(QLatin1String("target")), 1);
 }
 
 bool awardComplete(const QJsonObject& award) {

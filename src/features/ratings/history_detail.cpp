@@ -1,10 +1,10 @@
 #include "history_detail.h"
 
 #include "async/detached.h"
-#include "platform/share_sheet.h"
 #include "format/tournament_score.h"
-#include "json/readers.h"
+#include "platform/share_sheet.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 #include <QJsonArray>
 

@@ -74,17 +74,20 @@ AnswerReviewRow answerReviewRowOf(const QJsonObject& entry) {
     row.outcome = text(entry, "outcome");
     if (row.outcome.isEmpty())
         row.outcome = QStringLiteral("NO_ANSWER");
-    row.heading = QStringLiteral("Вопрос ") + valueText(entry.value(QLatin1String("questionNumber")), QString());
+    row.heading =
+        QStringLiteral("Вопрос ") + valueText(entry.value(QLatin1String("questionNumber")), QString());
     row.question = text(entry, "questionText");
     QString selected = text(entry, "selectedAnswerText");
     if (selected.isEmpty())
         selected = text(entry, "selectedAnswerKey");
-    row.selected = QStringLiteral("Ваш ответ: ") + (selected.isEmpty() ? QStringLiteral("нет ответа") : selected);
+    row.selected =
+        QStringLiteral("Ваш ответ: ") + (selected.isEmpty() ? QStringLiteral("нет ответа") : selected);
     QString correct = text(entry, "correctAnswerText");
     if (correct.isEmpty())
         correct = text(entry, "correctAnswerKey");
     // A review without the right answer says so instead of ending the line on nothing.
-    row.correct = QStringLiteral("Правильный ответ: ") + (correct.isEmpty() ? QStringLiteral("не указан") : correct);
+    row.correct =
+        QStringLiteral("Правильный ответ: ") + (correct.isEmpty() ? QStringLiteral("не указан") : correct);
     row.points = formatTournamentScore(entry.value(QLatin1String("earnedPoints")),
                                        entry.value(QLatin1String("earnedPointsExact"))) +
                  QStringLiteral(" очков");

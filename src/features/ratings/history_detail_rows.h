@@ -38,8 +38,8 @@ struct AnswerReviewRow {
         PointsRole
     };
 
-    QString outcome;  // CORRECT, INCORRECT or NO_ANSWER: the colour of the card
-    QString heading;  // "Вопрос 3"
+    QString outcome; // CORRECT, INCORRECT or NO_ANSWER: the colour of the card
+    QString heading; // "Вопрос 3"
     QString question;
     QString selected; // "Ваш ответ: …"
     QString correct;  // "Правильный ответ: …"

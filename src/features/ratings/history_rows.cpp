@@ -1,8 +1,8 @@
 #include "history_rows.h"
 
 #include "format/tournament_score.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 
@@ -49,9 +49,10 @@ HistoryCardRow historyCardRowOf(const QJsonObject& entry, bool first) {
     if (!accuracy.isEmpty())
         row.scoreLine += QStringLiteral(" · ") + accuracy + QStringLiteral("% точность");
     row.ratingApplied = entry.value(QLatin1String("ratingState")).toString() == QLatin1String("APPLIED");
-    row.ratingLine = row.ratingApplied
-                         ? QStringLiteral("Рейтинг ") + signedDelta(json::toInt(entry.value(QLatin1String("ratingDelta"))))
-                         : QStringLiteral("Без рейтинга");
+    row.ratingLine =
+        row.ratingApplied
+            ? QStringLiteral("Рейтинг ") + signedDelta(json::toInt(entry.value(QLatin1String("ratingDelta"))))
+            : QStringLiteral("Без рейтинга");
     row.resultRevisionId = json::textForm(entry.value(QLatin1String("resultRevisionId")));
     row.first = first;
     return row;

@@ -1,8 +1,8 @@
 #include "k4_rating.h"
 
 #include "async/detached.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 namespace velmarisa {
 
@@ -43,9 +43,10 @@ QCoro::Task<> K4Rating::runLoad(int generation) {
         const QJsonObject ageLeagues = co_await ratings->ageLeagues(token);
         if (!self || generation != m_generation)
             co_return;
-        const QJsonValue current = json::map(ageLeagues.value(QLatin1String("current"))).value(QLatin1String("leagueCode"));
-        m_ageLeagueCode = current.isUndefined() || current.isNull() ? std::nullopt
-                                                                    : std::optional(json::textForm(current));
+        const QJsonValue current =
+            json::map(ageLeagues.value(QLatin1String("current"))).value(QLatin1String("leagueCode"));
+        m_ageLeagueCode =
+            current.isUndefined() || current.isNull() ? std::nullopt : std::optional(json::textForm(current));
         if (!m_defaultDecided) {
             m_defaultDecided = true;
             if (ageLeagues.value(QLatin1String("enabled")).toBool()) {

@@ -12,7 +12,8 @@ class K4SeasonCatalog : public velmarisa::RatingScreen {
     Q_OBJECT
     QML_ELEMENT
     /// The season to select once the list is in; empty for none.
-    Q_PROPERTY(QString destinationSeasonId READ destinationSeasonId WRITE setDestinationSeasonId NOTIFY changed)
+    Q_PROPERTY(
+        QString destinationSeasonId READ destinationSeasonId WRITE setDestinationSeasonId NOTIFY changed)
     /// The season list: Loading, Failed or Ready.
     Q_PROPERTY(State state READ state NOTIFY changed)
     /// Seasons whose state is ACTIVE, in the order received.

@@ -116,8 +116,8 @@ QCoro::Task<> LeaderboardPageState::runTable(int load) {
         Q_EMIT changed();
         co_return;
     }
-    m_tableState =
-        m_table.value(QLatin1String("items")).toArray().isEmpty() ? TableState::TableEmpty : TableState::TableReady;
+    m_tableState = m_table.value(QLatin1String("items")).toArray().isEmpty() ? TableState::TableEmpty
+                                                                             : TableState::TableReady;
     m_rows.update(rankingRowsOf(m_table));
     Q_EMIT changed();
 }

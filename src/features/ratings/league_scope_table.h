@@ -33,7 +33,8 @@ class LeaderboardPageState : public velmarisa::RatingScreen {
     Q_PROPERTY(LoadState summaryState READ summaryState NOTIFY changed)
     /// One chip per summary entry, in order.
     Q_PROPERTY(QAbstractListModel* chips READ chips CONSTANT)
-    /// The table under the chips: NoTable (nothing shown), TableLoading, TableFailed, TableEmpty or TableReady.
+    /// The table under the chips: NoTable (nothing shown), TableLoading, TableFailed, TableEmpty or
+    /// TableReady.
     Q_PROPERTY(TableState tableState READ tableState NOTIFY changed)
     /// The selected scope type ("GLOBAL" at first).
     Q_PROPERTY(QString scopeType READ scopeType NOTIFY changed)

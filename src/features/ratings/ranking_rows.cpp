@@ -1,22 +1,18 @@
 #include "ranking_rows.h"
 
 #include "format/public_player_name.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 #include <QJsonArray>
 
 namespace velmarisa {
 
 QHash<int, QByteArray> RankingRow::roleNames() {
-    return {{PlaceRole, "place"},
-            {NameRole, "name"},
-            {RawNameRole, "rawName"},
-            {AvatarKeyRole, "avatarKey"},
-            {TotalRole, "total"},
-            {TournamentsPlayedRole, "tournamentsPlayed"},
-            {OwnRole, "own"},
-            {FirstRole, "first"}};
+    return {{PlaceRole, "place"},     {NameRole, "name"},
+            {RawNameRole, "rawName"}, {AvatarKeyRole, "avatarKey"},
+            {TotalRole, "total"},     {TournamentsPlayedRole, "tournamentsPlayed"},
+            {OwnRole, "own"},         {FirstRole, "first"}};
 }
 
 QVariant RankingRow::value(int role) const {
@@ -52,7 +48,8 @@ QString RankingRow::name() const {
 
 QString RankingRow::rawName() const {
     const QJsonValue displayName = item.value(QLatin1String("displayName"));
-    return displayName.isString() && !displayName.toString().isEmpty() ? displayName.toString() : rawNameFallback;
+    return displayName.isString() && !displayName.toString().isEmpty() ? displayName.toString()
+                                                                       : rawNameFallback;
 }
 
 QString RankingRow::avatarKey() const {
@@ -75,7 +72,8 @@ bool RankingRow::first() const {
 }
 
 QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard, const QString& rawNameFallback) {
-    const QJsonValue ownId = json::map(leaderboard.value(QLatin1String("me"))).value(QLatin1String("accountId"));
+    const QJsonValue ownId =
+        json::map(leaderboard.value(QLatin1String("me"))).value(QLatin1String("accountId"));
     const bool hasOwnId = !ownId.isUndefined() && !ownId.isNull();
     const QJsonArray items = leaderboard.value(QLatin1String("items")).toArray();
     QList<RankingRow> rows;

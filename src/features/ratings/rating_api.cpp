@@ -69,18 +69,18 @@ QCoro::Task<QJsonArray> RatingApi::history(QString accessToken, HistoryFilters f
 
 QCoro::Task<QJsonObject> RatingApi::historyDetail(QString resultRevisionId, QString accessToken) {
     QUrl url = m_client.appendedUrl(segmentPath("/v1/player/history/", resultRevisionId));
-    co_return co_await getObject(std::move(url),
-                                 std::move(accessToken));
+    co_return co_await getObject(std::move(url), std::move(accessToken));
 }
 
 QCoro::Task<QJsonObject> RatingApi::leaderboard(QString accessToken, QString scopeType, QString scopeKey,
                                                 bool aroundMe) {
-    const QueryParameters query{{QStringLiteral("scopeType"), scopeType},
-                                {QStringLiteral("scopeKey"), scopeKey},
-                                {QStringLiteral("aroundMe"), aroundMe ? QStringLiteral("true")
-                                                                      : QStringLiteral("false")}};
-    co_return co_await getObject(m_client.appendedUrl(QStringLiteral("/v1/player/ratings/leaderboard"), query),
-                                 std::move(accessToken));
+    const QueryParameters query{
+        {QStringLiteral("scopeType"), scopeType},
+        {QStringLiteral("scopeKey"), scopeKey},
+        {QStringLiteral("aroundMe"), aroundMe ? QStringLiteral("true") : QStringLiteral("false")}};
+    co_return co_await getObject(
+        m_client.appendedUrl(QStringLiteral("/v1/player/ratings/leaderboard"), query),
+        std::move(accessToken));
 }
 
 QCoro::Task<QJsonObject> RatingApi::leagues(QString accessToken) {
@@ -100,22 +100,17 @@ QCoro::Task<QJsonObject> RatingApi::ageLeagues(QString accessToken) {
 
 QCoro::Task<QJsonObject> RatingApi::chooseAgeLeague(QString leagueCode, QString accessToken) {
     QString path = segmentPath("/v1/player/age-leagues/", leagueCode, "/select");
-    co_return co_await post(std::move(path),
-                            textBody("requestId", newRequestId()),
-                            std::move(accessToken));
+    co_return co_await post(std::move(path), textBody("requestId", newRequestId()), std::move(accessToken));
 }
 
 QCoro::Task<QJsonObject> RatingApi::applyToLeague(QString leagueCode, QString message, QString accessToken) {
     QString path = segmentPath("/v1/player/leagues/", leagueCode, "/applications");
-    co_return co_await post(std::move(path),
-                            textBody("message", message),
-                            std::move(accessToken));
+    co_return co_await post(std::move(path), textBody("message", message), std::move(accessToken));
 }
 
 QCoro::Task<QJsonObject> RatingApi::withdrawLeagueApplication(QString applicationId, QString accessToken) {
     QString path = segmentPath("/v1/player/league-applications/", applicationId, "/withdraw");
-    co_return co_await post(std::move(path),
-                            ApiClient::emptyBody(), std::move(accessToken));
+    co_return co_await post(std::move(path), ApiClient::emptyBody(), std::move(accessToken));
 }
 
 QCoro::Task<QJsonArray> RatingApi::seasons(QString accessToken) {

@@ -2,8 +2,8 @@
 
 #include "async/detached.h"
 #include "format/tournament_score.h"
-#include "json/readers.h"
 #include "rating_labels.h"
+#include "json/readers.h"
 
 #include <QDate>
 
@@ -24,12 +24,13 @@ int RatingHub::activeFilterCount() const {
 
 QString RatingHub::filterButtonText() const {
     const int count = activeFilterCount();
-    return count == 0 ? QStringLiteral("Фильтры истории") : QStringLiteral("Фильтры: ") + QString::number(count);
+    return count == 0 ? QStringLiteral("Фильтры истории")
+                      : QStringLiteral("Фильтры: ") + QString::number(count);
 }
 
 QList<int> RatingHub::years() const {
-    const int current = session() ? session()->clock().now().toLocalTime().date().year()
-                                  : QDate::currentDate().year();
+    const int current =
+        session() ? session()->clock().now().toLocalTime().date().year() : QDate::currentDate().year();
     QList<int> years;
     for (int year = current; year >= kFirstFilterYear; --year)
         years.append(year);
@@ -116,7 +117,8 @@ void RatingHub::show(const QJsonArray& history, const QJsonArray& summary) {
     QList<TextRow> chips;
     for (const QJsonObject& entry : json::maps(QJsonValue(summary))) {
         chips.append({scopeLabel(entry.value(QLatin1String("scopeType")).toString()) + QStringLiteral(": ") +
-                      valueText(entry.value(QLatin1String("total")), QStringLiteral("0")) + QStringLiteral(" · #") +
+                      valueText(entry.value(QLatin1String("total")), QStringLiteral("0")) +
+                      QStringLiteral(" · #") +
                       valueText(entry.value(QLatin1String("place")), QStringLiteral("—"))});
     }
     m_ratingChips.update(chips);

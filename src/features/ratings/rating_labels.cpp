@@ -22,7 +22,8 @@ QString accuracyText(const QJsonValue& basisPoints) {
         return {};
     // QString::number with the shortest representation prints 87.5 as "87.5" and 90 as "90".
     QString text = QString::number(basisPoints.toDouble() / 100.0, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+        !text.contains(QLatin1Char('n')))
         text += QStringLiteral(".0");
     return text;
 }

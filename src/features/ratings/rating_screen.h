@@ -22,7 +22,8 @@ class RatingScreen : public QObject, public QQmlParserStatus {
     QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
     /// The signed-in session: tokens and the HTTP client of the screen's requests.
-    Q_PROPERTY(velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)
+    Q_PROPERTY(
+        velmarisa::SessionContext* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED)
 
 public:
     explicit RatingScreen(QObject* parent = nullptr) : QObject(parent) {}

@@ -8,8 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <optional>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace velmarisa {
 

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 

@@ -10,8 +10,8 @@ void ProductShell::setSection(int section) {
 }
 
 QStringList ProductShell::labels() const {
-    return {QStringLiteral("Главная"), QStringLiteral("Турниры"), QStringLiteral("Награды"), QStringLiteral("Рейтинг"),
-            QStringLiteral("Профиль")};
+    return {QStringLiteral("Главная"), QStringLiteral("Турниры"), QStringLiteral("Награды"),
+            QStringLiteral("Рейтинг"), QStringLiteral("Профиль")};
 }
 
 QString ProductShell::icon(int section, bool selected) const {
@@ -19,9 +19,9 @@ QString ProductShell::icon(int section, bool selected) const {
     static const QStringList filled{QStringLiteral("home"), QStringLiteral("emoji_events"),
                                     QStringLiteral("military_tech"), QStringLiteral("leaderboard"),
                                     QStringLiteral("person")};
-    static const QStringList outlined{QStringLiteral("roofing"), QStringLiteral("star_border"),
-                                      QStringLiteral("workspace_premium"), QStringLiteral("insert_chart_outlined"),
-                                      QStringLiteral("person_outline")};
+    static const QStringList outlined{
+        QStringLiteral("roofing"), QStringLiteral("star_border"), QStringLiteral("workspace_premium"),
+        QStringLiteral("insert_chart_outlined"), QStringLiteral("person_outline")};
     return (selected ? filled : outlined).value(section);
 }
 

@@ -16,7 +16,8 @@ struct FactRow {
     TournamentFact fact;
 
     bool operator==(const FactRow& other) const {
-        return fact.icon == other.fact.icon && fact.caption == other.fact.caption && fact.value == other.fact.value;
+        return fact.icon == other.fact.icon && fact.caption == other.fact.caption &&
+               fact.value == other.fact.value;
     }
     [[nodiscard]] static QHash<int, QByteArray> roleNames() {
         return {{IconRole, "factIcon"}, {CaptionRole, "factCaption"}, {ValueRole, "factValue"}};

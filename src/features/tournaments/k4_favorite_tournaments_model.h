@@ -9,8 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace velmarisa {
 

@@ -14,8 +14,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace velmarisa {
 

@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QVariantList>
 
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
-#include <QtQml/qqmlregistration.h>
 
 namespace velmarisa {
 

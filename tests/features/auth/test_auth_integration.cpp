@@ -534,14 +534,16 @@ private Q_SLOTS:
     void aSessionEndedElsewhereSignsThatClientOut() {
         f->login();
         auto otherStorage = std::make_shared<MemoryStorage>();
-        AuthController other(AuthApi(f->config(), testHttp()), SecureSessionStore(otherStorage), {}, f->clock);
+        AuthController other(AuthApi(f->config(), testHttp()), SecureSessionStore(otherStorage), {},
+                             f->clock);
         awaitTask(other.restore());
         awaitTask(other.login(demoEmail, demoPassword));
         QCOMPARE(other.status(), AuthStatus::signedIn);
         const QString otherSession = *other.tokens()->sessionId;
 
         awaitTask(f->api->revokeSession(f->controller->tokens()->accessToken, otherSession));
-        QCOMPARE(endingOf(other.api().sessions(other.tokens()->accessToken)).code, QStringLiteral("SESSION_EXPIRED"));
+        QCOMPARE(endingOf(other.api().sessions(other.tokens()->accessToken)).code,
+                 QStringLiteral("SESSION_EXPIRED"));
 
         QTRY_COMPARE(other.status(), AuthStatus::expired);
         QVERIFY(otherStorage->entries().isEmpty());

@@ -53,7 +53,7 @@ private Q_SLOTS:
             << 200 << QByteArray(R"({"items":[{"id":"1"},{"id":"2"}],"unreadCount":-3})") << 2
             << "Уведомления, непрочитанных: 2";
         QTest::newRow("a count as text") << 200 << QByteArray(R"({"items":[{"id":"1"}],"unreadCount":"9"})")
-                                          << 1 << "Уведомления, непрочитанных: 1";
+                                         << 1 << "Уведомления, непрочитанных: 1";
         QTest::newRow("refused") << 500 << QByteArray(R"({"items":[{"id":"1"}]})") << 0 << "Уведомления";
         QTest::newRow("not an object") << 200 << QByteArray(R"([{"id":"1"}])") << 0 << "Уведомления";
     }

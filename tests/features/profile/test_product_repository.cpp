@@ -68,14 +68,16 @@ private Q_SLOTS:
                                 << "LEGAL_RATE_LIMITED";
         QTest::newRow("lower-case letters") << QByteArray(R"({"code":"Legal_rate"})") << failed << failed;
         QTest::newRow("a space") << QByteArray(R"({"code":"LEGAL RATE"})") << failed << failed;
-        QTest::newRow("free text message") << QByteArray(R"({"message":"Слишком часто"})") << failed << failed;
-        QTest::newRow("message as the code") << QByteArray(R"({"code":null,"message":"LEGAL_RATE_LIMITED"})")
-                                             << "LEGAL_RATE_LIMITED" << "LEGAL_RATE_LIMITED";
+        QTest::newRow("free text message")
+            << QByteArray(R"({"message":"Слишком часто"})") << failed << failed;
+        QTest::newRow("message as the code")
+            << QByteArray(R"({"code":null,"message":"LEGAL_RATE_LIMITED"})") << "LEGAL_RATE_LIMITED"
+            << "LEGAL_RATE_LIMITED";
         QTest::newRow("one letter") << QByteArray(R"({"code":"X"})") << failed << "X";
         QTest::newRow("101 characters") << ("{\"code\":\"A" + QByteArray(100, 'B') + "\"}")
                                         << "A" + QString(100, 'B') << "A" + QString(100, 'B');
-        QTest::newRow("102 characters") << ("{\"code\":\"A" + QByteArray(101, 'B') + "\"}") << failed
-                                        << "A" + QString(101, 'B');
+        QTest::newRow("102 characters")
+            << ("{\"code\":\"A" + QByteArray(101, 'B') + "\"}") << failed << "A" + QString(101, 'B');
         QTest::newRow("a digit") << QByteArray(R"({"code":"PHOTO_2BIG"})") << "PHOTO_2BIG" << failed;
         QTest::newRow("leading underscore") << QByteArray(R"({"code":"_PHOTO"})") << failed << "_PHOTO";
         QTest::newRow("a number") << QByteArray(R"({"code":409})") << failed << failed;
@@ -95,31 +97,35 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("body");
 
-        QTest::newRow("update the profile")
-            << call([](ProductRepository& api) { return api.updateProfile(kToken, {{"city", QJsonValue::Null}}); })
-            << "/v1/player/profile" << QByteArray("PATCH") << QByteArray("/v1/player/profile")
-            << QByteArray(R"({"city":null})");
+        QTest::newRow("update the profile") << call([](ProductRepository& api) {
+            return api.updateProfile(kToken, {{"city", QJsonValue::Null}});
+        }) << "/v1/player/profile" << QByteArray("PATCH")
+                                            << QByteArray("/v1/player/profile")
+                                            << QByteArray(R"({"city":null})");
         QTest::newRow("settings") << call([](ProductRepository& api) {
             return api.settings(kToken, {{"highContrast", true}});
-        }) << "/v1/player/settings" << QByteArray("PATCH") << QByteArray("/v1/player/settings")
+        }) << "/v1/player/settings"
+                                  << QByteArray("PATCH") << QByteArray("/v1/player/settings")
                                   << QByteArray(R"({"highContrast":true})");
         QTest::newRow("news") << call([](ProductRepository& api) { return api.news(kToken); })
-                              << "/v1/player/news" << QByteArray("GET") << QByteArray("/v1/player/news?limit=5")
-                              << QByteArray();
+                              << "/v1/player/news" << QByteArray("GET")
+                              << QByteArray("/v1/player/news?limit=5") << QByteArray();
         QTest::newRow("news item, slug in one segment")
             << call([](ProductRepository& api) { return api.newsDetail(kToken, QStringLiteral("a/b c")); })
-            << "/v1/player/news/a/b c" << QByteArray("GET") << QByteArray("/v1/player/news/a%2Fb%20c") << QByteArray();
+            << "/v1/player/news/a/b c" << QByteArray("GET") << QByteArray("/v1/player/news/a%2Fb%20c")
+            << QByteArray();
         QTest::newRow("own tournament identity")
             << call([](ProductRepository& api) { return api.tournamentIdentity(kToken); })
             << "/v1/player/legal-confirmations/tournament-identity" << QByteArray("GET")
             << QByteArray("/v1/player/legal-confirmations/tournament-identity") << QByteArray();
-        QTest::newRow("a child's tournament identity")
-            << call([](ProductRepository& api) {
-                   return api.decideTournamentIdentity(kToken, {{"accepted", true}}, QStringLiteral("ch/1 2"));
-               })
-            << "/v1/player/legal-confirmations/tournament-identity/children/ch/1 2" << QByteArray("POST")
-            << QByteArray("/v1/player/legal-confirmations/tournament-identity/children/ch%2F1%202")
-            << QByteArray(R"({"accepted":true})");
+        QTest::newRow("a child's tournament identity") << call([](ProductRepository& api) {
+            return api.decideTournamentIdentity(kToken, {{"accepted", true}}, QStringLiteral("ch/1 2"));
+        }) << "/v1/player/legal-confirmations/tournament-identity/children/ch/1 2"
+                                                       << QByteArray("POST")
+                                                       << QByteArray(
+                                                              "/v1/player/legal-confirmations/"
+                                                              "tournament-identity/children/ch%2F1%202")
+                                                       << QByteArray(R"({"accepted":true})");
         QTest::newRow("feedback with its key")
             << call([](ProductRepository& api) {
                    return api.feedback(kToken, QStringLiteral("Спасибо!"), QStringLiteral("k-1"));
@@ -127,7 +133,9 @@ private Q_SLOTS:
             << "/v1/player/feedback" << QByteArray("POST") << QByteArray("/v1/player/feedback")
             << QByteArray(R"({"category":"OTHER","message":"Спасибо!","idempotencyKey":"k-1"})");
         QTest::newRow("deletion request")
-            << call([](ProductRepository& api) { return api.requestAccountDeletion(kToken, QStringLiteral("d-1")); })
+            << call([](ProductRepository& api) {
+                   return api.requestAccountDeletion(kToken, QStringLiteral("d-1"));
+               })
             << "/v1/player/account-deletion-request" << QByteArray("POST")
             << QByteArray("/v1/player/account-deletion-request") << QByteArray(R"({"idempotencyKey":"d-1"})");
     }
@@ -162,13 +170,15 @@ private Q_SLOTS:
     void refusalsAndAnswers() {
         StubService service;
         ProductRepository api(localConfig(service.port()), testHttp());
-        service.on(QStringLiteral("/v1/player/profile"), StubService::Reply{404, R"({"code":"PROFILE_GONE"})"});
+        service.on(QStringLiteral("/v1/player/profile"),
+                   StubService::Reply{404, R"({"code":"PROFILE_GONE"})"});
         QCOMPARE(outcomeOf([&] { awaitTask(api.profile(kToken)); }), QStringLiteral("OPERATION_FAILED"));
         service.on(QStringLiteral("/v1/player/news"), StubService::Reply{200, "[]"});
         QCOMPARE(outcomeOf([&] { awaitTask(api.news(kToken)); }), QStringLiteral("TypeError"));
         service.on(QStringLiteral("/v1/player/legal-confirmations"),
                    StubService::Reply{429, R"({"code":"LEGAL_RATE_LIMITED"})"});
-        QCOMPARE(outcomeOf([&] { awaitTask(api.confirmLegal(kToken, {})); }), QStringLiteral("LEGAL_RATE_LIMITED"));
+        QCOMPARE(outcomeOf([&] { awaitTask(api.confirmLegal(kToken, {})); }),
+                 QStringLiteral("LEGAL_RATE_LIMITED"));
 
         const QString avatar = QStringLiteral("/v1/player/profile/avatar");
         service.on(avatar, StubService::Reply{409, R"({"code":"PHOTO_BIRTH_DATE_REQUIRED"})"});
@@ -177,7 +187,8 @@ private Q_SLOTS:
         service.on(avatar, StubService::Reply{200, R"({"avatarKey":"avatar-neon-bird"})"});
         QCOMPARE(outcomeOf([&] { awaitTask(api.uploadAvatar(kToken, "png", QStringLiteral("r-1"))); }),
                  QStringLiteral("OPERATION_FAILED"));
-        service.on(avatar, StubService::Reply{201, R"({"avatarKey":"upload:0f8b2c4e-1d2a-4b3c-9e8f-a1b2c3d4e5f6"})"});
+        service.on(avatar,
+                   StubService::Reply{201, R"({"avatarKey":"upload:0f8b2c4e-1d2a-4b3c-9e8f-a1b2c3d4e5f6"})"});
         QCOMPARE(awaitTask(api.uploadAvatar(kToken, "png", QStringLiteral("r-1"))),
                  QStringLiteral("upload:0f8b2c4e-1d2a-4b3c-9e8f-a1b2c3d4e5f6"));
         // The retries kept the request id; the bytes travel as Base64.
@@ -199,11 +210,15 @@ private Q_SLOTS:
         awaitTask(api.updateProfile(token, {{"city", QStringLiteral("Самара")}}));
         QCOMPARE(awaitTask(api.profile(token)).value("privateAccount").toObject().value("city").toString(),
                  QStringLiteral("Самара"));
-        QCOMPARE(outcomeOf([&] { awaitTask(api.updateProfile(token, {{"dateOfBirth", "1990-01-01"}})); }),
+        QCOMPARE(outcomeOf([&] {
+                     awaitTask(api.updateProfile(token, {{"dateOfBirth", "1990-01-01"}}));
+                 }),
                  QStringLiteral("DATE_OF_BIRTH_LOCKED"));
         const QString key = awaitTask(api.uploadAvatar(token, png(256)));
         QVERIFY(key.startsWith(QStringLiteral("upload:")));
-        QCOMPARE(awaitTask(api.profile(token)).value("publicProfile").toObject().value("avatarKey").toString(), key);
+        QCOMPARE(
+            awaitTask(api.profile(token)).value("publicProfile").toObject().value("avatarKey").toString(),
+            key);
         const QJsonObject news = awaitTask(api.news(token));
         const QJsonArray items = news.value("items").toArray();
         QVERIFY(!items.isEmpty());

@@ -248,7 +248,8 @@ private Q_SLOTS:
 
     void pendingPhotoKeepsTheStoredAvatarUntilUploaded() {
         answerProfile(QJsonObject{{"publicProfile", QJsonObject{{"avatarKey", "upload:stored"}}}});
-        m_service->on(kAvatar, StubService::Reply::json(200, {{"avatarKey", "upload:0f8c8f0e-1d2b-4c3a-9e7f-123456789abc"}}));
+        m_service->on(kAvatar, StubService::Reply::json(
+                                   200, {{"avatarKey", "upload:0f8c8f0e-1d2b-4c3a-9e7f-123456789abc"}}));
         auto model = editor();
         model->chooseBirthDate(2012, 3, 5);
         model->chooseAvatar("avatar-wizard-cat");
@@ -370,7 +371,8 @@ private Q_SLOTS:
         QVERIFY(model->hasPendingPhoto());
         QCOMPARE(model->photoRequestId(), requestId);
         if (updateStatus < 300) {
-            m_service->on(kAvatar, StubService::Reply::json(200, {{"avatarKey", "upload:0f8c8f0e-1d2b-4c3a-9e7f-123456789abc"}}));
+            m_service->on(kAvatar, StubService::Reply::json(
+                                       200, {{"avatarKey", "upload:0f8c8f0e-1d2b-4c3a-9e7f-123456789abc"}}));
             model->save();
             QVERIFY(saved.wait());
             const auto uploads = m_service->requests(kAvatar);

@@ -65,37 +65,41 @@ private Q_SLOTS:
             << "/v1/player/history/r/1 %" << QByteArray("GET") << QByteArray("/v1/player/history/r%2F1%20%25")
             << QByteArray() << map;
         QTest::newRow("leaderboard defaults")
-            << call([](RatingApi& api) { return api.leaderboard(kToken); }) << "/v1/player/ratings/leaderboard"
-            << QByteArray("GET")
+            << call([](RatingApi& api) { return api.leaderboard(kToken); })
+            << "/v1/player/ratings/leaderboard" << QByteArray("GET")
             << QByteArray("/v1/player/ratings/leaderboard?scopeType=GLOBAL&scopeKey=global&aroundMe=true")
             << QByteArray() << map;
         QTest::newRow("leaderboard of a league, not around me")
             << call([](RatingApi& api) {
-                   return api.leaderboard(kToken, QStringLiteral("LEAGUE"), QStringLiteral("premier_a"), false);
+                   return api.leaderboard(kToken, QStringLiteral("LEAGUE"), QStringLiteral("premier_a"),
+                                          false);
                })
             << "/v1/player/ratings/leaderboard" << QByteArray("GET")
             << QByteArray("/v1/player/ratings/leaderboard?scopeType=LEAGUE&scopeKey=premier_a&aroundMe=false")
             << QByteArray() << map;
         QTest::newRow("leagues") << call([](RatingApi& api) { return api.leagues(kToken); })
-                                 << "/v1/player/leagues" << QByteArray("GET") << QByteArray("/v1/player/leagues")
-                                 << QByteArray() << map;
+                                 << "/v1/player/leagues" << QByteArray("GET")
+                                 << QByteArray("/v1/player/leagues") << QByteArray() << map;
         QTest::newRow("age leagues") << call([](RatingApi& api) { return api.ageLeagues(kToken); })
                                      << "/v1/player/age-leagues" << QByteArray("GET")
                                      << QByteArray("/v1/player/age-leagues") << QByteArray() << map;
         QTest::newRow("apply, code with a slash and a space")
             << call([](RatingApi& api) {
-                   return api.applyToLeague(QStringLiteral("club/a b"), QStringLiteral("Хочу играть"), kToken);
+                   return api.applyToLeague(QStringLiteral("club/a b"), QStringLiteral("Хочу играть"),
+                                            kToken);
                })
             << "/v1/player/leagues/club/a b/applications" << QByteArray("POST")
             << QByteArray("/v1/player/leagues/club%2Fa%20b/applications")
             << QByteArray(R"({"message":"Хочу играть"})") << map;
         QTest::newRow("withdraw sends an empty object")
-            << call([](RatingApi& api) { return api.withdrawLeagueApplication(QStringLiteral("app/7"), kToken); })
+            << call([](RatingApi& api) {
+                   return api.withdrawLeagueApplication(QStringLiteral("app/7"), kToken);
+               })
             << "/v1/player/league-applications/app/7/withdraw" << QByteArray("POST")
             << QByteArray("/v1/player/league-applications/app%2F7/withdraw") << QByteArray("{}") << map;
         QTest::newRow("seasons") << call([](RatingApi& api) { return api.seasons(kToken); })
-                                 << "/v1/player/seasons" << QByteArray("GET") << QByteArray("/v1/player/seasons")
-                                 << QByteArray() << list;
+                                 << "/v1/player/seasons" << QByteArray("GET")
+                                 << QByteArray("/v1/player/seasons") << QByteArray() << list;
     }
     void requestsCarryTheirPathQueryAndBody() {
         QFETCH(Call, operation);
@@ -150,10 +154,10 @@ private Q_SLOTS:
         });
         const auto leagues = call([](RatingApi& api) { return api.leagues(kToken); });
         const auto summary = call([](RatingApi& api) { return api.summary(kToken); });
-        QTest::newRow("age leagues off") << ageLeagues << "/v1/player/age-leagues" << 404 << QByteArray("{}")
-                                         << "ok";
-        QTest::newRow("age leagues failing") << ageLeagues << "/v1/player/age-leagues" << 500
-                                             << QByteArray("{}") << "RatingFailure";
+        QTest::newRow("age leagues off")
+            << ageLeagues << "/v1/player/age-leagues" << 404 << QByteArray("{}") << "ok";
+        QTest::newRow("age leagues failing")
+            << ageLeagues << "/v1/player/age-leagues" << 500 << QByteArray("{}") << "RatingFailure";
         QTest::newRow("a 404 elsewhere is a refusal")
             << leagues << "/v1/player/leagues" << 404 << QByteArray("{}") << "RatingFailure";
         QTest::newRow("refusal with a body") << summary << "/v1/player/ratings/summary" << 400

@@ -26,17 +26,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ratingLine");
         QTest::addColumn<bool>("applied");
 
-        QTest::newRow("accuracy with a fraction") << QByteArray(R"({"place":2,"totalScore":12,"accuracyBasisPoints":8750,"ratingState":"APPLIED","ratingDelta":12})")
-                                                  << "#2" << "12 очков · 87.5% точность" << "Рейтинг +12" << true;
-        QTest::newRow("whole accuracy keeps a decimal") << QByteArray(R"({"place":1,"totalScore":3,"accuracyBasisPoints":9000,"ratingState":"APPLIED","ratingDelta":-7})")
-                                                        << "#1" << "3 очков · 90.0% точность" << "Рейтинг -7" << true;
-        QTest::newRow("counted without a delta") << QByteArray(R"({"place":5,"totalScore":1,"accuracyBasisPoints":1,"ratingState":"APPLIED"})")
-                                                 << "#5" << "1 очков · 0.01% точность" << "Рейтинг +0" << true;
-        QTest::newRow("not counted") << QByteArray(R"({"place":3,"totalScore":2,"accuracyBasisPoints":5000,"ratingState":"PENDING","ratingDelta":40})")
-                                     << "#3" << "2 очков · 50.0% точность" << "Без рейтинга" << false;
+        QTest::newRow("accuracy with a fraction")
+            << QByteArray(
+                   R"({"place":2,"totalScore":12,"accuracyBasisPoints":8750,"ratingState":"APPLIED","ratingDelta":12})")
+            << "#2"
+            << "12 очков · 87.5% точность"
+            << "Рейтинг +12" << true;
+        QTest::newRow("whole accuracy keeps a decimal")
+            << QByteArray(
+                   R"({"place":1,"totalScore":3,"accuracyBasisPoints":9000,"ratingState":"APPLIED","ratingDelta":-7})")
+            << "#1"
+            << "3 очков · 90.0% точность"
+            << "Рейтинг -7" << true;
+        QTest::newRow("counted without a delta")
+            << QByteArray(R"({"place":5,"totalScore":1,"accuracyBasisPoints":1,"ratingState":"APPLIED"})")
+            << "#5"
+            << "1 очков · 0.01% точность"
+            << "Рейтинг +0" << true;
+        QTest::newRow("not counted")
+            << QByteArray(
+                   R"({"place":3,"totalScore":2,"accuracyBasisPoints":5000,"ratingState":"PENDING","ratingDelta":40})")
+            << "#3"
+            << "2 очков · 50.0% точность"
+            << "Без рейтинга" << false;
         QTest::newRow("exact score wins, no accuracy, no place")
             << QByteArray(R"({"totalScore":1,"totalScoreExact":{"numerator":"25","denominator":"2"}})")
-            << "#—" << "12,5 очков" << "Без рейтинга" << false;
+            << "#—"
+            << "12,5 очков"
+            << "Без рейтинга" << false;
     }
     void historyCards() {
         QFETCH(QByteArray, entry);
@@ -77,30 +94,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("asset");
 
         QTest::newRow("known badge key, earned")
-            << QByteArray(R"({"badge":{"key":"accuracy_80"},"earnedAt":"2026-01-01T00:00:00Z"})") << "accuracy_80";
+            << QByteArray(R"({"badge":{"key":"accuracy_80"},"earnedAt":"2026-01-01T00:00:00Z"})")
+            << "accuracy_80";
         QTest::newRow("known badge key, on the way")
             << QByteArray(R"({"badge":{"key":"accuracy_80"},"progress":{"current":1,"target":5}})")
             << "accuracy_80_locked";
-        QTest::newRow("older badge key") << QByteArray(R"({"badge":{"key":"badge-speed"},"progress":{"completed":true}})")
-                                         << "streak_5";
+        QTest::newRow("older badge key")
+            << QByteArray(R"({"badge":{"key":"badge-speed"},"progress":{"completed":true}})") << "streak_5";
         QTest::newRow("stable code when the key is unknown")
-            << QByteArray(R"({"badge":{"key":"x"},"stableCode":"wins_10","progress":{"current":10,"target":10}})")
+            << QByteArray(
+                   R"({"badge":{"key":"x"},"stableCode":"wins_10","progress":{"current":10,"target":10}})")
             << "wins_10";
-        QTest::newRow("the old first win code") << QByteArray(R"({"stableCode":"iphone_qa_first_win","progress":{"current":0,"target":1}})")
-                                                << "first_victory_locked";
-        QTest::newRow("nothing known") << QByteArray(R"({"stableCode":"mystery","progress":{"current":0,"target":2}})")
-                                       << "first_flight_locked";
-        QTest::newRow("secret by title") << QByteArray(R"({"title":"Секретное достижение","badge":{"key":"streak_10"},"progress":{"current":0,"target":1}})")
-                                         << "streak_10_secret";
-        QTest::newRow("secret by visibility") << QByteArray(R"({"visibility":"HIDDEN_UNTIL_EARNED","progress":{"current":0}})")
-                                              << "first_flight_secret";
-        QTest::newRow("no progress counts 0 of 1") << QByteArray(R"({"badge":{"key":"wins_50"}})") << "wins_50_locked";
+        QTest::newRow("the old first win code")
+            << QByteArray(R"({"stableCode":"iphone_qa_first_win","progress":{"current":0,"target":1}})")
+            << "first_victory_locked";
+        QTest::newRow("nothing known")
+            << QByteArray(R"({"stableCode":"mystery","progress":{"current":0,"target":2}})")
+            << "first_flight_locked";
+        QTest::newRow("secret by title")
+            << QByteArray(
+                   R"({"title":"Секретное достижение","badge":{"key":"streak_10"},"progress":{"current":0,"target":1}})")
+            << "streak_10_secret";
+        QTest::newRow("secret by visibility")
+            << QByteArray(R"({"visibility":"HIDDEN_UNTIL_EARNED","progress":{"current":0}})")
+            << "first_flight_secret";
+        QTest::newRow("no progress counts 0 of 1")
+            << QByteArray(R"({"badge":{"key":"wins_50"}})") << "wins_50_locked";
     }
     void awardPictures() {
         QFETCH(QByteArray, award);
         QFETCH(QString, asset);
         QCOMPARE(arenaAwardAsset(QJsonDocument::fromJson(award).object()),
-                 QStringLiteral("assets/production_visuals/achievements/v2/") + asset + QStringLiteral(".png"));
+                 QStringLiteral("assets/production_visuals/achievements/v2/") + asset +
+                     QStringLiteral(".png"));
     }
 
     // Earned but with progress short of its target: the complete picture, yet the card and the collection

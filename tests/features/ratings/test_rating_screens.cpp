@@ -77,8 +77,9 @@ private Q_SLOTS:
         QStringList chips;
         for (const TextRow& chip : f.screen.ratingChips()->rows())
             chips.append(chip.text);
-        QCOMPARE(chips, (QStringList{QStringLiteral("Общий: 1200 · #15"), QStringLiteral("Сезон · лига: 80 · #—"),
-                                     QStringLiteral("Рейтинг: 1 · #2")}));
+        QCOMPARE(chips,
+                 (QStringList{QStringLiteral("Общий: 1200 · #15"), QStringLiteral("Сезон · лига: 80 · #—"),
+                              QStringLiteral("Рейтинг: 1 · #2")}));
         QCOMPARE(f.screen.filterButtonText(), QStringLiteral("Фильтры истории"));
         QVERIFY(!f.screen.filteredOut());
         QCOMPARE(targetsOf(f.service, kHistory), QList<QByteArray>{"/v1/player/history"});
@@ -98,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(f.screen.activeFilterCount(), 2);
         QCOMPARE(f.screen.filterButtonText(), QStringLiteral("Фильтры: 2"));
         QCOMPARE(f.screen.seasonId(), QStringLiteral("s1"));
-        QCOMPARE(targetsOf(f.service, kHistory).last(), QByteArray("/v1/player/history?year=2024&seasonId=s1"));
+        QCOMPARE(targetsOf(f.service, kHistory).last(),
+                 QByteArray("/v1/player/history?year=2024&seasonId=s1"));
 
         f.screen.resetFilters();
         QTRY_COMPARE(f.screen.state(), RatingHub::State::Empty);
@@ -137,8 +139,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("history");
         QTest::addColumn<bool>("failed");
         QTest::addColumn<QString>("scoreLine");
-        const QByteArray huge = "[{\"totalScoreExact\":{\"numerator\":\"" + QByteArray(8193, '7') +
-                                "\",\"denominator\":\"1\"}}]";
+        const QByteArray huge =
+            "[{\"totalScoreExact\":{\"numerator\":\"" + QByteArray(8193, '7') + "\",\"denominator\":\"1\"}}]";
         QTest::newRow("not JSON") << QByteArray("<html>oops") << true << QString();
         QTest::newRow("an object for the list") << QByteArray(R"({"history":[]})") << true << QString();
         QTest::newRow("entries without keys") << QByteArray("[{}]") << false << "— очков";
@@ -165,11 +167,13 @@ private Q_SLOTS:
 
     void aDateThatDoesNotExistReadsAsUnknown() {
         Fixture<K4SeasonCatalog> f;
-        f.service.on(QStringLiteral("/v1/player/seasons"),
-                     answer(R"([{"id":"s1","state":"ACTIVE","startsAt":"2026-02-30T00:00:00Z","endsAt":17}])"));
+        f.service.on(
+            QStringLiteral("/v1/player/seasons"),
+            answer(R"([{"id":"s1","state":"ACTIVE","startsAt":"2026-02-30T00:00:00Z","endsAt":17}])"));
         f.start();
         QTRY_COMPARE(f.screen.state(), K4SeasonCatalog::State::Ready);
-        QCOMPARE(f.screen.activeSeasons()->rows().at(0).dates, QStringLiteral("Дата уточняется — Дата уточняется"));
+        QCOMPARE(f.screen.activeSeasons()->rows().at(0).dates,
+                 QStringLiteral("Дата уточняется — Дата уточняется"));
     }
 
     void detailReadsTheResultAndSharesIt() {
@@ -232,11 +236,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("ageStatus");
         QTest::addColumn<QString>("scope");
         QTest::addColumn<QByteArray>("leaderboardTarget");
-        QTest::newRow("age leagues on") << QByteArray(R"({"enabled":true,"current":{"leagueCode":"young adult"}})")
-                                        << 200 << "LEAGUE"
-                                        << QByteArray("/v1/player/ratings/leaderboard?scopeType=LEAGUE&scopeKey=young%20adult&aroundMe=true");
-        QTest::newRow("age leagues off") << QByteArray("{}") << 404 << "GLOBAL"
-                                         << QByteArray("/v1/player/ratings/leaderboard?scopeType=GLOBAL&scopeKey=global&aroundMe=true");
+        QTest::newRow("age leagues on")
+            << QByteArray(R"({"enabled":true,"current":{"leagueCode":"young adult"}})") << 200 << "LEAGUE"
+            << QByteArray(
+                   "/v1/player/ratings/leaderboard?scopeType=LEAGUE&scopeKey=young%20adult&aroundMe=true");
+        QTest::newRow("age leagues off")
+            << QByteArray("{}") << 404 << "GLOBAL"
+            << QByteArray("/v1/player/ratings/leaderboard?scopeType=GLOBAL&scopeKey=global&aroundMe=true");
     }
     void ratingSectionChoosesItsDefaultScopeOnce() {
         QFETCH(QByteArray, ageLeagues);
@@ -244,7 +250,8 @@ private Q_SLOTS:
         Fixture<K4Rating> f;
         f.service.on(kSummary, answer("[]"));
         f.service.on(kAgeLeagues, StubService::Reply{ageStatus, ageLeagues});
-        f.service.on(kLeaderboard, answer(R"({"items":[{"place":1,"accountId":"a","displayName":"Ира","total":50},
+        f.service.on(kLeaderboard,
+                     answer(R"({"items":[{"place":1,"accountId":"a","displayName":"Ира","total":50},
                                                      {"place":2,"accountId":"me","total":40}],
                                              "me":{"place":2,"total":40,"accountId":"me"}})"));
         QAbstractItemModelTester rowsTester(f.screen.rows());
@@ -304,9 +311,12 @@ private Q_SLOTS:
     void seasonCatalogOpensTheDestinationSeason_data() {
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("a listed season") << "s/2" << "s/2";
-        QTest::newRow("an unknown season") << "s9" << "";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("a listed season") << "s/2"
+                                         << "s/2";
+        QTest::newRow("an unknown season") << "s9"
+                                           << "";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void seasonCatalogOpensTheDestinationSeason() {
         QFETCH(QString, destination);
@@ -339,7 +349,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(f.screen.tableState(), K4SeasonCatalog::TableState::TableReady);
         QCOMPARE(targetsOf(f.service, kLeaderboard).value(0),
-                 QByteArray("/v1/player/ratings/leaderboard?scopeType=SEASON_GLOBAL&scopeKey=s%2F2&aroundMe=true"));
+                 QByteArray(
+                     "/v1/player/ratings/leaderboard?scopeType=SEASON_GLOBAL&scopeKey=s%2F2&aroundMe=true"));
         QVERIFY(f.screen.activeSeasons()->rows().at(0).selected);
         QCOMPARE(f.screen.table()->rows().at(1).place(), QStringLiteral("—"));
         QCOMPARE(f.screen.table()->rows().at(0).rawName(), QStringLiteral("Игрок"));
@@ -383,9 +394,9 @@ private Q_SLOTS:
         QCOMPARE(f.screen.openedRatio(), 0.0);
         f.screen.selectFilter(2);
         QTRY_COMPARE(f.service.requests(path).size(), 3);
-        QCOMPARE(targetsOf(f.service, path),
-                 (QList<QByteArray>{"/v1/player/gamification?filter=ALL", "/v1/player/gamification?filter=EARNED",
-                                    "/v1/player/gamification?filter=AVAILABLE"}));
+        QCOMPARE(targetsOf(f.service, path), (QList<QByteArray>{"/v1/player/gamification?filter=ALL",
+                                                                "/v1/player/gamification?filter=EARNED",
+                                                                "/v1/player/gamification?filter=AVAILABLE"}));
 
         f.service.on(path, answer("[]"));
         f.screen.load();

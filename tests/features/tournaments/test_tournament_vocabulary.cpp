@@ -1,8 +1,8 @@
 // The tournament and league vocabulary: labels, messages and asset paths for every kind of input.
-#include "format/league_badges.h"
 #include "features/ratings/league_vocabulary.h"
 #include "features/tournaments/tournament_labels.h"
 #include "features/tournaments/tournament_vocabulary.h"
+#include "format/league_badges.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
