@@ -88,7 +88,7 @@ QList<Scene> scenes() {
                      {},
                      slow,
                      signInFormShown,
-                     [](VelmarisaAppState& s, QQuickWindow& w) {
+                     [](VelmarisaAppState& s, QQuickWindow&) {
                          s.navigator()->open(QStringLiteral("practice"),
                                              {{QStringLiteral("session"), QVariant::fromValue(s.session())}});
                          spin(500);

@@ -245,7 +245,7 @@ private Q_SLOTS:
 
     void requestsCarryTheirHeadersAndPaths() {
         // However the stub decodes the path, the request must arrive as one segment.
-        for (const QString& path : {"/v1/family/v2/children/a%2Fb", "/v1/family/v2/children/a/b"})
+        for (const char* path : {"/v1/family/v2/children/a%2Fb", "/v1/family/v2/children/a/b"})
             m_service->on(path, StubService::Reply::json(200, {}));
         m_service->on(kChildren, StubService::Reply::json(201, {{"childId", "c-9"}}));
         m_service->on(kUnlink, raw(200, {}));
