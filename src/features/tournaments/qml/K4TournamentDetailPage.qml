@@ -21,14 +21,12 @@ K4DetailScaffold {
     readonly property int gap: tight ? ArenaTheme.space5 : ArenaTheme.space8
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Турнир"
-            onBack: page.navigator.back()
-            K4FavoriteButton {
-                favorites: detail.favorites
-                tournamentId: page.tournamentId
-            }
+    header: K4TitleBar {
+        title: "Турнир"
+        onBack: page.navigator.back()
+        K4FavoriteButton {
+            favorites: detail.favorites
+            tournamentId: page.tournamentId
         }
     }
 
