@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
@@ -35,52 +37,48 @@ Window {
         }
     }
 
+    // The first page follows the gate: each of its pages exists only while the gate is at its step.
     Component {
         id: firstPage
-        Loader {
+        FocusScope {
             objectName: "firstPage"
-            sourceComponent: {
-                switch (root.appState.gate) {
-                case VelmarisaAppState.Checking: return launchPage
-                case VelmarisaAppState.CheckFailed: return checkFailedPage
-                case VelmarisaAppState.UpgradeRequired: return upgradePage
-                default: return signInPage
+
+            Repeater {
+                model: root.appState.gate === VelmarisaAppState.Checking ? 1 : 0
+                K4LaunchScreen { anchors.fill: parent }
+            }
+            Repeater {
+                model: root.appState.gate === VelmarisaAppState.CheckFailed ? 1 : 0
+                K4StatePage {
+                    objectName: "compatibilityFailedPage"
+                    anchors.fill: parent
+                    iconName: "cloud_off"
+                    title: "Не удалось проверить версию"
+                    message: "Подключитесь к сети и повторите проверку."
+                    hasAction: true
+                    onAction: root.appState.checkCompatibility()
                 }
             }
-        }
-    }
-
-    Component { id: launchPage; K4LaunchScreen {} }
-
-    Component {
-        id: checkFailedPage
-        K4StatePage {
-            objectName: "compatibilityFailedPage"
-            iconName: "cloud_off"
-            title: "Не удалось проверить версию"
-            message: "Подключитесь к сети и повторите проверку."
-            hasAction: true
-            onAction: root.appState.checkCompatibility()
-        }
-    }
-
-    Component {
-        id: upgradePage
-        K4StatePage {
-            objectName: "upgradeRequiredPage"
-            iconName: "system_update"
-            title: "Требуется обновление"
-            message: "Минимальная поддерживаемая версия: " + root.appState.minimumSupportedVersion
-        }
-    }
-
-    Component {
-        id: signInPage
-        SignInGate {
-            controller: root.appState.controller
-            session: root.appState.session
-            navigator: root.appState.navigator
-            preferences: root.appState.preferences
+            Repeater {
+                model: root.appState.gate === VelmarisaAppState.UpgradeRequired ? 1 : 0
+                K4StatePage {
+                    objectName: "upgradeRequiredPage"
+                    anchors.fill: parent
+                    iconName: "system_update"
+                    title: "Требуется обновление"
+                    message: "Минимальная поддерживаемая версия: " + root.appState.minimumSupportedVersion
+                }
+            }
+            Repeater {
+                model: root.appState.gate === VelmarisaAppState.Compatible ? 1 : 0
+                SignInGate {
+                    anchors.fill: parent
+                    controller: root.appState.controller
+                    session: root.appState.session
+                    navigator: root.appState.navigator
+                    preferences: root.appState.preferences
+                }
+            }
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmarisa.Design
 import Velmarisa.Auth
@@ -7,8 +9,8 @@ FocusScope {
     id: page
 
     required property AuthFlow flow
-    // What a signed-in player sees (the product shell), given by the root.
-    property Component shell: null
+    // What a signed-in player sees (the product shell), given by the root; it stands where the flow's pages do.
+    property alias shell: current.data
 
     objectName: "authFlowPage"
 
@@ -20,65 +22,72 @@ FocusScope {
         function onFocusReleased() { focusSink.forceActiveFocus() }
     }
 
-    Loader {
+    // The page the flow is at; every other page of the flow is gone.
+    FocusScope {
         id: current
         objectName: "authFlowContent"
         anchors.fill: parent
         focus: true
-        sourceComponent: {
-            switch (page.flow.page) {
-            case AuthFlow.Intro: return introPage
-            case AuthFlow.Offline: return offlinePage
-            case AuthFlow.Suspended: return suspendedPage
-            case AuthFlow.Expired: return expiredPage
-            case AuthFlow.SignedIn: return page.shell
-            case AuthFlow.Verification: return verificationCard
-            case AuthFlow.Loading: return loadingScene
-            case AuthFlow.RecoverySuccess: return successCard
-            case AuthFlow.Reset: return resetCard
-            case AuthFlow.Form: return formCard
-            }
-            return null
-        }
-    }
 
-    // Without animations the intro ends on the next turn of the event loop, after the loader has chosen it.
-    Component { id: introPage; AuthIntro { onDone: page.flow.finishIntro() } }
-    Component { id: loadingScene; AuthLoadingScene {} }
-    Component { id: formCard; AuthFormCard { flow: page.flow } }
-    Component { id: verificationCard; AuthVerificationCard { flow: page.flow } }
-    Component { id: resetCard; AuthResetCard { flow: page.flow } }
-    Component { id: successCard; AuthRecoverySuccessCard { flow: page.flow } }
-    Component {
-        id: offlinePage
-        K4StatePage {
-            objectName: "authOfflinePage"
-            iconName: "cloud_off"
-            title: page.flow.title
-            message: page.flow.subtitle
-            hasAction: page.flow.retryAvailable
-            onAction: page.flow.retry()
+        // Without animations the intro ends on the next turn of the event loop, after it has been shown.
+        Repeater {
+            model: page.flow.page === AuthFlow.Intro ? 1 : 0
+            AuthIntro { anchors.fill: parent; onDone: page.flow.finishIntro() }
         }
-    }
-    Component {
-        id: suspendedPage
-        K4StatePage {
-            objectName: "authSuspendedPage"
-            iconName: "block"
-            title: page.flow.title
-            message: page.flow.subtitle
-            hasAction: page.flow.retryAvailable
+        Repeater {
+            model: page.flow.page === AuthFlow.Offline ? 1 : 0
+            K4StatePage {
+                objectName: "authOfflinePage"
+                anchors.fill: parent
+                iconName: "cloud_off"
+                title: page.flow.title
+                message: page.flow.subtitle
+                hasAction: page.flow.retryAvailable
+                onAction: page.flow.retry()
+            }
         }
-    }
-    Component {
-        id: expiredPage
-        K4StatePage {
-            objectName: "authExpiredPage"
-            iconName: "lock_clock"
-            title: page.flow.title
-            message: page.flow.subtitle
-            hasAction: page.flow.retryAvailable
-            onAction: page.flow.retry()
+        Repeater {
+            model: page.flow.page === AuthFlow.Suspended ? 1 : 0
+            K4StatePage {
+                objectName: "authSuspendedPage"
+                anchors.fill: parent
+                iconName: "block"
+                title: page.flow.title
+                message: page.flow.subtitle
+                hasAction: page.flow.retryAvailable
+            }
+        }
+        Repeater {
+            model: page.flow.page === AuthFlow.Expired ? 1 : 0
+            K4StatePage {
+                objectName: "authExpiredPage"
+                anchors.fill: parent
+                iconName: "lock_clock"
+                title: page.flow.title
+                message: page.flow.subtitle
+                hasAction: page.flow.retryAvailable
+                onAction: page.flow.retry()
+            }
+        }
+        Repeater {
+            model: page.flow.page === AuthFlow.Verification ? 1 : 0
+            AuthVerificationCard { anchors.fill: parent; flow: page.flow }
+        }
+        Repeater {
+            model: page.flow.page === AuthFlow.Loading ? 1 : 0
+            AuthLoadingScene { anchors.fill: parent }
+        }
+        Repeater {
+            model: page.flow.page === AuthFlow.RecoverySuccess ? 1 : 0
+            AuthRecoverySuccessCard { anchors.fill: parent; flow: page.flow }
+        }
+        Repeater {
+            model: page.flow.page === AuthFlow.Reset ? 1 : 0
+            AuthResetCard { anchors.fill: parent; flow: page.flow }
+        }
+        Repeater {
+            model: page.flow.page === AuthFlow.Form ? 1 : 0
+            AuthFormCard { anchors.fill: parent; flow: page.flow }
         }
     }
 

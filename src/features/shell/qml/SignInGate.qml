@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmarisa.Core
 import Velmarisa.Design
@@ -34,8 +36,10 @@ Item {
         anchors.fill: parent
         focus: true
         flow: flowModel
-        shell: Component {
+        shell: Repeater {
+            model: flowModel.page === AuthFlow.SignedIn ? 1 : 0
             ProductV4App {
+                anchors.fill: parent
                 session: gate.session
                 navigator: gate.navigator
                 preferences: gate.preferences
