@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -80,22 +82,21 @@ Item {
         onClosed: screen.forceActiveFocus()
     }
 
-    Loader {
-        id: resultLoader
+    // The result, in place of the game, once the game has one.
+    FocusScope {
         anchors.fill: parent
-        active: liveGame.hasResult
-        sourceComponent: resultComponent
-    }
-    Component {
-        id: resultComponent
-        ResultView {
-            result: liveGame.result
-            apiBaseUrl: screen.session.config.apiBaseUrl
-            onFinished: {
-                screen.resultFinished()
-                if (screen.closesOnFinish && screen.navigator) {
-                    screen.navigator.gameResultFinished()
-                    screen.close()
+        Repeater {
+            model: liveGame.hasResult ? 1 : 0
+            ResultView {
+                anchors.fill: parent
+                result: liveGame.result
+                apiBaseUrl: screen.session.config.apiBaseUrl
+                onFinished: {
+                    screen.resultFinished()
+                    if (screen.closesOnFinish && screen.navigator) {
+                        screen.navigator.gameResultFinished()
+                        screen.close()
+                    }
                 }
             }
         }
@@ -405,19 +406,13 @@ Item {
                         }
 
                         // Narrow windows show the standings under the question, scrolled with it.
-                        Loader {
+                        Item {
+                            id: narrowStandingsSlot
                             Layout.fillWidth: true
                             Layout.topMargin: ArenaTheme.space2
-                            active: !screen.standingsBeside
-                            visible: active
-                            sourceComponent: GameLiveStandings {
-                                objectName: "standingsPanel"
-                                rows: liveGame.standings
-                                ownPlace: liveGame.ownPlace
-                                compact: screen.compact
-                                leagueBlocks: liveGame.leagueStandings
-                                participantCount: liveGame.participantCount
-                            }
+                            implicitWidth: !screen.standingsBeside ? standingsPanel.implicitWidth : 0
+                            implicitHeight: !screen.standingsBeside ? standingsPanel.implicitHeight : 0
+                            visible: !screen.standingsBeside
                         }
                     }
                 }
@@ -434,26 +429,28 @@ Item {
 
             }
 
-            Loader {
+            Item {
+                id: sideStandingsSlot
                 Layout.preferredWidth: screen.sideWidth
                 Layout.fillHeight: true
-                active: screen.standingsBeside
-                visible: active
-                sourceComponent: standingsComponent
+                implicitWidth: screen.standingsBeside ? standingsPanel.implicitWidth : 0
+                implicitHeight: screen.standingsBeside ? standingsPanel.implicitHeight : 0
+                visible: screen.standingsBeside
             }
         }
     }
 
-    Component {
-        id: standingsComponent
-        GameLiveStandings {
-            objectName: "standingsPanel"
-            rows: liveGame.standings
-            ownPlace: liveGame.ownPlace
-            compact: screen.compact
-            leagueBlocks: liveGame.leagueStandings
-            participantCount: liveGame.participantCount
-            fill: true
-        }
+    // One standings panel, in the slot that suits the width; beside the game it takes the full height.
+    GameLiveStandings {
+        id: standingsPanel
+        objectName: "standingsPanel"
+        parent: screen.standingsBeside ? sideStandingsSlot : narrowStandingsSlot
+        anchors.fill: parent
+        rows: liveGame.standings
+        ownPlace: liveGame.ownPlace
+        compact: screen.compact
+        leagueBlocks: liveGame.leagueStandings
+        participantCount: liveGame.participantCount
+        fill: screen.standingsBeside
     }
 }

@@ -67,7 +67,7 @@ K4ListView {
             }
             FocusScope {
                 Layout.fillWidth: true
-                Layout.preferredHeight: visible ? 280 : 0
+                Layout.preferredHeight: ranking.panelShown || ranking.count === 0 ? 280 : 0
                 visible: ranking.panelShown || ranking.count === 0
 
                 Repeater {

@@ -136,8 +136,8 @@ K4DetailScaffold {
                 Item {
                     id: compactFactsSlot
                     Layout.fillWidth: true
-                    implicitWidth: visible ? factsCard.implicitWidth : 0
-                    implicitHeight: visible ? factsCard.implicitHeight : 0
+                    implicitWidth: page.compact ? factsCard.implicitWidth : 0
+                    implicitHeight: page.compact ? factsCard.implicitHeight : 0
                     visible: page.compact
                 }
                 K4LinkButton {
@@ -189,8 +189,8 @@ K4DetailScaffold {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
-                implicitWidth: visible ? factsCard.implicitWidth : 0
-                implicitHeight: visible ? factsCard.implicitHeight : 0
+                implicitWidth: !page.compact ? factsCard.implicitWidth : 0
+                implicitHeight: !page.compact ? factsCard.implicitHeight : 0
                 visible: !page.compact
             }
         }

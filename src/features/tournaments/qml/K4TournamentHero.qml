@@ -34,8 +34,8 @@ K4Card {
         Item {
             id: stackedTitleSlot
             Layout.fillWidth: true
-            implicitWidth: visible ? heroTitle.implicitWidth : 0
-            implicitHeight: visible ? heroTitle.implicitHeight : 0
+            implicitWidth: hero.stacked ? heroTitle.implicitWidth : 0
+            implicitHeight: hero.stacked ? heroTitle.implicitHeight : 0
             visible: hero.stacked
         }
         RowLayout {
@@ -56,8 +56,8 @@ K4Card {
                 Item {
                     id: sideTitleSlot
                     Layout.fillWidth: true
-                    implicitWidth: visible ? heroTitle.implicitWidth : 0
-                    implicitHeight: visible ? heroTitle.implicitHeight : 0
+                    implicitWidth: !hero.stacked ? heroTitle.implicitWidth : 0
+                    implicitHeight: !hero.stacked ? heroTitle.implicitHeight : 0
                     visible: !hero.stacked
                 }
                 K4Paragraph {
