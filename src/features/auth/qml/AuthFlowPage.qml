@@ -9,8 +9,8 @@ FocusScope {
     id: page
 
     required property AuthFlow flow
-    // What a signed-in player sees (the product shell), given by the root; it stands where the flow's pages do.
-    property alias shell: current.data
+    // What a signed-in player sees (the product shell), given by the root; it fills the page.
+    property Component shell: null
 
     objectName: "authFlowPage"
 
@@ -68,6 +68,10 @@ FocusScope {
                 hasAction: page.flow.retryAvailable
                 onAction: page.flow.retry()
             }
+        }
+        Repeater {
+            model: page.flow.page === AuthFlow.SignedIn ? 1 : 0
+            delegate: page.shell
         }
         Repeater {
             model: page.flow.page === AuthFlow.Verification ? 1 : 0

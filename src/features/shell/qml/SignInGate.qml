@@ -36,8 +36,7 @@ Item {
         anchors.fill: parent
         focus: true
         flow: flowModel
-        shell: Repeater {
-            model: flowModel.page === AuthFlow.SignedIn ? 1 : 0
+        shell: Component {
             ProductV4App {
                 anchors.fill: parent
                 session: gate.session
