@@ -19,7 +19,7 @@ K4ListView {
     // The table is loading, or could not load: a state panel stands instead of it.
     property bool loading: false
     property bool failed: false
-    // Whatever stands above the table (the section's league card); it fills the width.
+    // Whatever stands above the table (the section's league card), in a column: Layout.fillWidth fills it.
     property alias leading: leadingSlot.data
     readonly property bool panelShown: loading || failed
 
