@@ -41,15 +41,17 @@ Window {
     Component {
         id: firstPage
         FocusScope {
+            id: firstPageScope
             objectName: "firstPage"
 
-            Repeater {
+            Instantiator {
                 model: root.appState.gate === VelmarisaAppState.Checking ? 1 : 0
-                K4LaunchScreen { anchors.fill: parent }
+                K4LaunchScreen { parent: firstPageScope; anchors.fill: parent }
             }
-            Repeater {
+            Instantiator {
                 model: root.appState.gate === VelmarisaAppState.CheckFailed ? 1 : 0
                 K4StatePage {
+                    parent: firstPageScope
                     objectName: "compatibilityFailedPage"
                     anchors.fill: parent
                     iconName: "cloud_off"
@@ -59,9 +61,10 @@ Window {
                     onAction: root.appState.checkCompatibility()
                 }
             }
-            Repeater {
+            Instantiator {
                 model: root.appState.gate === VelmarisaAppState.UpgradeRequired ? 1 : 0
                 K4StatePage {
+                    parent: firstPageScope
                     objectName: "upgradeRequiredPage"
                     anchors.fill: parent
                     iconName: "system_update"
@@ -69,9 +72,10 @@ Window {
                     message: "Минимальная поддерживаемая версия: " + root.appState.minimumSupportedVersion
                 }
             }
-            Repeater {
+            Instantiator {
                 model: root.appState.gate === VelmarisaAppState.Compatible ? 1 : 0
                 SignInGate {
+                    parent: firstPageScope
                     anchors.fill: parent
                     controller: root.appState.controller
                     session: root.appState.session

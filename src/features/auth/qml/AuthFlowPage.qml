@@ -30,13 +30,14 @@ FocusScope {
         focus: true
 
         // Without animations the intro ends on the next turn of the event loop, after it has been shown.
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.Intro ? 1 : 0
-            AuthIntro { anchors.fill: parent; onDone: page.flow.finishIntro() }
+            AuthIntro { parent: current; anchors.fill: parent; onDone: page.flow.finishIntro() }
         }
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.Offline ? 1 : 0
             K4StatePage {
+                parent: current
                 objectName: "authOfflinePage"
                 anchors.fill: parent
                 iconName: "cloud_off"
@@ -46,9 +47,10 @@ FocusScope {
                 onAction: page.flow.retry()
             }
         }
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.Suspended ? 1 : 0
             K4StatePage {
+                parent: current
                 objectName: "authSuspendedPage"
                 anchors.fill: parent
                 iconName: "block"
@@ -57,9 +59,10 @@ FocusScope {
                 hasAction: page.flow.retryAvailable
             }
         }
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.Expired ? 1 : 0
             K4StatePage {
+                parent: current
                 objectName: "authExpiredPage"
                 anchors.fill: parent
                 iconName: "lock_clock"
@@ -69,29 +72,36 @@ FocusScope {
                 onAction: page.flow.retry()
             }
         }
-        Repeater {
+        Instantiator {
+            id: shellInstance
             model: page.flow.page === AuthFlow.SignedIn ? 1 : 0
             delegate: page.shell
         }
-        Repeater {
+        Binding {
+            target: shellInstance.object
+            when: shellInstance.object !== null
+            property: "parent"
+            value: current
+        }
+        Instantiator {
             model: page.flow.page === AuthFlow.Verification ? 1 : 0
-            AuthVerificationCard { anchors.fill: parent; flow: page.flow }
+            AuthVerificationCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.Loading ? 1 : 0
-            AuthLoadingScene { anchors.fill: parent }
+            AuthLoadingScene { parent: current; anchors.fill: parent }
         }
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.RecoverySuccess ? 1 : 0
-            AuthRecoverySuccessCard { anchors.fill: parent; flow: page.flow }
+            AuthRecoverySuccessCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.Reset ? 1 : 0
-            AuthResetCard { anchors.fill: parent; flow: page.flow }
+            AuthResetCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
-        Repeater {
+        Instantiator {
             model: page.flow.page === AuthFlow.Form ? 1 : 0
-            AuthFormCard { anchors.fill: parent; flow: page.flow }
+            AuthFormCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
     }
 

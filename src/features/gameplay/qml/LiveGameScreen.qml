@@ -84,10 +84,12 @@ Item {
 
     // The result, in place of the game, once the game has one.
     FocusScope {
+        id: resultArea
         anchors.fill: parent
-        Repeater {
+        Instantiator {
             model: liveGame.hasResult ? 1 : 0
             ResultView {
+                parent: resultArea
                 anchors.fill: parent
                 result: liveGame.result
                 apiBaseUrl: screen.session.config.apiBaseUrl

@@ -66,17 +66,19 @@ K4ListView {
                 onChosen: key => ranking.scopeChosen(key)
             }
             FocusScope {
+                id: panelSlot
                 Layout.fillWidth: true
                 Layout.preferredHeight: ranking.panelShown || ranking.count === 0 ? 280 : 0
                 visible: ranking.panelShown || ranking.count === 0
 
-                Repeater {
+                Instantiator {
                     model: ranking.loading ? 1 : 0
-                    K4State { anchors.fill: parent; iconName: "leaderboard"; title: "Загружаем рейтинг" }
+                    K4State { parent: panelSlot; anchors.fill: parent; iconName: "leaderboard"; title: "Загружаем рейтинг" }
                 }
-                Repeater {
+                Instantiator {
                     model: ranking.failed ? 1 : 0
                     K4State {
+                        parent: panelSlot
                         anchors.fill: parent
                         iconName: "cloud_off"
                         title: "Рейтинг временно недоступен"
@@ -85,9 +87,10 @@ K4ListView {
                         onAction: ranking.retryRequested()
                     }
                 }
-                Repeater {
+                Instantiator {
                     model: ranking.panelShown ? 0 : 1
                     K4State {
+                        parent: panelSlot
                         anchors.fill: parent
                         iconName: "leaderboard"
                         title: "Рейтинг формируется"

@@ -57,9 +57,10 @@ K4DetailScaffold {
         readonly property bool shown: catalog.loadState === LeagueCatalog.Ready && catalog.ageRegime
         anchors.fill: parent
         visible: shown
-        Repeater {
+        Instantiator {
             model: officialLeagues.shown ? 1 : 0
             OfficialLeaguesView {
+                parent: officialLeagues
                 anchors.fill: parent
                 session: page.session
                 navigator: page.navigator

@@ -47,11 +47,12 @@ Item {
         id: activeGameScreen
         objectName: "activeGameScreen"
         anchors.fill: parent
-        Repeater {
+        Instantiator {
             model: gate.stage === ActiveGameGate.Game ? 1 : 0
             // The keyboard goes to the game at once: its keys choose, send and leave.
-            onItemAdded: activeGameScreen.forceActiveFocus()
+            onObjectAdded: activeGameScreen.forceActiveFocus()
             LiveGameScreen {
+                parent: activeGameScreen
                 anchors.fill: parent
                 focus: true
                 session: app.session
