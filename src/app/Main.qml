@@ -46,10 +46,13 @@ Window {
 
             Instantiator {
                 model: root.appState.gate === VelmarisaAppState.Checking ? 1 : 0
+                // Off the screen at once; the object itself is deleted later.
+                onObjectRemoved: (index, object) => object.parent = null
                 K4LaunchScreen { parent: firstPageScope; anchors.fill: parent }
             }
             Instantiator {
                 model: root.appState.gate === VelmarisaAppState.CheckFailed ? 1 : 0
+                onObjectRemoved: (index, object) => object.parent = null
                 K4StatePage {
                     parent: firstPageScope
                     objectName: "compatibilityFailedPage"
@@ -63,6 +66,7 @@ Window {
             }
             Instantiator {
                 model: root.appState.gate === VelmarisaAppState.UpgradeRequired ? 1 : 0
+                onObjectRemoved: (index, object) => object.parent = null
                 K4StatePage {
                     parent: firstPageScope
                     objectName: "upgradeRequiredPage"
@@ -74,6 +78,7 @@ Window {
             }
             Instantiator {
                 model: root.appState.gate === VelmarisaAppState.Compatible ? 1 : 0
+                onObjectRemoved: (index, object) => object.parent = null
                 SignInGate {
                     parent: firstPageScope
                     anchors.fill: parent

@@ -32,10 +32,13 @@ FocusScope {
         // Without animations the intro ends on the next turn of the event loop, after it has been shown.
         Instantiator {
             model: page.flow.page === AuthFlow.Intro ? 1 : 0
+            // Off the screen at once; the object itself is deleted later.
+            onObjectRemoved: (index, object) => object.parent = null
             AuthIntro { parent: current; anchors.fill: parent; onDone: page.flow.finishIntro() }
         }
         Instantiator {
             model: page.flow.page === AuthFlow.Offline ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             K4StatePage {
                 parent: current
                 objectName: "authOfflinePage"
@@ -49,6 +52,7 @@ FocusScope {
         }
         Instantiator {
             model: page.flow.page === AuthFlow.Suspended ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             K4StatePage {
                 parent: current
                 objectName: "authSuspendedPage"
@@ -61,6 +65,7 @@ FocusScope {
         }
         Instantiator {
             model: page.flow.page === AuthFlow.Expired ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             K4StatePage {
                 parent: current
                 objectName: "authExpiredPage"
@@ -75,6 +80,7 @@ FocusScope {
         Instantiator {
             id: shellInstance
             model: page.flow.page === AuthFlow.SignedIn ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             delegate: page.shell
         }
         Binding {
@@ -85,22 +91,27 @@ FocusScope {
         }
         Instantiator {
             model: page.flow.page === AuthFlow.Verification ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             AuthVerificationCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
         Instantiator {
             model: page.flow.page === AuthFlow.Loading ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             AuthLoadingScene { parent: current; anchors.fill: parent }
         }
         Instantiator {
             model: page.flow.page === AuthFlow.RecoverySuccess ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             AuthRecoverySuccessCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
         Instantiator {
             model: page.flow.page === AuthFlow.Reset ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             AuthResetCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
         Instantiator {
             model: page.flow.page === AuthFlow.Form ? 1 : 0
+            onObjectRemoved: (index, object) => object.parent = null
             AuthFormCard { parent: current; anchors.fill: parent; flow: page.flow }
         }
     }

@@ -88,6 +88,8 @@ Item {
         anchors.fill: parent
         Instantiator {
             model: liveGame.hasResult ? 1 : 0
+            // Off the screen at once; the object itself is deleted later.
+            onObjectRemoved: (index, object) => object.parent = null
             ResultView {
                 parent: resultArea
                 anchors.fill: parent

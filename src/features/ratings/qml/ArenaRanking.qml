@@ -73,10 +73,13 @@ K4ListView {
 
                 Instantiator {
                     model: ranking.loading ? 1 : 0
+                    // Off the screen at once; the object itself is deleted later.
+                    onObjectRemoved: (index, object) => object.parent = null
                     K4State { parent: panelSlot; anchors.fill: parent; iconName: "leaderboard"; title: "Загружаем рейтинг" }
                 }
                 Instantiator {
                     model: ranking.failed ? 1 : 0
+                    onObjectRemoved: (index, object) => object.parent = null
                     K4State {
                         parent: panelSlot
                         anchors.fill: parent
@@ -89,6 +92,7 @@ K4ListView {
                 }
                 Instantiator {
                     model: ranking.panelShown ? 0 : 1
+                    onObjectRemoved: (index, object) => object.parent = null
                     K4State {
                         parent: panelSlot
                         anchors.fill: parent

@@ -59,6 +59,8 @@ K4DetailScaffold {
         visible: shown
         Instantiator {
             model: officialLeagues.shown ? 1 : 0
+            // Off the screen at once; the object itself is deleted later.
+            onObjectRemoved: (index, object) => object.parent = null
             OfficialLeaguesView {
                 parent: officialLeagues
                 anchors.fill: parent

@@ -49,6 +49,8 @@ Item {
         anchors.fill: parent
         Instantiator {
             model: gate.stage === ActiveGameGate.Game ? 1 : 0
+            // Off the screen at once; the object itself is deleted later.
+            onObjectRemoved: (index, object) => object.parent = null
             // The keyboard goes to the game at once: its keys choose, send and leave.
             onObjectAdded: activeGameScreen.forceActiveFocus()
             LiveGameScreen {
