@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
@@ -37,57 +35,52 @@ Window {
         }
     }
 
-    // The first page follows the gate: each of its pages exists only while the gate is at its step.
     Component {
         id: firstPage
-        FocusScope {
-            id: firstPageScope
+        Loader {
             objectName: "firstPage"
+            sourceComponent: {
+                switch (root.appState.gate) {
+                case VelmarisaAppState.Checking: return launchPage
+                case VelmarisaAppState.CheckFailed: return checkFailedPage
+                case VelmarisaAppState.UpgradeRequired: return upgradePage
+                default: return signInPage
+                }
+            }
+        }
+    }
 
-            Instantiator {
-                model: root.appState.gate === VelmarisaAppState.Checking ? 1 : 0
-                // Off the screen at once; the object itself is deleted later.
-                onObjectRemoved: (index, object) => object.parent = null
-                K4LaunchScreen { parent: firstPageScope; anchors.fill: parent }
-            }
-            Instantiator {
-                model: root.appState.gate === VelmarisaAppState.CheckFailed ? 1 : 0
-                onObjectRemoved: (index, object) => object.parent = null
-                K4StatePage {
-                    parent: firstPageScope
-                    objectName: "compatibilityFailedPage"
-                    anchors.fill: parent
-                    iconName: "cloud_off"
-                    title: "Не удалось проверить версию"
-                    message: "Подключитесь к сети и повторите проверку."
-                    hasAction: true
-                    onAction: root.appState.checkCompatibility()
-                }
-            }
-            Instantiator {
-                model: root.appState.gate === VelmarisaAppState.UpgradeRequired ? 1 : 0
-                onObjectRemoved: (index, object) => object.parent = null
-                K4StatePage {
-                    parent: firstPageScope
-                    objectName: "upgradeRequiredPage"
-                    anchors.fill: parent
-                    iconName: "system_update"
-                    title: "Требуется обновление"
-                    message: "Минимальная поддерживаемая версия: " + root.appState.minimumSupportedVersion
-                }
-            }
-            Instantiator {
-                model: root.appState.gate === VelmarisaAppState.Compatible ? 1 : 0
-                onObjectRemoved: (index, object) => object.parent = null
-                SignInGate {
-                    parent: firstPageScope
-                    anchors.fill: parent
-                    controller: root.appState.controller
-                    session: root.appState.session
-                    navigator: root.appState.navigator
-                    preferences: root.appState.preferences
-                }
-            }
+    Component { id: launchPage; K4LaunchScreen {} }
+
+    Component {
+        id: checkFailedPage
+        K4StatePage {
+            objectName: "compatibilityFailedPage"
+            iconName: "cloud_off"
+            title: "Не удалось проверить версию"
+            message: "Подключитесь к сети и повторите проверку."
+            hasAction: true
+            onAction: root.appState.checkCompatibility()
+        }
+    }
+
+    Component {
+        id: upgradePage
+        K4StatePage {
+            objectName: "upgradeRequiredPage"
+            iconName: "system_update"
+            title: "Требуется обновление"
+            message: "Минимальная поддерживаемая версия: " + root.appState.minimumSupportedVersion
+        }
+    }
+
+    Component {
+        id: signInPage
+        SignInGate {
+            controller: root.appState.controller
+            session: root.appState.session
+            navigator: root.appState.navigator
+            preferences: root.appState.preferences
         }
     }
 

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Velmarisa.Design
 import Velmarisa.Auth
@@ -9,7 +7,7 @@ FocusScope {
     id: page
 
     required property AuthFlow flow
-    // What a signed-in player sees (the product shell), given by the root; it fills the page.
+    // What a signed-in player sees (the product shell), given by the root.
     property Component shell: null
 
     objectName: "authFlowPage"
@@ -22,97 +20,65 @@ FocusScope {
         function onFocusReleased() { focusSink.forceActiveFocus() }
     }
 
-    // The page the flow is at; every other page of the flow is gone.
-    FocusScope {
+    Loader {
         id: current
         objectName: "authFlowContent"
         anchors.fill: parent
         focus: true
+        sourceComponent: {
+            switch (page.flow.page) {
+            case AuthFlow.Intro: return introPage
+            case AuthFlow.Offline: return offlinePage
+            case AuthFlow.Suspended: return suspendedPage
+            case AuthFlow.Expired: return expiredPage
+            case AuthFlow.SignedIn: return page.shell
+            case AuthFlow.Verification: return verificationCard
+            case AuthFlow.Loading: return loadingScene
+            case AuthFlow.RecoverySuccess: return successCard
+            case AuthFlow.Reset: return resetCard
+            case AuthFlow.Form: return formCard
+            }
+            return null
+        }
+    }
 
-        // Without animations the intro ends on the next turn of the event loop, after it has been shown.
-        Instantiator {
-            model: page.flow.page === AuthFlow.Intro ? 1 : 0
-            // Off the screen at once; the object itself is deleted later.
-            onObjectRemoved: (index, object) => object.parent = null
-            AuthIntro { parent: current; anchors.fill: parent; onDone: page.flow.finishIntro() }
+    // Without animations the intro ends on the next turn of the event loop, after the loader has chosen it.
+    Component { id: introPage; AuthIntro { onDone: page.flow.finishIntro() } }
+    Component { id: loadingScene; AuthLoadingScene {} }
+    Component { id: formCard; AuthFormCard { flow: page.flow } }
+    Component { id: verificationCard; AuthVerificationCard { flow: page.flow } }
+    Component { id: resetCard; AuthResetCard { flow: page.flow } }
+    Component { id: successCard; AuthRecoverySuccessCard { flow: page.flow } }
+    Component {
+        id: offlinePage
+        K4StatePage {
+            objectName: "authOfflinePage"
+            iconName: "cloud_off"
+            title: page.flow.title
+            message: page.flow.subtitle
+            hasAction: page.flow.retryAvailable
+            onAction: page.flow.retry()
         }
-        Instantiator {
-            model: page.flow.page === AuthFlow.Offline ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            K4StatePage {
-                parent: current
-                objectName: "authOfflinePage"
-                anchors.fill: parent
-                iconName: "cloud_off"
-                title: page.flow.title
-                message: page.flow.subtitle
-                hasAction: page.flow.retryAvailable
-                onAction: page.flow.retry()
-            }
+    }
+    Component {
+        id: suspendedPage
+        K4StatePage {
+            objectName: "authSuspendedPage"
+            iconName: "block"
+            title: page.flow.title
+            message: page.flow.subtitle
+            hasAction: page.flow.retryAvailable
         }
-        Instantiator {
-            model: page.flow.page === AuthFlow.Suspended ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            K4StatePage {
-                parent: current
-                objectName: "authSuspendedPage"
-                anchors.fill: parent
-                iconName: "block"
-                title: page.flow.title
-                message: page.flow.subtitle
-                hasAction: page.flow.retryAvailable
-            }
-        }
-        Instantiator {
-            model: page.flow.page === AuthFlow.Expired ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            K4StatePage {
-                parent: current
-                objectName: "authExpiredPage"
-                anchors.fill: parent
-                iconName: "lock_clock"
-                title: page.flow.title
-                message: page.flow.subtitle
-                hasAction: page.flow.retryAvailable
-                onAction: page.flow.retry()
-            }
-        }
-        Instantiator {
-            id: shellInstance
-            model: page.flow.page === AuthFlow.SignedIn ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            delegate: page.shell
-        }
-        Binding {
-            target: shellInstance.object
-            when: shellInstance.object !== null
-            property: "parent"
-            value: current
-        }
-        Instantiator {
-            model: page.flow.page === AuthFlow.Verification ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            AuthVerificationCard { parent: current; anchors.fill: parent; flow: page.flow }
-        }
-        Instantiator {
-            model: page.flow.page === AuthFlow.Loading ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            AuthLoadingScene { parent: current; anchors.fill: parent }
-        }
-        Instantiator {
-            model: page.flow.page === AuthFlow.RecoverySuccess ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            AuthRecoverySuccessCard { parent: current; anchors.fill: parent; flow: page.flow }
-        }
-        Instantiator {
-            model: page.flow.page === AuthFlow.Reset ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            AuthResetCard { parent: current; anchors.fill: parent; flow: page.flow }
-        }
-        Instantiator {
-            model: page.flow.page === AuthFlow.Form ? 1 : 0
-            onObjectRemoved: (index, object) => object.parent = null
-            AuthFormCard { parent: current; anchors.fill: parent; flow: page.flow }
+    }
+    Component {
+        id: expiredPage
+        K4StatePage {
+            objectName: "authExpiredPage"
+            iconName: "lock_clock"
+            title: page.flow.title
+            message: page.flow.subtitle
+            hasAction: page.flow.retryAvailable
+            onAction: page.flow.retry()
         }
     }
 

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -82,25 +80,22 @@ Item {
         onClosed: screen.forceActiveFocus()
     }
 
-    // The result, in place of the game, once the game has one.
-    FocusScope {
-        id: resultArea
+    Loader {
+        id: resultLoader
         anchors.fill: parent
-        Instantiator {
-            model: liveGame.hasResult ? 1 : 0
-            // Off the screen at once; the object itself is deleted later.
-            onObjectRemoved: (index, object) => object.parent = null
-            ResultView {
-                parent: resultArea
-                anchors.fill: parent
-                result: liveGame.result
-                apiBaseUrl: screen.session.config.apiBaseUrl
-                onFinished: {
-                    screen.resultFinished()
-                    if (screen.closesOnFinish && screen.navigator) {
-                        screen.navigator.gameResultFinished()
-                        screen.close()
-                    }
+        active: liveGame.hasResult
+        sourceComponent: resultComponent
+    }
+    Component {
+        id: resultComponent
+        ResultView {
+            result: liveGame.result
+            apiBaseUrl: screen.session.config.apiBaseUrl
+            onFinished: {
+                screen.resultFinished()
+                if (screen.closesOnFinish && screen.navigator) {
+                    screen.navigator.gameResultFinished()
+                    screen.close()
                 }
             }
         }
@@ -410,13 +405,19 @@ Item {
                         }
 
                         // Narrow windows show the standings under the question, scrolled with it.
-                        Item {
-                            id: narrowStandingsSlot
+                        Loader {
                             Layout.fillWidth: true
                             Layout.topMargin: ArenaTheme.space2
-                            implicitWidth: !screen.standingsBeside ? standingsPanel.implicitWidth : 0
-                            implicitHeight: !screen.standingsBeside ? standingsPanel.implicitHeight : 0
-                            visible: !screen.standingsBeside
+                            active: !screen.standingsBeside
+                            visible: active
+                            sourceComponent: GameLiveStandings {
+                                objectName: "standingsPanel"
+                                rows: liveGame.standings
+                                ownPlace: liveGame.ownPlace
+                                compact: screen.compact
+                                leagueBlocks: liveGame.leagueStandings
+                                participantCount: liveGame.participantCount
+                            }
                         }
                     }
                 }
@@ -433,28 +434,26 @@ Item {
 
             }
 
-            Item {
-                id: sideStandingsSlot
+            Loader {
                 Layout.preferredWidth: screen.sideWidth
                 Layout.fillHeight: true
-                implicitWidth: screen.standingsBeside ? standingsPanel.implicitWidth : 0
-                implicitHeight: screen.standingsBeside ? standingsPanel.implicitHeight : 0
-                visible: screen.standingsBeside
+                active: screen.standingsBeside
+                visible: active
+                sourceComponent: standingsComponent
             }
         }
     }
 
-    // One standings panel, in the slot that suits the width; beside the game it takes the full height.
-    GameLiveStandings {
-        id: standingsPanel
-        objectName: "standingsPanel"
-        parent: screen.standingsBeside ? sideStandingsSlot : narrowStandingsSlot
-        anchors.fill: parent
-        rows: liveGame.standings
-        ownPlace: liveGame.ownPlace
-        compact: screen.compact
-        leagueBlocks: liveGame.leagueStandings
-        participantCount: liveGame.participantCount
-        fill: screen.standingsBeside
+    Component {
+        id: standingsComponent
+        GameLiveStandings {
+            objectName: "standingsPanel"
+            rows: liveGame.standings
+            ownPlace: liveGame.ownPlace
+            compact: screen.compact
+            leagueBlocks: liveGame.leagueStandings
+            participantCount: liveGame.participantCount
+            fill: true
+        }
     }
 }

@@ -66,22 +66,17 @@ K4ListView {
                 onChosen: key => ranking.scopeChosen(key)
             }
             FocusScope {
-                id: panelSlot
                 Layout.fillWidth: true
                 Layout.preferredHeight: ranking.panelShown || ranking.count === 0 ? 280 : 0
                 visible: ranking.panelShown || ranking.count === 0
 
-                Instantiator {
+                Repeater {
                     model: ranking.loading ? 1 : 0
-                    // Off the screen at once; the object itself is deleted later.
-                    onObjectRemoved: (index, object) => object.parent = null
-                    K4State { parent: panelSlot; anchors.fill: parent; iconName: "leaderboard"; title: "Загружаем рейтинг" }
+                    K4State { anchors.fill: parent; iconName: "leaderboard"; title: "Загружаем рейтинг" }
                 }
-                Instantiator {
+                Repeater {
                     model: ranking.failed ? 1 : 0
-                    onObjectRemoved: (index, object) => object.parent = null
                     K4State {
-                        parent: panelSlot
                         anchors.fill: parent
                         iconName: "cloud_off"
                         title: "Рейтинг временно недоступен"
@@ -90,11 +85,9 @@ K4ListView {
                         onAction: ranking.retryRequested()
                     }
                 }
-                Instantiator {
+                Repeater {
                     model: ranking.panelShown ? 0 : 1
-                    onObjectRemoved: (index, object) => object.parent = null
                     K4State {
-                        parent: panelSlot
                         anchors.fill: parent
                         iconName: "leaderboard"
                         title: "Рейтинг формируется"

@@ -57,12 +57,9 @@ K4DetailScaffold {
         readonly property bool shown: catalog.loadState === LeagueCatalog.Ready && catalog.ageRegime
         anchors.fill: parent
         visible: shown
-        Instantiator {
+        Repeater {
             model: officialLeagues.shown ? 1 : 0
-            // Off the screen at once; the object itself is deleted later.
-            onObjectRemoved: (index, object) => object.parent = null
             OfficialLeaguesView {
-                parent: officialLeagues
                 anchors.fill: parent
                 session: page.session
                 navigator: page.navigator

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Core
@@ -43,28 +41,21 @@ Item {
     }
 
     // The running game the player chose to return to, in place of the sections.
-    FocusScope {
-        id: activeGameScreen
+    Loader {
         objectName: "activeGameScreen"
         anchors.fill: parent
-        Instantiator {
-            model: gate.stage === ActiveGameGate.Game ? 1 : 0
-            // Off the screen at once; the object itself is deleted later.
-            onObjectRemoved: (index, object) => object.parent = null
-            // The keyboard goes to the game at once: its keys choose, send and leave.
-            onObjectAdded: activeGameScreen.forceActiveFocus()
-            LiveGameScreen {
-                parent: activeGameScreen
-                anchors.fill: parent
-                focus: true
-                session: app.session
-                navigator: app.navigator
-                activeGame: gate.activeGame
-                closesOnLeave: false
-                closesOnFinish: false
-                onLeaveRequested: gate.leaveGame()
-                onResultFinished: gate.finishResult()
-            }
+        active: gate.stage === ActiveGameGate.Game
+        // The keyboard goes to the game at once: its keys choose, send and leave.
+        onLoaded: forceActiveFocus()
+        sourceComponent: LiveGameScreen {
+            focus: true
+            session: app.session
+            navigator: app.navigator
+            activeGame: gate.activeGame
+            closesOnLeave: false
+            closesOnFinish: false
+            onLeaveRequested: gate.leaveGame()
+            onResultFinished: gate.finishResult()
         }
     }
 
@@ -111,54 +102,62 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             currentIndex: shellModel.section
 
-            // The five sections, in the order of their labels.
-            FocusScope {
-                objectName: "section0"
-                K4Home {
-                    anchors.fill: parent
-                    session: app.session
-                    navigator: app.navigator
-                    shown: shellModel.section === 0
-                    offersReturn: gate.offersReturn
-                    onResumeRequested: gate.acceptResume()
-                    onTournamentsRequested: shellModel.openTournaments()
-                }
-            }
-            FocusScope {
-                objectName: "section1"
-                K4Tournaments {
-                    anchors.fill: parent
-                    session: app.session
-                    navigator: app.navigator
-                    shown: shellModel.section === 1
-                }
-            }
-            FocusScope {
-                objectName: "section2"
-                K4AchievementsPage {
-                    anchors.fill: parent
-                    session: app.session
-                    shown: shellModel.section === 2
-                }
-            }
-            FocusScope {
-                objectName: "section3"
-                K4RatingSection {
-                    anchors.fill: parent
-                    session: app.session
-                    navigator: app.navigator
-                    shown: shellModel.section === 3
-                }
-            }
-            FocusScope {
-                objectName: "section4"
-                K4Profile {
-                    anchors.fill: parent
-                    session: app.session
-                    navigator: app.navigator
-                    shown: shellModel.section === 4
-                    preferences: app.preferences
-                    onAwardsRequested: shellModel.openAwards()
+            Repeater {
+                model: shellModel.labels
+                Loader {
+                    id: sectionLoader
+                    required property int index
+                    required property string modelData
+                    objectName: "section" + index
+                    sourceComponent: index === 0 ? homeSection
+                                                 : index === 1 ? tournamentsSection
+                                                 : index === 2 ? awardsSection
+                                                 : index === 3 ? ratingSection
+                                                 : profileSection
+                    Component {
+                        id: homeSection
+                        K4Home {
+                            session: app.session
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                            offersReturn: gate.offersReturn
+                            onResumeRequested: gate.acceptResume()
+                            onTournamentsRequested: shellModel.openTournaments()
+                        }
+                    }
+                    Component {
+                        id: awardsSection
+                        K4AchievementsPage {
+                            session: app.session
+                            shown: shellModel.section === sectionLoader.index
+                        }
+                    }
+                    Component {
+                        id: ratingSection
+                        K4RatingSection {
+                            session: app.session
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                        }
+                    }
+                    Component {
+                        id: profileSection
+                        K4Profile {
+                            session: app.session
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                            onAwardsRequested: shellModel.openAwards()
+                            preferences: app.preferences
+                        }
+                    }
+                    Component {
+                        id: tournamentsSection
+                        K4Tournaments {
+                            session: app.session
+                            navigator: app.navigator
+                            shown: shellModel.section === sectionLoader.index
+                        }
+                    }
                 }
             }
         }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Velmarisa.Core
 import Velmarisa.Design
@@ -38,7 +36,6 @@ Item {
         flow: flowModel
         shell: Component {
             ProductV4App {
-                anchors.fill: parent
                 session: gate.session
                 navigator: gate.navigator
                 preferences: gate.preferences
