@@ -7,15 +7,17 @@ K4Background {
     id: scaffold
 
     property real contentWidth: 920
-    property Component header: null
+    // Declared by the page itself, so that it reaches the page's own ids; shown across the top.
+    property Item header: null
     default property alias body: desktop.content
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-        Loader {
+        FocusScope {
+            id: headerSlot
             Layout.fillWidth: true
-            sourceComponent: scaffold.header
+            implicitHeight: scaffold.header !== null ? scaffold.header.implicitHeight : 0
             visible: scaffold.header !== null
         }
         K4DesktopContent {
@@ -24,5 +26,18 @@ K4Background {
             Layout.fillHeight: true
             contentWidth: scaffold.contentWidth
         }
+    }
+
+    Binding {
+        target: scaffold.header
+        when: scaffold.header !== null
+        property: "parent"
+        value: headerSlot
+    }
+    Binding {
+        target: scaffold.header
+        when: scaffold.header !== null
+        property: "width"
+        value: headerSlot.width
     }
 }

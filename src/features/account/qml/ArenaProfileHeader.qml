@@ -9,7 +9,7 @@ K4Card {
     objectName: "profileHeader"
 
     // The avatar, already a button.
-    required property Component avatar
+    property alias avatar: avatarSlot.data
     property string displayName
     property string subtitle
     property string ratingText
@@ -32,7 +32,11 @@ K4Card {
             Layout.fillWidth: true
             spacing: ArenaTheme.space7
 
-            Loader { sourceComponent: header.avatar }
+            FocusScope {
+                id: avatarSlot
+                implicitWidth: childrenRect.width
+                implicitHeight: childrenRect.height
+            }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: ArenaTheme.space1

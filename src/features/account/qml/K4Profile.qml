@@ -100,13 +100,11 @@ K4Page {
                     ratingText: account.ratingText
                     winsText: account.winsText
                     tournamentsText: account.tournamentsText
-                    avatar: Component {
-                        ProfileAvatarButton {
-                            objectName: "profileAvatarButton"
-                            avatarKey: account.avatarKey
-                            apiBaseUrl: section.session.config.apiBaseUrl
-                            onClicked: account.openEditing(true)
-                        }
+                    avatar: ProfileAvatarButton {
+                        objectName: "profileAvatarButton"
+                        avatarKey: account.avatarKey
+                        apiBaseUrl: section.session.config.apiBaseUrl
+                        onClicked: account.openEditing(true)
                     }
                     onEditRequested: account.openEditing(false)
                 }

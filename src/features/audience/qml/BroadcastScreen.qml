@@ -19,11 +19,9 @@ K4DetailScaffold {
     readonly property int gap: tight ? ArenaTheme.space5 : ArenaTheme.space8
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Смотреть турнир"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Смотреть турнир"
+        onBack: page.navigator.back()
     }
 
     BroadcastSession {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Core
@@ -15,11 +17,9 @@ K4DetailScaffold {
     readonly property alias model: history
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "История ребёнка"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "История ребёнка"
+        onBack: page.navigator.back()
     }
 
     ChildHistoryState {

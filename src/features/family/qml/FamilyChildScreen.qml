@@ -16,11 +16,9 @@ K4DetailScaffold {
     readonly property alias model: child
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Профиль ребёнка"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Профиль ребёнка"
+        onBack: page.navigator.back()
     }
 
     FamilyChildScreenState {

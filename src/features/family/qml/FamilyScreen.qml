@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,11 +17,9 @@ K4DetailScaffold {
     readonly property alias model: family
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Семейный кабинет"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Семейный кабинет"
+        onBack: page.navigator.back()
     }
 
     FamilyScreenState {

@@ -18,11 +18,9 @@ K4DetailScaffold {
     readonly property alias model: permission
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Разрешение на участие"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Разрешение на участие"
+        onBack: page.navigator.back()
     }
 
     GuardianPermissionScreenState {

@@ -20,11 +20,9 @@ K4DetailScaffold {
     contentWidth: 560
     // The name is what the guest types first.
     StackView.onActivated: nicknameField.forceActiveFocus()
-    header: Component {
-        K4TitleBar {
-            title: page.title
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: page.title
+        onBack: page.navigator.back()
     }
 
     GuestEnrollmentState {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,11 +20,9 @@ K4DetailScaffold {
     readonly property alias model: journey
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Игра без профиля"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Игра без профиля"
+        onBack: page.navigator.back()
     }
 
     GuestJourneyState {

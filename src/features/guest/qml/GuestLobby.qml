@@ -17,11 +17,9 @@ K4DetailScaffold {
     readonly property alias model: lobby
 
     contentWidth: 560
-    header: Component {
-        K4TitleBar {
-            title: "Турнир"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Турнир"
+        onBack: page.navigator.back()
     }
 
     GuestLobbyState {

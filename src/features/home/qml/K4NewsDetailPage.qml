@@ -16,16 +16,14 @@ K4DetailScaffold {
     readonly property alias model: detail
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Новости"
-            onBack: page.navigator.back()
-            K4RoundIcon {
-                objectName: "shareNews"
-                iconName: "share"
-                accessibleName: "Поделиться"
-                onClicked: detail.share()
-            }
+    header: K4TitleBar {
+        title: "Новости"
+        onBack: page.navigator.back()
+        K4RoundIcon {
+            objectName: "shareNews"
+            iconName: "share"
+            accessibleName: "Поделиться"
+            onClicked: detail.share()
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,23 +20,21 @@ K4DetailScaffold {
     readonly property alias model: inbox
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Уведомления"
-            onBack: page.navigator.back()
-            K4RoundIcon {
-                objectName: "notificationSettings"
-                iconName: "tune"
-                accessibleName: "Настройки"
-                onClicked: page.navigator.open("notificationPreferences", { session: page.session })
-            }
-            K4RoundIcon {
-                objectName: "readAllNotifications"
-                iconName: "done_all"
-                accessibleName: "Отметить все прочитанными"
-                enabled: !inbox.busy
-                onClicked: inbox.readAll()
-            }
+    header: K4TitleBar {
+        title: "Уведомления"
+        onBack: page.navigator.back()
+        K4RoundIcon {
+            objectName: "notificationSettings"
+            iconName: "tune"
+            accessibleName: "Настройки"
+            onClicked: page.navigator.open("notificationPreferences", { session: page.session })
+        }
+        K4RoundIcon {
+            objectName: "readAllNotifications"
+            iconName: "done_all"
+            accessibleName: "Отметить все прочитанными"
+            enabled: !inbox.busy
+            onClicked: inbox.readAll()
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,11 +17,9 @@ K4DetailScaffold {
     readonly property alias model: preferences
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Настройки уведомлений"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Настройки уведомлений"
+        onBack: page.navigator.back()
     }
 
     NotificationPreferences {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,11 +19,9 @@ K4DetailScaffold {
     readonly property alias model: practice
 
     contentWidth: 640
-    header: Component {
-        K4TitleBar {
-            title: page.title
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: page.title
+        onBack: page.navigator.back()
     }
 
     PracticeScreenState {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -23,17 +25,15 @@ K4DetailScaffold {
     readonly property bool busy: editor.saving || editor.processingPhoto
 
     contentWidth: 640
-    header: Component {
-        K4TitleBar {
-            title: "Мои данные"
-            onBack: page.navigator.back()
-            K4LinkButton {
-                objectName: "saveTop"
-                anchors.verticalCenter: parent.verticalCenter
-                text: editor.saving ? "Сохраняем…" : "Сохранить"
-                enabled: !page.busy
-                onClicked: editor.save()
-            }
+    header: K4TitleBar {
+        title: "Мои данные"
+        onBack: page.navigator.back()
+        K4LinkButton {
+            objectName: "saveTop"
+            anchors.verticalCenter: parent.verticalCenter
+            text: editor.saving ? "Сохраняем…" : "Сохранить"
+            enabled: !page.busy
+            onClicked: editor.save()
         }
     }
 

@@ -13,11 +13,9 @@ K4DetailScaffold {
     readonly property alias model: confirmations
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Правила и конфиденциальность"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Правила и конфиденциальность"
+        onBack: page.navigator.back()
     }
 
     LegalConfirmations {

@@ -16,11 +16,9 @@ K4DetailScaffold {
     required property string content
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Документ"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Документ"
+        onBack: page.navigator.back()
     }
 
     Flickable {

@@ -18,11 +18,9 @@ K4DetailScaffold {
     readonly property alias model: identity
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Имя и город в турнирах"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Имя и город в турнирах"
+        onBack: page.navigator.back()
     }
 
     TournamentIdentity {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Design
@@ -14,114 +16,135 @@ K4ListView {
     property string ownTotal
     property string scopeKey: "GLOBAL"
     property url apiBaseUrl
-    // The state panel shown instead of content; none when null.
-    property Component panel: null
-    // Whatever stands above the table (the section's league card).
-    property Component leading: null
+    // The table is loading, or could not load: a state panel stands instead of it.
+    property bool loading: false
+    property bool failed: false
+    // Whatever stands above the table (the section's league card), in a column: Layout.fillWidth fills it.
+    property alias leading: leadingSlot.data
+    readonly property bool panelShown: loading || failed
 
     signal scopeChosen(string key)
+    signal retryRequested()
 
     objectName: "arenaRanking"
     model: rows
+    endSpace: true
     readonly property real sideMargin: ArenaTheme.space10
 
-    header: ColumnLayout {
-        width: ranking.width
-        spacing: ArenaTheme.space6
+    K4ListHead {
+        view: ranking
 
-        Loader {
-            Layout.fillWidth: true
-            Layout.leftMargin: ranking.sideMargin
-            Layout.rightMargin: ranking.sideMargin
-            active: ranking.leading !== null
-            visible: active
-            sourceComponent: ranking.leading
-        }
-        K4Text {
-            Layout.fillWidth: true
-            Layout.leftMargin: ranking.sideMargin
-            Layout.rightMargin: ranking.sideMargin
-            text: "Сильные соперники. Твой следующий ориентир."
-            color: ArenaTheme.mutedTextLight
-            font.pixelSize: ArenaTheme.middleBodySize
-            wrapMode: Text.WordWrap
-        }
-        UnderlineTabs {
-            objectName: "rankingTabs"
-            Layout.fillWidth: true
-            Layout.leftMargin: ranking.sideMargin
-            Layout.rightMargin: ranking.sideMargin
-            choices: [{ key: "GLOBAL", label: "Общий" }, { key: "LEAGUE", label: "Лиги" },
-                      { key: "SEASON", label: "Сезоны" }]
-            selectedKey: ranking.scopeKey
-            onChosen: key => ranking.scopeChosen(key)
-        }
-        Loader {
-            Layout.fillWidth: true
-            Layout.preferredHeight: ranking.panel !== null || emptyPanel ? 280 : 0
-            readonly property bool emptyPanel: ranking.panel === null && ranking.count === 0
-            active: ranking.panel !== null || emptyPanel
-            visible: active
-            sourceComponent: ranking.panel !== null ? ranking.panel : formingPanel
-        }
-        K4Card {
-            objectName: "ownPosition"
-            Layout.fillWidth: true
-            Layout.leftMargin: ranking.sideMargin
-            Layout.rightMargin: ranking.sideMargin
-            visible: ranking.hasOwnEntry
-            accent: ArenaTheme.accent
-            Accessible.name: "Ваша позиция: " + ranking.ownPlace + " место, " + ranking.ownTotal + " очков"
-            RowLayout {
-                width: parent.width
-                spacing: ArenaTheme.space6
-                K4Icon { name: "trending_up"; color: ArenaTheme.accent; size: ArenaTheme.iconSize }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: ArenaTheme.space1
-                    K4Text {
-                        Layout.fillWidth: true
-                        text: "Ваша позиция"
-                        color: ArenaTheme.mutedTextLight
-                        font.pixelSize: ArenaTheme.smallBodySize
-                    }
-                    K4Text {
-                        Layout.fillWidth: true
-                        text: ranking.ownPlace + " место"
-                        font.pixelSize: ArenaTheme.sectionSize
-                        font.weight: Font.ExtraBold
+        ColumnLayout {
+            width: parent.width
+            spacing: ArenaTheme.space6
+
+            ColumnLayout {
+                id: leadingSlot
+                Layout.fillWidth: true
+                Layout.leftMargin: ranking.sideMargin
+                Layout.rightMargin: ranking.sideMargin
+                visible: children.length > 0
+                spacing: 0
+            }
+            K4Text {
+                Layout.fillWidth: true
+                Layout.leftMargin: ranking.sideMargin
+                Layout.rightMargin: ranking.sideMargin
+                text: "Сильные соперники. Твой следующий ориентир."
+                color: ArenaTheme.mutedTextLight
+                font.pixelSize: ArenaTheme.middleBodySize
+                wrapMode: Text.WordWrap
+            }
+            UnderlineTabs {
+                objectName: "rankingTabs"
+                Layout.fillWidth: true
+                Layout.leftMargin: ranking.sideMargin
+                Layout.rightMargin: ranking.sideMargin
+                choices: [{ key: "GLOBAL", label: "Общий" }, { key: "LEAGUE", label: "Лиги" },
+                          { key: "SEASON", label: "Сезоны" }]
+                selectedKey: ranking.scopeKey
+                onChosen: key => ranking.scopeChosen(key)
+            }
+            FocusScope {
+                Layout.fillWidth: true
+                Layout.preferredHeight: ranking.panelShown || ranking.count === 0 ? 280 : 0
+                visible: ranking.panelShown || ranking.count === 0
+
+                Repeater {
+                    model: ranking.loading ? 1 : 0
+                    K4State { anchors.fill: parent; iconName: "leaderboard"; title: "Загружаем рейтинг" }
+                }
+                Repeater {
+                    model: ranking.failed ? 1 : 0
+                    K4State {
+                        anchors.fill: parent
+                        iconName: "cloud_off"
+                        title: "Рейтинг временно недоступен"
+                        message: "Проверьте подключение и попробуйте ещё раз."
+                        hasAction: true
+                        onAction: ranking.retryRequested()
                     }
                 }
-                ColumnLayout {
-                    spacing: ArenaTheme.space1
-                    K4Text {
-                        Layout.alignment: Qt.AlignRight
-                        text: ranking.ownTotal
-                        font.pixelSize: ArenaTheme.sectionSize
-                        font.weight: Font.ExtraBold
-                    }
-                    K4Text {
-                        Layout.alignment: Qt.AlignRight
-                        text: "очков"
-                        color: ArenaTheme.mutedTextLight
-                        font.pixelSize: ArenaTheme.smallBodySize
+                Repeater {
+                    model: ranking.panelShown ? 0 : 1
+                    K4State {
+                        anchors.fill: parent
+                        iconName: "leaderboard"
+                        title: "Рейтинг формируется"
+                        message: "Результаты завершённых турниров появятся здесь."
                     }
                 }
             }
-        }
-        K4Section {
-            Layout.leftMargin: ranking.sideMargin
-            visible: ranking.count > 0 && ranking.panel === null
-            text: "Лидеры"
-        }
-    }
-
-    Component {
-        id: formingPanel
-        K4State {
-            iconName: "leaderboard"
-            title: "Рейтинг формируется"
-            message: "Результаты завершённых турниров появятся здесь."
+            K4Card {
+                objectName: "ownPosition"
+                Layout.fillWidth: true
+                Layout.leftMargin: ranking.sideMargin
+                Layout.rightMargin: ranking.sideMargin
+                visible: ranking.hasOwnEntry
+                accent: ArenaTheme.accent
+                Accessible.name: "Ваша позиция: " + ranking.ownPlace + " место, " + ranking.ownTotal + " очков"
+                RowLayout {
+                    width: parent.width
+                    spacing: ArenaTheme.space6
+                    K4Icon { name: "trending_up"; color: ArenaTheme.accent; size: ArenaTheme.iconSize }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: ArenaTheme.space1
+                        K4Text {
+                            Layout.fillWidth: true
+                            text: "Ваша позиция"
+                            color: ArenaTheme.mutedTextLight
+                            font.pixelSize: ArenaTheme.smallBodySize
+                        }
+                        K4Text {
+                            Layout.fillWidth: true
+                            text: ranking.ownPlace + " место"
+                            font.pixelSize: ArenaTheme.sectionSize
+                            font.weight: Font.ExtraBold
+                        }
+                    }
+                    ColumnLayout {
+                        spacing: ArenaTheme.space1
+                        K4Text {
+                            Layout.alignment: Qt.AlignRight
+                            text: ranking.ownTotal
+                            font.pixelSize: ArenaTheme.sectionSize
+                            font.weight: Font.ExtraBold
+                        }
+                        K4Text {
+                            Layout.alignment: Qt.AlignRight
+                            text: "очков"
+                            color: ArenaTheme.mutedTextLight
+                            font.pixelSize: ArenaTheme.smallBodySize
+                        }
+                    }
+                }
+            }
+            K4Section {
+                Layout.leftMargin: ranking.sideMargin
+                visible: ranking.count > 0 && !ranking.panelShown
+                text: "Лидеры"
+            }
         }
     }
 
@@ -138,7 +161,7 @@ K4ListView {
         x: ranking.sideMargin
         width: ranking.width - 2 * ranking.sideMargin
         height: visible ? content.implicitHeight : 0
-        visible: ranking.panel === null
+        visible: !ranking.panelShown
         color: ArenaTheme.surface
         border.width: ArenaTheme.lineWidth
         border.color: ArenaTheme.line
@@ -155,5 +178,4 @@ K4ListView {
             apiBaseUrl: ranking.apiBaseUrl
         }
     }
-    footer: Item { width: ranking.width; height: ArenaTheme.space12 }
 }

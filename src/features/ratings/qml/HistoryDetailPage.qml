@@ -17,11 +17,9 @@ K4DetailScaffold {
     readonly property alias model: detail
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Детали результата"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Детали результата"
+        onBack: page.navigator.back()
     }
 
     HistoryDetail {

@@ -13,11 +13,9 @@ K4DetailScaffold {
     readonly property alias model: content.model
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Награды"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Награды"
+        onBack: page.navigator.back()
     }
 
     K4AchievementsContent {

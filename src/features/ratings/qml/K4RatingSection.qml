@@ -32,56 +32,41 @@ K4Page {
         ownTotal: rating.ownTotal
         scopeKey: rating.scope
         apiBaseUrl: section.session.config.apiBaseUrl
-        panel: rating.state === K4Rating.Loading ? loadingPanel
-               : rating.state === K4Rating.Failed ? failedPanel : null
-        leading: Component {
-            K4Card {
-                objectName: "myLeaguesCard"
-                accent: ArenaTheme.accent
-                tappable: true
-                Accessible.name: "Мои лиги. Моя лига и зачёты других лиг"
-                onTapped: section.navigator.open("leagueCatalog", { session: section.session })
-                RowLayout {
-                    width: parent.width
-                    spacing: ArenaTheme.space6
-                    K4Icon { name: "shield"; color: ArenaTheme.accent; size: ArenaTheme.iconSize }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: ArenaTheme.space1
-                        K4Text {
-                            text: "Мои лиги"
-                            font.pixelSize: ArenaTheme.largeBodySize
-                            font.weight: Font.Bold
-                            Accessible.ignored: true
-                        }
-                        K4Text {
-                            Layout.fillWidth: true
-                            text: "Моя лига и зачёты других лиг"
-                            color: ArenaTheme.mutedTextLight
-                            font.pixelSize: ArenaTheme.smallBodySize
-                            elide: Text.ElideRight
-                            Accessible.ignored: true
-                        }
+        loading: rating.state === K4Rating.Loading
+        failed: rating.state === K4Rating.Failed
+        leading: K4Card {
+            objectName: "myLeaguesCard"
+            Layout.fillWidth: true
+            accent: ArenaTheme.accent
+            tappable: true
+            Accessible.name: "Мои лиги. Моя лига и зачёты других лиг"
+            onTapped: section.navigator.open("leagueCatalog", { session: section.session })
+            RowLayout {
+                width: parent.width
+                spacing: ArenaTheme.space6
+                K4Icon { name: "shield"; color: ArenaTheme.accent; size: ArenaTheme.iconSize }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: ArenaTheme.space1
+                    K4Text {
+                        text: "Мои лиги"
+                        font.pixelSize: ArenaTheme.largeBodySize
+                        font.weight: Font.Bold
+                        Accessible.ignored: true
                     }
-                    K4Icon { name: "chevron_right"; color: ArenaTheme.mutedTextLight; size: ArenaTheme.iconSize }
+                    K4Text {
+                        Layout.fillWidth: true
+                        text: "Моя лига и зачёты других лиг"
+                        color: ArenaTheme.mutedTextLight
+                        font.pixelSize: ArenaTheme.smallBodySize
+                        elide: Text.ElideRight
+                        Accessible.ignored: true
+                    }
                 }
+                K4Icon { name: "chevron_right"; color: ArenaTheme.mutedTextLight; size: ArenaTheme.iconSize }
             }
         }
         onScopeChosen: key => rating.selectTab(key)
-    }
-
-    Component {
-        id: loadingPanel
-        K4State { iconName: "leaderboard"; title: "Загружаем рейтинг" }
-    }
-    Component {
-        id: failedPanel
-        K4State {
-            iconName: "cloud_off"
-            title: "Рейтинг временно недоступен"
-            message: "Проверьте подключение и попробуйте ещё раз."
-            hasAction: true
-            onAction: rating.load()
-        }
+        onRetryRequested: rating.load()
     }
 }

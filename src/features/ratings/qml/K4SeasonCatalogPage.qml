@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -16,11 +18,9 @@ K4DetailScaffold {
     readonly property alias model: catalog
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Сезоны"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Сезоны"
+        onBack: page.navigator.back()
     }
 
     K4SeasonCatalog {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,11 +17,9 @@ K4DetailScaffold {
     readonly property alias model: scopes
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Рейтинг"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Рейтинг"
+        onBack: page.navigator.back()
     }
 
     LeaderboardPageState {
@@ -129,34 +129,38 @@ K4DetailScaffold {
                 Accessible.role: Accessible.List
                 Accessible.name: "Таблица игроков"
 
-                header: Column {
-                    width: table.width
-                    visible: scopes.hasOwnPosition
-                    height: visible ? implicitHeight : 0
-                    spacing: ArenaTheme.space2
-                    bottomPadding: ArenaTheme.space6
-                    K4Text {
-                        text: "Ваша позиция"
-                        color: ArenaTheme.mutedTextLight
-                        font.pixelSize: ArenaTheme.smallLabelSize
-                        font.weight: Font.DemiBold
-                    }
-                    K4Text {
-                        objectName: "ownPlace"
-                        text: scopes.ownPlace
-                        font.pixelSize: ArenaTheme.largeHeadingSize
-                        font.weight: Font.ExtraBold
-                    }
-                    K4Text {
-                        objectName: "ownTotal"
-                        text: scopes.ownTotal
-                        color: ArenaTheme.accent
-                        font.pixelSize: ArenaTheme.bodySize
-                        font.weight: Font.ExtraBold
-                    }
-                    K4Section {
+                K4ListHead {
+                    view: table
+
+                    Column {
                         width: parent.width
-                        text: "Таблица игроков"
+                        visible: scopes.hasOwnPosition
+                        height: visible ? implicitHeight : 0
+                        spacing: ArenaTheme.space2
+                        bottomPadding: ArenaTheme.space6
+                        K4Text {
+                            text: "Ваша позиция"
+                            color: ArenaTheme.mutedTextLight
+                            font.pixelSize: ArenaTheme.smallLabelSize
+                            font.weight: Font.DemiBold
+                        }
+                        K4Text {
+                            objectName: "ownPlace"
+                            text: scopes.ownPlace
+                            font.pixelSize: ArenaTheme.largeHeadingSize
+                            font.weight: Font.ExtraBold
+                        }
+                        K4Text {
+                            objectName: "ownTotal"
+                            text: scopes.ownTotal
+                            color: ArenaTheme.accent
+                            font.pixelSize: ArenaTheme.bodySize
+                            font.weight: Font.ExtraBold
+                        }
+                        K4Section {
+                            width: parent.width
+                            text: "Таблица игроков"
+                        }
                     }
                 }
 

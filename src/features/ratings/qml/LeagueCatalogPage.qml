@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -16,16 +18,14 @@ K4DetailScaffold {
     readonly property alias model: catalog
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: "Лиги"
-            onBack: page.navigator.back()
-            K4RoundIcon {
-                objectName: "leagueCatalogRefresh"
-                iconName: "refresh"
-                accessibleName: "Обновить"
-                onClicked: catalog.reload()
-            }
+    header: K4TitleBar {
+        title: "Лиги"
+        onBack: page.navigator.back()
+        K4RoundIcon {
+            objectName: "leagueCatalogRefresh"
+            iconName: "refresh"
+            accessibleName: "Обновить"
+            onClicked: catalog.reload()
         }
     }
 
@@ -52,12 +52,15 @@ K4DetailScaffold {
         onAction: catalog.reload()
     }
 
-    Loader {
+    FocusScope {
+        id: officialLeagues
+        readonly property bool shown: catalog.loadState === LeagueCatalog.Ready && catalog.ageRegime
         anchors.fill: parent
-        active: catalog.loadState === LeagueCatalog.Ready && catalog.ageRegime
-        visible: active
-        sourceComponent: Component {
+        visible: shown
+        Repeater {
+            model: officialLeagues.shown ? 1 : 0
             OfficialLeaguesView {
+                anchors.fill: parent
                 session: page.session
                 navigator: page.navigator
                 catalog: page.model

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,16 +19,14 @@ K4DetailScaffold {
     readonly property alias model: board
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: page.leagueName
-            onBack: page.navigator.back()
-            K4RoundIcon {
-                objectName: "leagueLeaderboardRefresh"
-                iconName: "refresh"
-                accessibleName: "Обновить рейтинг"
-                onClicked: board.load()
-            }
+    header: K4TitleBar {
+        title: page.leagueName
+        onBack: page.navigator.back()
+        K4RoundIcon {
+            objectName: "leagueLeaderboardRefresh"
+            iconName: "refresh"
+            accessibleName: "Обновить рейтинг"
+            onClicked: board.load()
         }
     }
 
@@ -67,85 +67,89 @@ K4DetailScaffold {
         Accessible.role: Accessible.List
         Accessible.name: "Рейтинг лиги " + page.leagueName
 
-        header: Column {
-            width: list.width
-            spacing: ArenaTheme.space5
-            bottomPadding: ArenaTheme.space5
+        K4ListHead {
+            view: list
 
-            K4Card {
-                objectName: "leagueHeaderCard"
+            Column {
                 width: parent.width
-                implicitHeight: headerRow.implicitHeight + 2 * padding
-                accent: ArenaTheme.accent
-                Accessible.name: page.leagueName
-                RowLayout {
-                    id: headerRow
+                spacing: ArenaTheme.space5
+                bottomPadding: ArenaTheme.space5
+
+                K4Card {
+                    objectName: "leagueHeaderCard"
                     width: parent.width
-                    spacing: ArenaTheme.space8
-                    LeaguePicture {
-                        size: 84
-                        asset: board.badgeAsset
-                        name: page.leagueName
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: ArenaTheme.space2
-                        K4Text {
+                    implicitHeight: headerRow.implicitHeight + 2 * padding
+                    accent: ArenaTheme.accent
+                    Accessible.name: page.leagueName
+                    RowLayout {
+                        id: headerRow
+                        width: parent.width
+                        spacing: ArenaTheme.space8
+                        LeaguePicture {
+                            size: 84
+                            asset: board.badgeAsset
+                            name: page.leagueName
+                        }
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            text: page.leagueName
-                            font.pixelSize: ArenaTheme.titleSize
-                            font.weight: Font.ExtraBold
-                            wrapMode: Text.WordWrap
-                            Accessible.role: Accessible.Heading
+                            spacing: ArenaTheme.space2
+                            K4Text {
+                                Layout.fillWidth: true
+                                text: page.leagueName
+                                font.pixelSize: ArenaTheme.titleSize
+                                font.weight: Font.ExtraBold
+                                wrapMode: Text.WordWrap
+                                Accessible.role: Accessible.Heading
+                            }
+                            K4Text {
+                                Layout.fillWidth: true
+                                text: "Баллы за места в рейтинговых турнирах"
+                                color: ArenaTheme.mutedTextLight
+                                font.pixelSize: ArenaTheme.middleBodySize
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                    }
+                }
+                K4Card {
+                    objectName: "ownResultCard"
+                    width: parent.width
+                    visible: board.hasOwnResult
+                    implicitHeight: ownRow.implicitHeight + 2 * padding
+                    accent: ArenaTheme.accent
+                    Accessible.name: board.ownResult
+                    RowLayout {
+                        id: ownRow
+                        width: parent.width
+                        spacing: ArenaTheme.space7
+                        VelmarisaHexagon {
+                            size: 44
+                            colour: ArenaTheme.accent
+                            K4Text {
+                                anchors.centerIn: parent
+                                text: board.ownPlace
+                                color: ArenaTheme.accent
+                                font.pixelSize: ArenaTheme.smallLabelSize
+                                font.weight: Font.ExtraBold
+                                Accessible.name: "Место " + text
+                            }
                         }
                         K4Text {
                             Layout.fillWidth: true
-                            text: "Баллы за места в рейтинговых турнирах"
-                            color: ArenaTheme.mutedTextLight
-                            font.pixelSize: ArenaTheme.middleBodySize
+                            text: board.ownResult
+                            font.pixelSize: ArenaTheme.largeBodySize
+                            font.weight: Font.ExtraBold
                             wrapMode: Text.WordWrap
                         }
                     }
                 }
-            }
-            K4Card {
-                objectName: "ownResultCard"
-                width: parent.width
-                visible: board.hasOwnResult
-                implicitHeight: ownRow.implicitHeight + 2 * padding
-                accent: ArenaTheme.accent
-                Accessible.name: board.ownResult
-                RowLayout {
-                    id: ownRow
+                K4Paragraph {
+                    objectName: "leagueTableEmpty"
                     width: parent.width
-                    spacing: ArenaTheme.space7
-                    VelmarisaHexagon {
-                        size: 44
-                        colour: ArenaTheme.accent
-                        K4Text {
-                            anchors.centerIn: parent
-                            text: board.ownPlace
-                            color: ArenaTheme.accent
-                            font.pixelSize: ArenaTheme.smallLabelSize
-                            font.weight: Font.ExtraBold
-                            Accessible.name: "Место " + text
-                        }
-                    }
-                    K4Text {
-                        Layout.fillWidth: true
-                        text: board.ownResult
-                        font.pixelSize: ArenaTheme.largeBodySize
-                        font.weight: Font.ExtraBold
-                        wrapMode: Text.WordWrap
-                    }
+                    visible: list.count === 0
+                    text: "Рейтинг появится после рейтингового турнира с двумя или более участниками этой лиги."
+                    color: ArenaTheme.mutedTextLight
                 }
-            }
-            K4Paragraph {
-                objectName: "leagueTableEmpty"
-                width: parent.width
-                visible: list.count === 0
-                text: "Рейтинг появится после рейтингового турнира с двумя или более участниками этой лиги."
-                color: ArenaTheme.mutedTextLight
             }
         }
 

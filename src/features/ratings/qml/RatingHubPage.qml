@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -16,22 +18,20 @@ K4DetailScaffold {
     readonly property alias model: hub
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Мои результаты"
-            onBack: page.navigator.back()
-            K4RoundIcon {
-                objectName: "myLeaguesAction"
-                iconName: "shield"
-                accessibleName: "Мои лиги"
-                onClicked: page.navigator.open("leagueCatalog", { session: page.session })
-            }
-            K4RoundIcon {
-                objectName: "leaderboardAction"
-                iconName: "emoji_events"
-                accessibleName: "Таблица рейтинга"
-                onClicked: page.navigator.open("ratingLeaderboard", { session: page.session })
-            }
+    header: K4TitleBar {
+        title: "Мои результаты"
+        onBack: page.navigator.back()
+        K4RoundIcon {
+            objectName: "myLeaguesAction"
+            iconName: "shield"
+            accessibleName: "Мои лиги"
+            onClicked: page.navigator.open("leagueCatalog", { session: page.session })
+        }
+        K4RoundIcon {
+            objectName: "leaderboardAction"
+            iconName: "emoji_events"
+            accessibleName: "Таблица рейтинга"
+            onClicked: page.navigator.open("ratingLeaderboard", { session: page.session })
         }
     }
 
@@ -61,106 +61,111 @@ K4DetailScaffold {
         visible: hub.state === RatingHub.Ready
         spacing: ArenaTheme.space6
         model: hub.history
+        endSpace: true
 
-        header: ColumnLayout {
-            width: list.width
-            spacing: ArenaTheme.space6
+        K4ListHead {
+            view: list
 
-            K4Card {
-                objectName: "historyOverview"
-                Layout.fillWidth: true
-                Layout.topMargin: ArenaTheme.space6
-                RowLayout {
-                    width: parent.width
-                    spacing: ArenaTheme.space6
+            ColumnLayout {
+                width: parent.width
+                spacing: ArenaTheme.space6
+
+                K4Card {
+                    objectName: "historyOverview"
+                    Layout.fillWidth: true
+                    Layout.topMargin: ArenaTheme.space6
+                    RowLayout {
+                        width: parent.width
+                        spacing: ArenaTheme.space6
+                        Repeater {
+                            model: [{ value: String(hub.tournamentCount), label: "Турниров" },
+                                    { value: String(hub.winCount), label: "Побед" },
+                                    { value: hub.scoreSum, label: "Очков" }]
+                            delegate: ColumnLayout {
+                                required property var modelData
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                spacing: ArenaTheme.space1
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: modelData.label + ": " + modelData.value
+                                K4Text {
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: parent.modelData.value
+                                    font.pixelSize: ArenaTheme.headlineSize
+                                    font.weight: Font.ExtraBold
+                                    Accessible.ignored: true
+                                }
+                                K4Text {
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: parent.modelData.label
+                                    color: ArenaTheme.mutedTextLight
+                                    font.pixelSize: ArenaTheme.smallBodySize
+                                    Accessible.ignored: true
+                                }
+                            }
+                        }
+                    }
+                }
+                Flow {
+                    objectName: "ratingChips"
+                    Layout.fillWidth: true
+                    visible: chipRepeater.count > 0
+                    spacing: ArenaTheme.space4
                     Repeater {
-                        model: [{ value: String(hub.tournamentCount), label: "Турниров" },
-                                { value: String(hub.winCount), label: "Побед" },
-                                { value: hub.scoreSum, label: "Очков" }]
-                        delegate: ColumnLayout {
-                            required property var modelData
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            spacing: ArenaTheme.space1
+                        id: chipRepeater
+                        model: hub.ratingChips
+                        delegate: Rectangle {
+                            id: chip
+                            required property string text
+                            implicitWidth: chipRow.implicitWidth + 2 * ArenaTheme.space6
+                            implicitHeight: chipRow.implicitHeight + 2 * ArenaTheme.space3
+                            radius: height / 2
+                            color: ArenaTheme.panel
+                            border.width: ArenaTheme.lineWidth
+                            border.color: ArenaTheme.line
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.label + ": " + modelData.value
-                            K4Text {
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignHCenter
-                                text: parent.modelData.value
-                                font.pixelSize: ArenaTheme.headlineSize
-                                font.weight: Font.ExtraBold
-                                Accessible.ignored: true
-                            }
-                            K4Text {
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignHCenter
-                                text: parent.modelData.label
-                                color: ArenaTheme.mutedTextLight
-                                font.pixelSize: ArenaTheme.smallBodySize
-                                Accessible.ignored: true
+                            Accessible.name: text
+                            Row {
+                                id: chipRow
+                                anchors.centerIn: parent
+                                spacing: ArenaTheme.space2
+                                K4Icon { name: "bolt"; size: ArenaTheme.smallIconSize; color: ArenaTheme.accent }
+                                K4Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: chip.text
+                                    font.pixelSize: ArenaTheme.smallBodySize
+                                    Accessible.ignored: true
+                                }
                             }
                         }
                     }
                 }
-            }
-            Flow {
-                objectName: "ratingChips"
-                Layout.fillWidth: true
-                visible: chipRepeater.count > 0
-                spacing: ArenaTheme.space4
-                Repeater {
-                    id: chipRepeater
-                    model: hub.ratingChips
-                    delegate: Rectangle {
-                        id: chip
-                        required property string text
-                        implicitWidth: chipRow.implicitWidth + 2 * ArenaTheme.space6
-                        implicitHeight: chipRow.implicitHeight + 2 * ArenaTheme.space3
-                        radius: height / 2
-                        color: ArenaTheme.panel
-                        border.width: ArenaTheme.lineWidth
-                        border.color: ArenaTheme.line
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                        Row {
-                            id: chipRow
-                            anchors.centerIn: parent
-                            spacing: ArenaTheme.space2
-                            K4Icon { name: "bolt"; size: ArenaTheme.smallIconSize; color: ArenaTheme.accent }
-                            K4Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: chip.text
-                                font.pixelSize: ArenaTheme.smallBodySize
-                                Accessible.ignored: true
-                            }
-                        }
+                RowLayout {
+                    spacing: ArenaTheme.space4
+                    K4OutlinedButton {
+                        objectName: "filterButton"
+                        iconName: "filter_list"
+                        text: hub.filterButtonText
+                        onClicked: filterDialog.show()
+                    }
+                    K4LinkButton {
+                        objectName: "resetFilters"
+                        visible: hub.activeFilterCount > 0
+                        text: "Сбросить"
+                        onClicked: hub.resetFilters()
                     }
                 }
-            }
-            RowLayout {
-                spacing: ArenaTheme.space4
-                K4OutlinedButton {
-                    objectName: "filterButton"
-                    iconName: "filter_list"
-                    text: hub.filterButtonText
-                    onClicked: filterDialog.show()
+                K4Text {
+                    objectName: "filteredOut"
+                    Layout.fillWidth: true
+                    visible: hub.filteredOut
+                    text: "По этим фильтрам игр нет. Измените условия или сбросьте фильтры."
+                    color: ArenaTheme.mutedTextLight
+                    font.pixelSize: ArenaTheme.middleBodySize
+                    wrapMode: Text.WordWrap
                 }
-                K4LinkButton {
-                    objectName: "resetFilters"
-                    visible: hub.activeFilterCount > 0
-                    text: "Сбросить"
-                    onClicked: hub.resetFilters()
-                }
-            }
-            K4Text {
-                objectName: "filteredOut"
-                Layout.fillWidth: true
-                visible: hub.filteredOut
-                text: "По этим фильтрам игр нет. Измените условия или сбросьте фильтры."
-                color: ArenaTheme.mutedTextLight
-                font.pixelSize: ArenaTheme.middleBodySize
-                wrapMode: Text.WordWrap
             }
         }
 
@@ -210,7 +215,6 @@ K4DetailScaffold {
                 }
             }
         }
-        footer: Item { width: list.width; height: ArenaTheme.space12 }
     }
 
     HistoryFilterDialog {

@@ -20,32 +20,30 @@ K4DetailScaffold {
     signal finished()
 
     contentWidth: 1040
-    header: Component {
-        Item {
-            implicitHeight: 64
-            K4Text {
-                anchors.left: parent.left
-                anchors.leftMargin: ArenaTheme.space12
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.right: shareButton.left
-                text: "Итоги турнира"
-                color: ArenaTheme.text
-                font.pixelSize: ArenaTheme.titleSize
-                font.weight: Font.ExtraBold
-                elide: Text.ElideRight
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            K4RoundIcon {
-                id: shareButton
-                objectName: "shareButton"
-                anchors.right: parent.right
-                anchors.rightMargin: ArenaTheme.space4
-                anchors.verticalCenter: parent.verticalCenter
-                iconName: "share"
-                accessibleName: "Поделиться"
-                onClicked: outcome.share()
-            }
+    header: Item {
+        implicitHeight: 64
+        K4Text {
+            anchors.left: parent.left
+            anchors.leftMargin: ArenaTheme.space12
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: shareButton.left
+            text: "Итоги турнира"
+            color: ArenaTheme.text
+            font.pixelSize: ArenaTheme.titleSize
+            font.weight: Font.ExtraBold
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        K4RoundIcon {
+            id: shareButton
+            objectName: "shareButton"
+            anchors.right: parent.right
+            anchors.rightMargin: ArenaTheme.space4
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "share"
+            accessibleName: "Поделиться"
+            onClicked: outcome.share()
         }
     }
 

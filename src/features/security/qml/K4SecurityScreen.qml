@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,11 +21,9 @@ K4DetailScaffold {
     readonly property bool ready: security.state === K4SecurityScreenState.Ready
 
     contentWidth: 760
-    header: Component {
-        K4TitleBar {
-            title: page.title
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: page.title
+        onBack: page.navigator.back()
     }
 
     K4SecurityScreenState {

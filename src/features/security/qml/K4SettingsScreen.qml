@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -21,11 +23,9 @@ K4DetailScaffold {
     readonly property alias model: settingsModel
 
     contentWidth: 640
-    header: Component {
-        K4TitleBar {
-            title: page.title
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: page.title
+        onBack: page.navigator.back()
     }
 
     K4SettingsScreenState {

@@ -16,11 +16,9 @@ K4DetailScaffold {
     readonly property alias model: support
 
     contentWidth: 640
-    header: Component {
-        K4TitleBar {
-            title: page.title
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: page.title
+        onBack: page.navigator.back()
     }
 
     K4SupportScreenState {

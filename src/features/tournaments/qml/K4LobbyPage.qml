@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,11 +22,9 @@ K4DetailScaffold {
     readonly property int gap: tight ? ArenaTheme.space5 : ArenaTheme.space8
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Турнир"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Турнир"
+        onBack: page.navigator.back()
     }
 
     K4Lobby {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -21,14 +23,12 @@ K4DetailScaffold {
     readonly property int gap: tight ? ArenaTheme.space5 : ArenaTheme.space8
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Турнир"
-            onBack: page.navigator.back()
-            K4FavoriteButton {
-                favorites: detail.favorites
-                tournamentId: page.tournamentId
-            }
+    header: K4TitleBar {
+        title: "Турнир"
+        onBack: page.navigator.back()
+        K4FavoriteButton {
+            favorites: detail.favorites
+            tournamentId: page.tournamentId
         }
     }
 
@@ -133,11 +133,12 @@ K4DetailScaffold {
                     iconName: "description"
                     onClicked: descriptionDialog.open()
                 }
-                Loader {
+                Item {
+                    id: compactFactsSlot
                     Layout.fillWidth: true
-                    active: page.compact
-                    visible: active
-                    sourceComponent: factsCard
+                    implicitWidth: page.compact ? factsCard.implicitWidth : 0
+                    implicitHeight: page.compact ? factsCard.implicitHeight : 0
+                    visible: page.compact
                 }
                 K4LinkButton {
                     objectName: "rulesButton"
@@ -183,93 +184,95 @@ K4DetailScaffold {
                 }
             }
 
-            Loader {
+            Item {
+                id: wideFactsSlot
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
-                active: !page.compact
-                visible: active
-                sourceComponent: factsCard
+                implicitWidth: !page.compact ? factsCard.implicitWidth : 0
+                implicitHeight: !page.compact ? factsCard.implicitHeight : 0
+                visible: !page.compact
             }
         }
     }
 
-    Component {
+    // One card, shown in the column that suits the width.
+    K4Card {
         id: factsCard
-        K4Card {
-            objectName: "factsCard"
-            implicitHeight: facts.implicitHeight + 2 * padding
-            padding: page.tight ? ArenaTheme.space6 : ArenaTheme.space9
+        objectName: "factsCard"
+        parent: page.compact ? compactFactsSlot : wideFactsSlot
+        width: parent.width
+        implicitHeight: facts.implicitHeight + 2 * padding
+        padding: page.tight ? ArenaTheme.space6 : ArenaTheme.space9
 
-            ColumnLayout {
-                id: facts
-                width: parent.width
-                spacing: page.gap
+        ColumnLayout {
+            id: facts
+            width: parent.width
+            spacing: page.gap
 
-                // Positioners, not layouts: Qt 6.4 layouts can keep using delegates that a Repeater has
-                // already deleted.
-                Grid {
-                    id: upperFacts
-                    Layout.fillWidth: true
-                    columns: 2
-                    columnSpacing: page.gap
-                    rowSpacing: page.gap
-                    Repeater {
-                        model: detail.upperFacts
-                        K4DetailMetric {
-                            required property string factIcon
-                            required property string factCaption
-                            required property string factValue
-                            width: (upperFacts.width - upperFacts.columnSpacing) / 2
-                            iconName: factIcon
-                            label: factCaption
-                            value: factValue
-                        }
+            // Positioners, not layouts: Qt 6.4 layouts can keep using delegates that a Repeater has
+            // already deleted.
+            Grid {
+                id: upperFacts
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: page.gap
+                rowSpacing: page.gap
+                Repeater {
+                    model: detail.upperFacts
+                    K4DetailMetric {
+                        required property string factIcon
+                        required property string factCaption
+                        required property string factValue
+                        width: (upperFacts.width - upperFacts.columnSpacing) / 2
+                        iconName: factIcon
+                        label: factCaption
+                        value: factValue
                     }
                 }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: ArenaTheme.lineWidth
-                    color: ArenaTheme.line
-                }
-                Grid {
-                    id: lowerFacts
-                    Layout.fillWidth: true
-                    columns: 2
-                    columnSpacing: page.gap
-                    Repeater {
-                        model: detail.lowerFacts
-                        K4DetailMetric {
-                            required property string factIcon
-                            required property string factCaption
-                            required property string factValue
-                            width: (lowerFacts.width - lowerFacts.columnSpacing) / 2
-                            iconName: factIcon
-                            label: factCaption
-                            value: factValue
-                        }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: ArenaTheme.lineWidth
+                color: ArenaTheme.line
+            }
+            Grid {
+                id: lowerFacts
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: page.gap
+                Repeater {
+                    model: detail.lowerFacts
+                    K4DetailMetric {
+                        required property string factIcon
+                        required property string factCaption
+                        required property string factValue
+                        width: (lowerFacts.width - lowerFacts.columnSpacing) / 2
+                        iconName: factIcon
+                        label: factCaption
+                        value: factValue
                     }
                 }
-                ProgressBar {
-                    objectName: "seatsProgress"
-                    Layout.fillWidth: true
-                    from: 0
-                    to: 1
-                    value: detail.seatsRatio
-                    Accessible.name: "Занято мест"
-                    background: Rectangle {
-                        implicitHeight: 6
+            }
+            ProgressBar {
+                objectName: "seatsProgress"
+                Layout.fillWidth: true
+                from: 0
+                to: 1
+                value: detail.seatsRatio
+                Accessible.name: "Занято мест"
+                background: Rectangle {
+                    implicitHeight: 6
+                    radius: 3
+                    color: ArenaTheme.panel
+                }
+                contentItem: Item {
+                    implicitHeight: 6
+                    Rectangle {
+                        width: parent.width * detail.seatsRatio
+                        height: parent.height
                         radius: 3
-                        color: ArenaTheme.panel
-                    }
-                    contentItem: Item {
-                        implicitHeight: 6
-                        Rectangle {
-                            width: parent.width * detail.seatsRatio
-                            height: parent.height
-                            radius: 3
-                            color: ArenaTheme.accent
-                        }
+                        color: ArenaTheme.accent
                     }
                 }
             }

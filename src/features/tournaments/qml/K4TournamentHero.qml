@@ -31,11 +31,12 @@ K4Card {
             font.weight: Font.ExtraBold
             font.letterSpacing: 1.2
         }
-        Loader {
+        Item {
+            id: stackedTitleSlot
             Layout.fillWidth: true
-            active: hero.stacked
-            visible: active
-            sourceComponent: heroTitle
+            implicitWidth: hero.stacked ? heroTitle.implicitWidth : 0
+            implicitHeight: hero.stacked ? heroTitle.implicitHeight : 0
+            visible: hero.stacked
         }
         RowLayout {
             Layout.fillWidth: true
@@ -52,11 +53,12 @@ K4Card {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: ArenaTheme.space3
-                Loader {
+                Item {
+                    id: sideTitleSlot
                     Layout.fillWidth: true
-                    active: !hero.stacked
-                    visible: active
-                    sourceComponent: heroTitle
+                    implicitWidth: !hero.stacked ? heroTitle.implicitWidth : 0
+                    implicitHeight: !hero.stacked ? heroTitle.implicitHeight : 0
+                    visible: !hero.stacked
                 }
                 K4Paragraph {
                     objectName: "heroStart"
@@ -76,17 +78,18 @@ K4Card {
         }
     }
 
-    Component {
+    // One title, above the trophy when stacked, beside it otherwise.
+    K4Paragraph {
         id: heroTitle
-        K4Paragraph {
-            objectName: "heroTitle"
-            text: hero.texts.secondTitleLine.length > 0
-                  ? hero.texts.title + "\n" + hero.texts.secondTitleLine : hero.texts.title
-            font.pixelSize: ArenaTheme.titleSize
-            font.weight: Font.ExtraBold
-            wrapMode: Text.WordWrap
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
+        objectName: "heroTitle"
+        parent: hero.stacked ? stackedTitleSlot : sideTitleSlot
+        width: parent.width
+        text: hero.texts.secondTitleLine.length > 0
+              ? hero.texts.title + "\n" + hero.texts.secondTitleLine : hero.texts.title
+        font.pixelSize: ArenaTheme.titleSize
+        font.weight: Font.ExtraBold
+        wrapMode: Text.WordWrap
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 }

@@ -14,11 +14,9 @@ K4DetailScaffold {
     required property Navigator navigator
 
     contentWidth: 920
-    header: Component {
-        K4TitleBar {
-            title: "Правила"
-            onBack: page.navigator.back()
-        }
+    header: K4TitleBar {
+        title: "Правила"
+        onBack: page.navigator.back()
     }
 
     K4TournamentRules {
