@@ -170,7 +170,10 @@ private Q_SLOTS:
         const QString state = attempt.state();
         const QByteArray host = "127.0.0.1:" + QByteArray::number(port);
         const QHash<QString, QByteArray> requests{
-            {"wrong state", get("/oauth2/callback?state=x" + state.mid(1) + "&code=c", port)},
+            // The real state with its first character changed (to another one whatever it is).
+            {"wrong state", get("/oauth2/callback?state=" + QString(state.startsWith('x') ? "y" : "x") +
+                                    state.mid(1) + "&code=c",
+                                port)},
             {"localhost host", get("/oauth2/callback?state=" + state + "&code=c", port,
                                    "localhost:" + QByteArray::number(port))},
             {"two codes", get("/oauth2/callback?state=" + state + "&code=a&code=b", port)},
