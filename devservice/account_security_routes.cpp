@@ -11,7 +11,7 @@ namespace devservice {
 namespace {
 const QString kInvalidRequest = QStringLiteral("INVALID_REQUEST");
 // An account without a password proves itself by a provider sign-in this recent before changing its access.
-constexpr qint64 kRecentProviderLoginSeconds = 5 * 60;
+constexpr qint64 kRecentProviderLoginSeconds = qint64{5} * 60;
 
 Reply ok(const QJsonObject& body = {}) {
     return Reply::json(200, body);
@@ -143,7 +143,7 @@ Reply AccountSecurityRoutes::startAccessChange(const Call& call) {
             return Reply::error(403, QStringLiteral("RECENT_PROVIDER_LOGIN_REQUIRED"));
     }
     QString destination;
-    if (emailChange) {
+    if (email) { // an e-mail change: checked above to come with the address
         if (!isEmailAddress(*email))
             return Reply::error(400, QStringLiteral("INVALID_IDENTIFIER"));
         const Account* owner = m_accounts.byEmail(*email);

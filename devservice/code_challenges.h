@@ -24,7 +24,7 @@ struct CodeChallenge {
 
 class CodeChallengeStore {
 public:
-    static constexpr qint64 kLifetimeSeconds = 15 * 60;
+    static constexpr qint64 kLifetimeSeconds = qint64{15} * 60;
     static constexpr int kMaximumFailures = 5;
 
     CodeChallenge& open(ChallengePurpose purpose, const QString& email, const QString& accountId,

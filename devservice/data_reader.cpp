@@ -102,7 +102,7 @@ std::optional<QStringList> DataReader::optionalTexts(const QString& key) {
     if (value.isUndefined())
         return std::nullopt;
     QStringList texts;
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue item : value.toArray()) {
         if (!item.isString() || item.toString().isEmpty())
             break;
         texts.append(item.toString());

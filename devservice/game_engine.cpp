@@ -202,7 +202,7 @@ void GameEngine::publishSpectatorView(const Game& game) {
 QJsonObject GameEngine::spectatorView(const Game& game) const {
     // Spectators see scores but no names.
     QJsonArray leaderboard;
-    for (const QJsonValue& row : standings(game, nullptr)) {
+    for (const QJsonValue row : standings(game, nullptr)) {
         const QJsonObject full = row.toObject();
         leaderboard.append(QJsonObject{{"place", full.value(QLatin1String("place"))},
                                        {"totalScore", full.value(QLatin1String("totalScore"))},
@@ -362,7 +362,7 @@ QJsonObject GameEngine::stateFor(Game& game, const Player& player) {
                       {"speedBonusMaximum", kSpeedBonusMaximum}};
     const QJsonArray rows = standings(game, &player);
     state.insert(QLatin1String("standings"), rows);
-    for (const QJsonValue& row : rows) {
+    for (const QJsonValue row : rows) {
         if (row.toObject().value(QLatin1String("isSelf")).toBool())
             state.insert(QLatin1String("ownPlace"), row.toObject().value(QLatin1String("place")));
     }

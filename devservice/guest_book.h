@@ -31,7 +31,7 @@ struct GuestGrant {
 // The guests of every tournament and their access tokens.
 class GuestBook {
 public:
-    static constexpr qint64 kDefaultTokenLifetimeSeconds = 10 * 60;
+    static constexpr qint64 kDefaultTokenLifetimeSeconds = qint64{10} * 60;
 
     // A new guest of the tournament under the given account; its recovery secret is made here.
     Guest& add(const QString& accountId, const QString& tournamentId, const QString& nickname);

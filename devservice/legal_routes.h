@@ -19,7 +19,7 @@ class LegalRoutes {
 public:
     // Decisions a player may send within the window before the service asks to wait.
     static constexpr int kDecisionLimit = 30;
-    static constexpr qint64 kDecisionWindowSeconds = 15 * 60;
+    static constexpr qint64 kDecisionWindowSeconds = qint64{15} * 60;
 
     struct Stores {
         LegalBook& legal;

@@ -6,7 +6,7 @@ namespace devservice {
 
 namespace {
 // Times in texts are Moscow time, which has no daylight saving.
-constexpr qint64 kMoscowOffsetSeconds = 3 * 60 * 60;
+constexpr qint64 kMoscowOffsetSeconds = qint64{3} * 60 * 60;
 
 Notification draft(const QString& accountId, const QString& category, const QString& destinationType,
                    const QDateTime& at) {

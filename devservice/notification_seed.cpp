@@ -6,7 +6,7 @@ namespace devservice {
 
 namespace {
 // Read a while after it came.
-constexpr qint64 kReadAfterSeconds = 2 * 60 * 60;
+constexpr qint64 kReadAfterSeconds = qint64{2} * 60 * 60;
 
 void add(NotificationStore& store, const Notification& notice, bool read) {
     const std::optional<Notification> published = store.publish(notice);

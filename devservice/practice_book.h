@@ -60,7 +60,7 @@ class PracticeBook {
 public:
     static constexpr int kQuestionCount = 8;
     static constexpr int kQuestionSeconds = 20;
-    static constexpr qint64 kLifetimeSeconds = 60 * 60;
+    static constexpr qint64 kLifetimeSeconds = qint64{60} * 60;
 
     explicit PracticeBook(const QList<DemoQuestion>& questions) : m_questions(questions) {}
 

@@ -48,9 +48,9 @@ struct IdentityClaims {
 // vouches for.
 class ProviderStore {
 public:
-    static constexpr qint64 kChallengeLifetimeSeconds = 10 * 60;
-    static constexpr qint64 kCodeLifetimeSeconds = 5 * 60;
-    static constexpr qint64 kIdentityTokenLifetimeSeconds = 10 * 60;
+    static constexpr qint64 kChallengeLifetimeSeconds = qint64{10} * 60;
+    static constexpr qint64 kCodeLifetimeSeconds = qint64{5} * 60;
+    static constexpr qint64 kIdentityTokenLifetimeSeconds = qint64{10} * 60;
 
     ProviderStore();
 

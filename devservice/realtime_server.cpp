@@ -301,7 +301,7 @@ void RealtimeServer::subscribe(Connection* connection, const QString& requestId,
         qint64 after = 0;
     };
     QList<Wanted> wanted;
-    for (const QJsonValue& item : streams.toArray()) {
+    for (const QJsonValue item : streams.toArray()) {
         const QString streamId = item.toObject().value(QLatin1String("streamId")).toString();
         const auto after = wholeNumber(item.toObject().value(QLatin1String("afterSequence")));
         if (streamId.isEmpty() || !after || *after < 0) {

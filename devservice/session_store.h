@@ -52,7 +52,7 @@ enum class TokenRefusal { unknown, expired, reused };
 
 class SessionStore {
 public:
-    static constexpr qint64 kDefaultAccessLifetimeSeconds = 15 * 60;
+    static constexpr qint64 kDefaultAccessLifetimeSeconds = qint64{15} * 60;
     static constexpr qint64 kDefaultSessionLifetimeSeconds = 30LL * 24 * 60 * 60;
 
     // Opens a session for an account on a device. A new sign-in on the same installation replaces the session

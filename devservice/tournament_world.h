@@ -73,12 +73,12 @@ struct Tournament {
 class TournamentWorld {
 public:
     static constexpr int kPageSize = 8;
-    static constexpr qint64 kLobbyLeadSeconds = 15 * 60;
+    static constexpr qint64 kLobbyLeadSeconds = qint64{15} * 60;
     static constexpr qint64 kRegistrationCloseLeadSeconds = 60;
-    static constexpr qint64 kFinalizingSeconds = 3 * 60;
-    static constexpr qint64 kScheduleIntervalSeconds = 6 * 60;
-    static constexpr qint64 kScheduleHorizonSeconds = 90 * 60;
-    static constexpr qint64 kScheduleRetentionSeconds = 3 * 60 * 60;
+    static constexpr qint64 kFinalizingSeconds = qint64{3} * 60;
+    static constexpr qint64 kScheduleIntervalSeconds = qint64{6} * 60;
+    static constexpr qint64 kScheduleHorizonSeconds = qint64{90} * 60;
+    static constexpr qint64 kScheduleRetentionSeconds = qint64{3} * 60 * 60;
 
     // Every status a tournament can have, in its life's order; CANCELLED may come at any time.
     static const QStringList& statuses();

@@ -10,11 +10,11 @@ namespace velmarisa {
 
 VelmarisaAppState::VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage,
                                      GoogleDesktopSettings google, QObject* parent)
-    : QObject(parent), m_config(config), m_http(std::make_shared<QaHttpClient>()),
-      m_controller(std::make_unique<AuthController>(AuthApi(config, m_http), SecureSessionStore(storage),
+    : QObject(parent), m_config(std::move(config)), m_http(std::make_shared<QaHttpClient>()),
+      m_controller(std::make_unique<AuthController>(AuthApi(m_config, m_http), SecureSessionStore(storage),
                                                     std::move(google))),
-      m_session(std::make_unique<SessionContext>(config, m_http, *m_controller, std::move(storage))),
-      m_compatibility(config, m_http), m_product(config, m_http) {
+      m_session(std::make_unique<SessionContext>(m_config, m_http, *m_controller, std::move(storage))),
+      m_compatibility(m_config, m_http), m_product(m_config, m_http) {
     addScreenRoutes(m_navigator);
     connect(m_controller.get(), &AuthController::changed, this, &VelmarisaAppState::onControllerChanged);
 }
@@ -29,7 +29,7 @@ void VelmarisaAppState::checkCompatibility() {
 
 QCoro::Task<> VelmarisaAppState::runCompatibilityCheck(int attempt) {
     QPointer self(this);
-    Gate gate = Gate::CheckFailed;
+    Gate gate = Gate::Compatible;
     QString minimum;
     try {
         const CompatibilityResult result = co_await m_compatibility.check();
@@ -37,6 +37,7 @@ QCoro::Task<> VelmarisaAppState::runCompatibilityCheck(int attempt) {
         minimum = result.minimumSupportedVersion;
     } catch (...) {
         // Every failure, a lost connection included, leads to the retry page.
+        gate = Gate::CheckFailed;
     }
     if (!self || attempt != m_checkAttempt)
         co_return;

@@ -44,7 +44,7 @@ template <typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chron
     if (outcome->error)
         std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<T>)
-        co_return std::move(*outcome->value);
+        co_return std::move(outcome->value).value();
 }
 
 } // namespace velmarisa

@@ -86,7 +86,7 @@ QList<QJsonObject> maps(const QJsonValue& value) {
     QList<QJsonObject> result;
     if (!value.isArray())
         return result;
-    for (const QJsonValue& element : value.toArray()) {
+    for (const QJsonValue element : value.toArray()) {
         if (element.isObject())
             result.append(element.toObject());
     }

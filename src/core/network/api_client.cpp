@@ -27,7 +27,7 @@ QUrl withQuery(QUrl url, const QueryParameters& query) {
 
 QJsonDocument decode(const QByteArray& body) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         throw FormatError("the answer is not JSON: " + error.errorString().toStdString());
     return document;

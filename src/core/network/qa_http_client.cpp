@@ -101,7 +101,7 @@ QCoro::Task<QByteArray> HttpResponse::body() const {
         state->body = std::move(body);
     }
     // A copy: QCoro moves from whatever co_return names, and the body must stay readable.
-    co_return QByteArray(*state->body);
+    co_return QByteArray(state->body.value());
 }
 
 QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}

@@ -25,20 +25,20 @@ StorageError jobError(const QKeychain::Job& job, const char* operation) {
                             .arg(job.errorString()));
 }
 
-// Runs a job that the caller has set up and waits for it to finish.
-QCoro::Task<> run(QKeychain::Job& job) {
+// Runs a job that the caller has set up and owns, and waits for it to finish.
+QCoro::Task<> run(QKeychain::Job* job) {
     bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &job, [&finished] { finished = true; });
-    job.start();
+    QObject::connect(job, &QKeychain::Job::finished, job, [&finished] { finished = true; });
+    job->start();
     if (!finished)
-        co_await qCoro(&job, &QKeychain::Job::finished);
+        co_await qCoro(job, &QKeychain::Job::finished);
 }
 
 QCoro::Task<std::optional<QString>> readEntry(QString service, QString key) {
     QKeychain::ReadPasswordJob job(service);
     job.setAutoDelete(false);
     job.setKey(key);
-    co_await run(job);
+    co_await run(&job);
     if (job.error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job.error() != QKeychain::NoError)
@@ -51,7 +51,7 @@ QCoro::Task<> writeEntry(QString service, QString key, QString value) {
     job.setAutoDelete(false);
     job.setKey(key);
     job.setTextData(value);
-    co_await run(job);
+    co_await run(&job);
     if (job.error() != QKeychain::NoError)
         throw jobError(job, "write");
 }
@@ -60,7 +60,7 @@ QCoro::Task<> deleteEntry(QString service, QString key) {
     QKeychain::DeletePasswordJob job(service);
     job.setAutoDelete(false);
     job.setKey(key);
-    co_await run(job);
+    co_await run(&job);
     // Already gone is as good as deleted: a write or a deletion may have been interrupted earlier.
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
         throw jobError(job, "delete");
@@ -74,7 +74,7 @@ QCoro::Task<QStringList> readIndex(QString service) {
         co_return keys;
     // Only this class writes the index; anything unreadable in it is skipped rather than blocking writes.
     const QJsonArray listed = QJsonDocument::fromJson(text->toUtf8()).array();
-    for (const QJsonValue& key : listed) {
+    for (const QJsonValue key : listed) {
         if (key.isString() && !keys.contains(key.toString()))
             keys.append(key.toString());
     }

@@ -157,7 +157,7 @@ QCoro::Task<> LiveGameSession::connectRealtime() {
         if (!streamsValue.isArray())
             throw std::runtime_error("the active game names no streams");
         QStringList streams;
-        for (const QJsonValue& stream : streamsValue.toArray()) {
+        for (const QJsonValue stream : streamsValue.toArray()) {
             if (stream.isString())
                 streams.append(stream.toString());
         }

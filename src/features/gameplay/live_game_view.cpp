@@ -121,7 +121,7 @@ LiveGameView LiveGameView::from(const std::optional<QJsonObject>& state, const Q
         }
     }
 
-    for (const QJsonValue& row : value("standings").toArray()) {
+    for (const QJsonValue row : value("standings").toArray()) {
         if (view.standings.size() == kStandingsShown)
             break;
         view.standings.append(row.toVariant());

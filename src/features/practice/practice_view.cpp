@@ -72,7 +72,7 @@ PracticeView PracticeView::fromState(const QJsonObject& state) {
         const QJsonValue options = question.value(QLatin1String("options"));
         if (!options.isArray())
             throw TypeError("the practice question has no options");
-        for (const QJsonValue& option : options.toArray()) {
+        for (const QJsonValue option : options.toArray()) {
             if (!option.isObject())
                 throw TypeError("a practice option is not an object");
             view.options.append({text(option.toObject(), "key"), text(option.toObject(), "text")});

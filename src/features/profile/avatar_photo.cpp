@@ -31,7 +31,7 @@ constexpr int kAvatarSide = 256;
 // A frame counts at 4 bytes a pixel at least, and twice: the reduction may convert it once more.
 // So baseline JPEG photos of some 200 megapixels pass, progressive ones of about 6, and others (PNG, WebP,
 // GIF, TIFF) of about 5.
-constexpr qint64 kDecodeBudgetBytes = 40 * 1024 * 1024;
+constexpr qint64 kDecodeBudgetBytes = qint64{40} * 1024 * 1024;
 
 struct JpegLayout {
     // All colour planes in the first scan: the picture can be decoded row by row.

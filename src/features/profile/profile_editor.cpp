@@ -17,7 +17,7 @@ namespace velmarisa {
 namespace {
 constexpr int kNoticeMs = 4000;
 // More than a photo may have (10 MiB): reading this much tells that a file is too large.
-constexpr qint64 kPhotoReadLimit = 10 * 1024 * 1024 + 1;
+constexpr qint64 kPhotoReadLimit = qint64{10} * 1024 * 1024 + 1;
 const QLatin1String kDefaultAvatar("avatar-neon-bird");
 
 // A record's text, or an empty text when it is absent, null or not a text.

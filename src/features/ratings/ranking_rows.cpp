@@ -78,7 +78,7 @@ QList<RankingRow> rankingRowsOf(const QJsonObject& leaderboard, const QString& r
     const QJsonArray items = leaderboard.value(QLatin1String("items")).toArray();
     QList<RankingRow> rows;
     rows.reserve(items.size());
-    for (const QJsonValue& value : items) {
+    for (const QJsonValue value : items) {
         if (!value.isObject())
             continue;
         QJsonObject item = value.toObject();

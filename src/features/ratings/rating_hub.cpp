@@ -101,7 +101,7 @@ void RatingHub::show(const QJsonArray& history, const QJsonArray& summary) {
     m_winCount = 0;
     TournamentScore sum;
     QList<HistoryCardRow> cards;
-    for (const QJsonValue& value : history) {
+    for (const QJsonValue value : history) {
         const QJsonObject entry = json::map(value);
         const QJsonValue place = entry.value(QLatin1String("place"));
         if (place.isDouble() && place.toDouble() == 1.0)

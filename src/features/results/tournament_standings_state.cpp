@@ -45,7 +45,7 @@ void TournamentStandingsState::setFilter(const QString& filter) {
 
 QStringList TournamentStandingsState::leagues() const {
     QStringList codes;
-    for (const QJsonValue& row : m_rows) {
+    for (const QJsonValue row : m_rows) {
         const QJsonValue code = row.toObject().value(QLatin1String("leagueCode"));
         if (code.isString() && !codes.contains(code.toString()))
             codes.append(code.toString());
@@ -58,7 +58,7 @@ QVariantList TournamentStandingsState::filterOptions() const {
     if (codes.isEmpty())
         return {};
     QString ownLeague;
-    for (const QJsonValue& value : m_rows) {
+    for (const QJsonValue value : m_rows) {
         const QJsonObject row = value.toObject();
         if (isOwn(row)) {
             ownLeague = leagueCodeOf(row);
@@ -84,7 +84,7 @@ QJsonArray TournamentStandingsState::shownRows() const {
     if (m_filter == kAll)
         return m_rows;
     QJsonArray shown;
-    for (const QJsonValue& row : m_rows) {
+    for (const QJsonValue row : m_rows) {
         if (leagueCodeOf(row.toObject()) == m_filter)
             shown.append(row);
     }
@@ -104,7 +104,7 @@ QString TournamentStandingsState::note() const {
 QVariantList TournamentStandingsState::cards() const {
     const bool all = m_filter == kAll;
     QVariantList cards;
-    for (const QJsonValue& value : shownRows()) {
+    for (const QJsonValue value : shownRows()) {
         const QJsonObject row = value.toObject();
         const QJsonValue place = row.value(QLatin1String("place"));
         const QString placeText = standingsText(all ? place : row.value(QLatin1String("leaguePlace")))

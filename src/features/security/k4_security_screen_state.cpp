@@ -17,7 +17,7 @@ constexpr int kNoticeMs = 4000;
 
 QStringList providersOf(const QJsonObject& access) {
     QStringList providers;
-    for (const QJsonValue& provider : access.value(QLatin1String("providers")).toArray())
+    for (const QJsonValue provider : access.value(QLatin1String("providers")).toArray())
         providers.append(json::textOrEmpty(provider));
     return providers;
 }

@@ -32,7 +32,7 @@ QCoro::Task<QJsonObject> loadCatalogTab(TournamentApi& api, QString accessToken,
     for (const auto& fetch : fetches) {
         try {
             const QJsonObject page = co_await fetch->result();
-            for (const QJsonValue& tournament : page.value(QLatin1String("tournaments")).toArray()) {
+            for (const QJsonValue tournament : page.value(QLatin1String("tournaments")).toArray()) {
                 if (tournament.isObject())
                     tournaments.append(tournament);
             }

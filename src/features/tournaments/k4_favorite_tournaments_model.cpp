@@ -61,7 +61,7 @@ QCoro::Task<> K4FavoriteTournamentsModel::load() {
         co_return;
     const QStringList ids = m_favorites->ids();
     QList<QJsonObject> favourites;
-    for (const QJsonValue& value : page.value("tournaments").toArray()) {
+    for (const QJsonValue value : page.value("tournaments").toArray()) {
         const QJsonObject record = value.toObject();
         if (ids.contains(json::textForm(record.value("tournamentId"))))
             favourites.append(record);

@@ -40,7 +40,7 @@ PreparedTournament PreparedTournament::from(const QJsonObject& record) {
         prepared.startMs = start->toMSecsSinceEpoch();
         prepared.localStartDate = start->toLocalTime().date();
     }
-    for (const QJsonValue& code : record.value(QLatin1String("allowedLeagueCodes")).toArray()) {
+    for (const QJsonValue code : record.value(QLatin1String("allowedLeagueCodes")).toArray()) {
         if (code.isString())
             prepared.leagueCodes.append(code.toString());
     }
@@ -59,7 +59,7 @@ QList<PreparedTournament> prepareTournaments(const QJsonObject& catalogue) {
     QList<PreparedTournament> prepared;
     const QJsonArray tournaments = catalogue.value(QLatin1String("tournaments")).toArray();
     prepared.reserve(tournaments.size());
-    for (const QJsonValue& tournament : tournaments) {
+    for (const QJsonValue tournament : tournaments) {
         if (tournament.isObject())
             prepared.append(PreparedTournament::from(tournament.toObject()));
     }

@@ -65,7 +65,7 @@ QCoro::Task<QJsonObject> TournamentApi::catalogPages(QString accessToken, std::o
     QJsonObject page;
     for (;;) {
         page = co_await catalogPage(accessToken, status, cursor);
-        for (const QJsonValue& tournament : page.value(kTournaments).toArray())
+        for (const QJsonValue tournament : page.value(kTournaments).toArray())
             tournaments.append(tournament);
         const QJsonValue next = page.value(kNextCursor);
         if (next.isUndefined() || next.isNull())

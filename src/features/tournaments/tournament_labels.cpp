@@ -79,7 +79,7 @@ QString tournamentLeagueLabel(const QJsonValue& allowedLeagueCodes,
     if (!allowedLeagueCodes.isArray() || codes.isEmpty())
         return QStringLiteral("Все лиги");
     QStringList names;
-    for (const QJsonValue& code : codes) {
+    for (const QJsonValue code : codes) {
         const auto name = leagueNames.constFind(json::textForm(code));
         if (name == leagueNames.cend() || name->trimmed().isEmpty())
             return QStringLiteral("Для участников выбранных лиг");
@@ -104,14 +104,14 @@ QString tournamentTrophyAsset(const QJsonValue& trophyKey) {
 QSet<QString> eligibilityReasonCodes(const QJsonObject& record) {
     QSet<QString> codes;
     const QJsonObject eligibility = json::map(record.value(QLatin1String("eligibility")));
-    for (const QJsonValue& code : eligibility.value(QLatin1String("reasonCodes")).toArray())
+    for (const QJsonValue code : eligibility.value(QLatin1String("reasonCodes")).toArray())
         codes.insert(json::textForm(code));
     return codes;
 }
 
 QList<std::pair<QString, QString>> leaguesOf(const QJsonObject& leagues) {
     QList<std::pair<QString, QString>> entries;
-    for (const QJsonValue& value : leagues.value(QLatin1String("leagues")).toArray()) {
+    for (const QJsonValue value : leagues.value(QLatin1String("leagues")).toArray()) {
         const QJsonObject league = value.toObject();
         entries.append({json::textForm(league.value(QLatin1String("code"))),
                         json::textForm(league.value(QLatin1String("name")))});
