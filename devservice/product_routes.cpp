@@ -15,7 +15,7 @@ namespace {
 // The client sends a normalized square; anything else is a client fault, not a photo to keep.
 constexpr int kPhotoSide = 256;
 // Far above any normalized photo; the limit protects the service, not the layout.
-constexpr qsizetype kPhotoMaxBytes = 10 * 1024 * 1024;
+constexpr qsizetype kPhotoMaxBytes = qsizetype{10} * 1024 * 1024;
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 const QString kUploadPrefix = QStringLiteral("upload:");
 const QString kUuidPattern =

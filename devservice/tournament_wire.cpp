@@ -13,7 +13,7 @@ Reply problem(int status, const QString& code, const QString& title, const QStri
     return reply;
 }
 
-Reply asProblem(Reply reply) {
+Reply asProblem(const Reply& reply) {
     QJsonObject body = QJsonDocument::fromJson(reply.body).object();
     if (!body.contains(QStringLiteral("title")))
         body.insert(QStringLiteral("title"), QStringLiteral("Запрос не выполнен"));

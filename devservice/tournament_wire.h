@@ -14,7 +14,7 @@ namespace devservice {
 [[nodiscard]] Reply problem(int status, const QString& code, const QString& title,
                             const QString& message = {});
 // The same shape for a refusal made elsewhere (sign-in checks, strict request readers).
-[[nodiscard]] Reply asProblem(Reply reply);
+[[nodiscard]] Reply asProblem(const Reply& reply);
 [[nodiscard]] Reply jsonArrayReply(int status, const QJsonArray& body);
 
 // Who looks at a tournament: per-player keys are added for a signed-in player only.

@@ -16,7 +16,7 @@ namespace velmarisa {
 
 namespace {
 
-constexpr qsizetype kMaxPhotoBytes = 10 * 1024 * 1024;
+constexpr qsizetype kMaxPhotoBytes = qsizetype{10} * 1024 * 1024;
 constexpr qint64 kDecodedSide = 512;
 constexpr int kAvatarSide = 256;
 
