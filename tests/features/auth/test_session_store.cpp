@@ -60,6 +60,12 @@ private Q_SLOTS:
             << "2025-03-05T12:30:00.250Z";
         QTest::newRow("local without zone")
             << QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::LocalTime) << "2025-01-02T03:04:05.000";
+        QTest::newRow("latest six-digit year")
+            << QDateTime(QDate(999999, 12, 31), QTime(23, 59, 59, 999), QTimeZone::utc())
+            << "+999999-12-31T23:59:59.999Z";
+        QTest::newRow("earliest six-digit year")
+            << QDateTime(QDate(-999999, 1, 1), QTime(0, 0), QTimeZone::utc())
+            << "-999999-01-01T00:00:00.000Z";
     }
     void isoTextOfExpiries() {
         QFETCH(QDateTime, value);
