@@ -172,12 +172,13 @@ private:
             } else if (type == kSubscribe) {
                 const QJsonArray streams = payload.value(QLatin1String("streams")).toArray();
                 FUZZ_CHECK(!streams.isEmpty());
-                // Every stream the manager follows, or one stream to replay; always from its cursor.
+                // Every stream the manager follows, or one stream to replay (also one it never followed,
+                // whose events start at 0); always from its cursor.
                 FUZZ_CHECK(streams.size() == 1 || streams.size() == after.size());
                 for (const QJsonValue& entry : streams) {
                     const QString streamId = entry[QLatin1String("streamId")].toString();
-                    FUZZ_CHECK(after.contains(streamId));
-                    FUZZ_CHECK(entry[QLatin1String("afterSequence")].toInteger() == after.value(streamId));
+                    FUZZ_CHECK(streams.size() == 1 || after.contains(streamId));
+                    FUZZ_CHECK(entry[QLatin1String("afterSequence")].toInteger() == after.value(streamId, 0));
                 }
             }
         }
