@@ -1,10 +1,12 @@
 // The realtime manager driven by a script, one step a line: a line that starts with "!" is something that
 // happens around the frames (!drop, !timer, !foreground, !stop, !start, !refuse, !accept, !tokens,
-// !answer, !tick), any other line is one text frame as the socket received it. Checked against what the
-// manager promises: each stream's events delivered once and in order, each acknowledged as it is
-// delivered and nothing else acknowledged, a snapshot the only way back, subscriptions from the cursors,
-// cursors kept in the store, nothing at all once stopped, and every message of its own a well-formed
-// envelope with an id never used before.
+// !answer, !tick; !stopnext and !destroynext make the screen stop or delete the manager from inside the
+// next event or phase change it hears of), any other line is one text frame as the socket received it.
+// Checked against what the manager promises: each stream's events delivered once and in order, each
+// acknowledged as it is delivered and nothing else acknowledged, a snapshot the only way back,
+// subscriptions from the cursors, cursors kept in the store, nothing at all once stopped or deleted (also
+// from inside its own signals) and the socket closed, and every message of its own a well-formed envelope
+// with an id never used before.
 #include "await_task.h"
 #include "fake_clock.h"
 #include "fuzz_check.h"
@@ -49,15 +51,20 @@ public:
         m_manager = std::make_unique<RealtimeManager>(m_ownerKey, m_store, m_tokens,
                                                       QUrl(QStringLiteral("ws://realtime.fuzz/v1/realtime")),
                                                       std::move(settings));
-        QObject::connect(m_manager.get(), &RealtimeManager::events,
-                         [this](const RealtimeEvent& event) { m_delivered.append(event); });
+        QObject::connect(m_manager.get(), &RealtimeManager::events, [this](const RealtimeEvent& event) {
+            m_delivered.append(event);
+            endIfAsked();
+        });
+        QObject::connect(m_manager.get(), &RealtimeManager::phaseChanged, [this] { endIfAsked(); });
     }
 
     void start() {
+        if (!m_manager)
+            return;
         m_stopped = false;
         testing::awaitTask(m_manager->start(kStreams), 5000);
         // The cursors come from the store: none of them has moved.
-        checkStep(cursors(), {});
+        checkStep(m_endMark ? m_endMark->cursors : cursors(), {});
     }
 
     void step(const QByteArray& line) {
@@ -68,18 +75,47 @@ public:
     }
 
     void stop() {
+        if (!m_manager)
+            return;
+        const Cursors before = cursors();
         m_manager->stop();
         m_stopped = true;
-        checkStep({}, {});
-        FUZZ_CHECK(m_manager->phase() == RealtimePhase::disconnected);
+        checkStep(before, {});
+        FUZZ_CHECK(!m_manager || m_manager->phase() == RealtimePhase::disconnected);
     }
 
 private:
+    enum class Ending { none, stop, destroy };
+
+    // What had happened when the screen ended the manager from inside one of its signals.
+    struct EndMark {
+        qsizetype events = 0;
+        qsizetype messages = 0;
+        Cursors cursors;
+    };
+
+    void endIfAsked() {
+        const Ending ending = std::exchange(m_endNext, Ending::none);
+        if (ending == Ending::none)
+            return;
+        m_endMark = EndMark{m_delivered.size(), m_server.received().size(), cursors()};
+        m_stopped = true;
+        if (ending == Ending::stop)
+            m_manager->stop();
+        else
+            m_manager.reset();
+    }
+
     void control(const QByteArray& word) {
         const Cursors before = cursors();
         const int connections = m_server.connectionCount();
-        if (word == "drop") {
+        const bool stoppedBefore = m_stopped;
+        if (word == "stopnext" || word == "destroynext") {
+            m_endNext = word == "stopnext" ? Ending::stop : Ending::destroy;
+        } else if (word == "drop") {
             m_server.drop();
+        } else if (!m_manager) {
+            // Deleted: nothing of the manager's is left to call.
         } else if (word == "timer") {
             m_timer->fire();
         } else if (word == "foreground") {
@@ -100,7 +136,7 @@ private:
         } else if (word == "tick") {
             m_clock.advance(1000);
         }
-        if (m_stopped)
+        if (stoppedBefore && m_stopped)
             FUZZ_CHECK(m_server.connectionCount() == connections);
         checkStep(before, {});
     }
@@ -121,6 +157,8 @@ private:
 
     [[nodiscard]] Cursors cursors() const {
         Cursors found;
+        if (!m_manager)
+            return found;
         for (const StreamCursor& cursor : m_manager->cursors()) {
             FUZZ_CHECK(!found.contains(cursor.streamId));
             found.insert(cursor.streamId, cursor.sequence);
@@ -130,13 +168,21 @@ private:
 
     // Everything that happened in one step, against the step's frame (none for other steps).
     void checkStep(const Cursors& before, const std::optional<QJsonObject>& message) {
-        const Cursors after = cursors();
+        const std::optional<EndMark> endedInside = std::exchange(m_endMark, std::nullopt);
+        if (endedInside) {
+            // Nothing after the end, and the socket closed.
+            FUZZ_CHECK(m_delivered.size() == endedInside->events);
+            FUZZ_CHECK(m_server.received().size() == endedInside->messages);
+            FUZZ_CHECK(m_server.connectionCount() == 0 ||
+                       !m_server.connection(m_server.connectionCount() - 1).open);
+        }
+        const Cursors after = endedInside ? endedInside->cursors : cursors();
         const QList<RealtimeEvent> fresh = m_delivered.mid(m_checkedEvents);
         m_checkedEvents = m_delivered.size();
         const QList<QJsonObject> sent = m_server.received().mid(m_checkedMessages);
         m_checkedMessages += sent.size();
 
-        if (m_stopped) {
+        if (m_stopped && !endedInside) {
             FUZZ_CHECK(fresh.isEmpty() && sent.isEmpty());
             return;
         }
@@ -182,7 +228,8 @@ private:
                 }
             }
         }
-        FUZZ_CHECK(acks == acknowledgeable.size());
+        // An event whose delivery ended the manager goes unacknowledged.
+        FUZZ_CHECK(acks == acknowledgeable.size() || (endedInside && acks == acknowledgeable.size() - 1));
     }
 
     void checkDeliveries(const Cursors& before, const Cursors& after, const QList<RealtimeEvent>& fresh,
@@ -235,6 +282,8 @@ private:
     QSet<QString> m_requestIds;
     QHash<QString, QSet<qint64>> m_seen;
     bool m_stopped = true;
+    Ending m_endNext = Ending::none;
+    std::optional<EndMark> m_endMark;
     int m_answers = 0;
 };
 
