@@ -1,8 +1,10 @@
-// The stored session read back at start-up. The input is the storage's content: the first byte says which
-// of the record, access token, refresh token and expiry are present (bits 0 to 3), the rest holds their
-// texts in that order, separated by 0x1F. A record that reads gives a session that writes back and reads
-// the same; a damaged one reads as none and wipes the storage; one of the wrong shape propagates a
-// TypeError and leaves the storage as it was; nothing else escapes.
+// The stored session read back at start-up, and the kept record of the refresh request id. The input is the
+// storage's content: the first byte says which of the session record, access token, refresh token, expiry
+// and refresh retry record are present (bits 0 to 4), the rest holds their texts in that order, separated
+// by 0x1F. A session record that reads gives a session that writes back and reads the same; a damaged one
+// reads as none and wipes the storage; one of the wrong shape propagates a TypeError and leaves the
+// storage as it was. A retry record gives one id for one refresh token, or fails with a decode error.
+// Nothing else escapes.
 #include "await_task.h"
 #include "fuzz_check.h"
 
@@ -20,9 +22,10 @@ using namespace velmarisa;
 
 namespace {
 
-const std::array<QString, 4> kKeys{
+const std::array<QString, 5> kKeys{
     QString::fromLatin1(SecureSessionStore::sessionKey), QString::fromLatin1(SecureSessionStore::accessKey),
-    QString::fromLatin1(SecureSessionStore::refreshKey), QString::fromLatin1(SecureSessionStore::expiryKey)};
+    QString::fromLatin1(SecureSessionStore::refreshKey), QString::fromLatin1(SecureSessionStore::expiryKey),
+    QString::fromLatin1(SecureSessionStore::refreshRetryKey)};
 const QString kInstallIdKey = QString::fromLatin1(SecureSessionStore::installIdKey);
 
 std::shared_ptr<MemoryStorage> storageOf(const uint8_t* data, size_t size) {
@@ -41,6 +44,21 @@ std::shared_ptr<MemoryStorage> storageOf(const uint8_t* data, size_t size) {
     return storage;
 }
 
+void checkRefreshRequestId(const std::shared_ptr<MemoryStorage>& storage) {
+    SecureSessionStore store(storage);
+    const QString token = QStringLiteral("r-v2");
+    QString id;
+    try {
+        id = testing::awaitTask(store.refreshRequestId(token));
+    } catch (const DecodeError&) {
+        return;
+    }
+    FUZZ_CHECK(!id.isEmpty());
+    FUZZ_CHECK(testing::awaitTask(store.refreshRequestId(token)) == id);
+    // Another token, another id.
+    FUZZ_CHECK(testing::awaitTask(store.refreshRequestId(token + u'x')) != id);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -49,6 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    checkRefreshRequestId(storageOf(data, size));
+
     const std::shared_ptr<MemoryStorage> storage = storageOf(data, size);
     const QMap<QString, QString> stored = storage->entries();
     SecureSessionStore store(storage);

@@ -181,6 +181,24 @@ private Q_SLOTS:
         QVERIFY(testing::awaitTask(store.refreshRequestId(QStringLiteral("r-1"))) != first);
     }
 
+    // A kept record that is JSON but holds no usable id for this token gets a new id, kept in its place.
+    void unusableRetryRecordGetsANewId_data() {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("empty id") << R"({"refreshToken":"r","requestId":""})";
+        QTest::newRow("id not text") << R"({"refreshToken":"r","requestId":7})";
+        QTest::newRow("no id") << R"({"refreshToken":"r"})";
+        QTest::newRow("token not text") << R"({"refreshToken":null,"requestId":"x-1"})";
+    }
+    void unusableRetryRecordGetsANewId() {
+        QFETCH(QString, kept);
+        auto storage = storageWith({{"a2_refresh_retry", kept}});
+        const QString id =
+            testing::awaitTask(SecureSessionStore(storage).refreshRequestId(QStringLiteral("r")));
+        QCOMPARE(id.size(), 36);
+        QCOMPARE(storage->entries().value("a2_refresh_retry"),
+                 QStringLiteral(R"({"refreshToken":"r","requestId":"%1"})").arg(id));
+    }
+
     void damagedRetryRecordFailsTheRequestId() {
         auto storage = storageWith({{"a2_refresh_retry", "nonsense"}});
         QVERIFY_THROWS_EXCEPTION(FormatError, testing::awaitTask(SecureSessionStore(storage).refreshRequestId(
