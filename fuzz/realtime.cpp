@@ -62,6 +62,10 @@ public:
         if (!m_manager)
             return;
         m_stopped = false;
+        // A stream outside the subscription starts at 0 on every start (its saved cursor is not read), so
+        // its events may come again.
+        for (auto seen = m_seen.begin(); seen != m_seen.end();)
+            seen = kStreams.contains(seen.key()) ? std::next(seen) : m_seen.erase(seen);
         testing::awaitTask(m_manager->start(kStreams), 5000);
         // The cursors come from the store: none of them has moved.
         checkStep(m_endMark ? m_endMark->cursors : cursors(), {});
