@@ -138,6 +138,15 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << "\"2025-03-05T15:30:00Zjunk\""
                                        << "Дата уточняется"
                                        << "Дата скоро";
+        QTest::newRow("offset beyond fourteen hours") << "\"2025-03-05 15:30+23:00\""
+                                                      << "Дата уточняется"
+                                                      << "Дата скоро";
+        QTest::newRow("offset carries the year past six digits") << "\"-999999-01-01T00:00+14:00\""
+                                                                 << "Дата уточняется"
+                                                                 << "Дата скоро";
+        QTest::newRow("six-digit year") << "\"+100000-06-01T09:00:00Z\""
+                                        << "01.06.100000 · 12:00"
+                                        << "1 июн · 12:00";
     }
     void dates() {
         QFETCH(QString, json);

@@ -155,6 +155,19 @@ private Q_SLOTS:
                                         << "none";
         QTest::newRow("huge exponent") << "1e99999999999"
                                        << "none";
+        // The exponent may not carry the digits past what an exact object holds.
+        QTest::newRow("longest digits with exponent 1000")
+            << QString(TournamentScore::kMaxDigits, '7') + "e1000"
+            << "none";
+        QTest::newRow("exponent 1000 up to the longest numerator")
+            << QString(TournamentScore::kMaxDigits - 1000, '7') + "e1000"
+            << QString(TournamentScore::kMaxDigits - 1000, '7') + QString(1000, '0') + "/1";
+        QTest::newRow("longest fraction digits below the line")
+            << "0." + QString(TournamentScore::kMaxDigits - 2, '0') + "1"
+            << "1/1" + QString(TournamentScore::kMaxDigits - 1, '0');
+        QTest::newRow("fraction digits with exponent -1000 past the longest denominator")
+            << "0." + QString(TournamentScore::kMaxDigits - 2, '0') + "1e-1000"
+            << "none";
         QTest::newRow("exponent inside the fraction") << "1.25e1"
                                                       << "25/2";
         QTest::newRow("empty exponent") << "1e"

@@ -40,6 +40,11 @@ mpz_class powerOfTen(unsigned long exponent) {
     return result;
 }
 
+bool withinMaxDigits(const mpq_class& value) {
+    return qsizetype(mpz_class(abs(value.get_num())).get_str().size()) <= TournamentScore::kMaxDigits &&
+           qsizetype(value.get_den().get_str().size()) <= TournamentScore::kMaxDigits;
+}
+
 std::optional<TournamentScore> readExact(const QJsonObject& object) {
     const QJsonValue numerator = object.value(QLatin1String("numerator"));
     const QJsonValue denominator = object.value(QLatin1String("denominator"));
@@ -131,10 +136,14 @@ std::optional<TournamentScore> TournamentScore::fromDecimalText(QStringView text
     if (negative)
         d = -d;
     const int fractionCount = static_cast<int>(fractionDigits.size());
-    if (exponent > fractionCount)
-        return TournamentScore(
-            mpq_class(d * powerOfTen(static_cast<unsigned long>(exponent - fractionCount))));
-    return TournamentScore(mpq_class(d, powerOfTen(static_cast<unsigned long>(fractionCount - exponent))));
+    const TournamentScore score =
+        exponent > fractionCount
+            ? TournamentScore(mpq_class(d * powerOfTen(static_cast<unsigned long>(exponent - fractionCount))))
+            : TournamentScore(mpq_class(d, powerOfTen(static_cast<unsigned long>(fractionCount - exponent))));
+    // The exponent can lengthen the digits: beyond the bound the score could not travel as an exact object.
+    if (!withinMaxDigits(score.value()))
+        return std::nullopt;
+    return score;
 }
 
 QString TournamentScore::display() const {

@@ -24,7 +24,8 @@ public:
 
     // An exact object or a finite number; nothing for anything else.
     [[nodiscard]] static std::optional<TournamentScore> tryRead(const QJsonValue& value);
-    // A number's decimal text as JSON prints it ("12.5", "1e+21", "1.2e-7", "-0"); nothing when malformed.
+    // A number's decimal text as JSON prints it ("12.5", "1e+21", "1.2e-7", "-0"); nothing when malformed,
+    // or when its numerator or denominator would take more than kMaxDigits digits.
     [[nodiscard]] static std::optional<TournamentScore> fromDecimalText(QStringView text);
     // numerator / denominator with a non-zero denominator.
     [[nodiscard]] static std::optional<TournamentScore> fromFraction(const mpz_class& numerator,

@@ -1,18 +1,33 @@
 #include "server_clock.h"
 
+#include <QtNumeric>
+
+#include <optional>
+
 namespace velmarisa {
 
 namespace {
-qint64 microseconds(const QDateTime& time) {
-    return time.toMSecsSinceEpoch() * 1000;
+// Microseconds since 1970, or none beyond some 292,000 years either way.
+std::optional<qint64> microseconds(const QDateTime& time) {
+    qint64 result = 0;
+    if (qMulOverflow(time.toMSecsSinceEpoch(), qint64(1000), &result))
+        return std::nullopt;
+    return result;
 }
 } // namespace
 
 void ServerClock::observe(const QDateTime& serverTime, const QDateTime& sentAt, const QDateTime& receivedAt) {
+    const std::optional<qint64> server = microseconds(serverTime);
+    const std::optional<qint64> sent = microseconds(sentAt);
+    const std::optional<qint64> received = microseconds(receivedAt);
+    qint64 roundTrip = 0;
+    if (!server || !sent || !received || qSubOverflow(*received, *sent, &roundTrip))
+        return;
     // The service stamped the message halfway through the round trip, as far as we can tell.
-    const qint64 sent = microseconds(sentAt);
-    const qint64 midpoint = sent + (microseconds(receivedAt) - sent) / 2;
-    m_offset = std::chrono::microseconds(microseconds(serverTime) - midpoint);
+    qint64 offset = 0;
+    if (qSubOverflow(*server, *sent + roundTrip / 2, &offset))
+        return;
+    m_offset = std::chrono::microseconds(offset);
 }
 
 QDateTime ServerClock::now() const {

@@ -16,7 +16,8 @@ public:
     explicit ServerClock(const Clock& clock = SystemClock::instance()) : m_clock(&clock) {}
 
     // The service stamped serverTime on a message sent at sentAt and received at receivedAt (local times);
-    // replaces the offset, without averaging.
+    // replaces the offset, without averaging. A time too far from ours to keep the offset in microseconds
+    // (some 292,000 years) is no observation.
     void observe(const QDateTime& serverTime, const QDateTime& sentAt, const QDateTime& receivedAt);
     // The local time in UTC plus the offset.
     [[nodiscard]] QDateTime now() const;

@@ -5,6 +5,11 @@
 
 namespace velmarisa {
 
+namespace {
+// The largest year either way that the text form holds (six digits).
+constexpr int kLargestYear = 999999;
+} // namespace
+
 std::optional<QDateTime> parseIsoDateTime(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[Tt ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?)"
@@ -32,7 +37,12 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
         if (hours > 23 || minutes > 59)
             return std::nullopt;
         const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
-        return QDateTime(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60)));
+        // A zone holds offsets up to 14 hours either way, as real ones are; beyond that it is invalid. The
+        // offset may also carry a six-digit year past what formatIsoDateTime writes (in UTC).
+        const QDateTime zoned(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60)));
+        if (!zoned.isValid() || qAbs(zoned.toUTC().date().year()) > kLargestYear)
+            return std::nullopt;
+        return zoned;
     }
     const QDateTime local(date, time, Qt::LocalTime);
     if (!local.isValid())

@@ -8,7 +8,8 @@
 namespace velmarisa {
 
 // Parses an ISO-8601 date-time such as "2025-03-05T15:30:00.123456Z", "2025-03-05 15:30+03:00" or
-// "2025-03-05". Without a zone the time is local. Out-of-range fields or any other text give none.
+// "2025-03-05". Without a zone the time is local. Out-of-range fields (an offset beyond 14 hours, a year
+// that is beyond six digits in UTC) or any other text give none.
 [[nodiscard]] std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
 // Extended ISO-8601 with milliseconds: "2025-03-05T15:30:00.123Z" for UTC and fixed-offset values (shown

@@ -109,6 +109,21 @@ QString CallbackOutcome::takeCode() const {
     throw AuthFailure(QStringLiteral("PROVIDER_UNAVAILABLE"));
 }
 
+CallbackHeadScan scanCallbackBuffer(const QByteArray& buffer) {
+    using Limits = LoopbackCallbackListener;
+    qsizetype end = buffer.indexOf("\r\n\r\n");
+    const qsizetype bareEnd = buffer.indexOf("\n\n");
+    if (end < 0 || (bareEnd >= 0 && bareEnd < end))
+        end = bareEnd;
+    if (end >= 0 && end <= Limits::maximumHead)
+        return {CallbackHeadScan::State::head, buffer.left(end)};
+    const qsizetype firstLineEnd = buffer.indexOf('\n');
+    const qsizetype requestLineSize = firstLineEnd < 0 ? buffer.size() : firstLineEnd;
+    if (requestLineSize > Limits::maximumRequestLine || buffer.size() > Limits::maximumHead)
+        return {CallbackHeadScan::State::oversized, {}};
+    return {};
+}
+
 std::optional<CallbackRequest> parseCallbackHead(const QByteArray& head) {
     QList<QByteArray> lines = head.split('\n');
     for (QByteArray& line : lines) {
@@ -266,17 +281,10 @@ void LoopbackCallbackListener::receive(QTcpSocket* socket) {
     QByteArray& buffer = found->buffer;
     buffer += socket->read(maximumHead + 1 - buffer.size());
 
-    qsizetype end = buffer.indexOf("\r\n\r\n");
-    const qsizetype bareEnd = buffer.indexOf("\n\n");
-    if (end < 0 || (bareEnd >= 0 && bareEnd < end))
-        end = bareEnd;
-    if (end >= 0 && end <= maximumHead) {
-        handle(socket, buffer.left(end));
-        return;
-    }
-    const qsizetype firstLineEnd = buffer.indexOf('\n');
-    const qsizetype requestLineSize = firstLineEnd < 0 ? buffer.size() : firstLineEnd;
-    if (requestLineSize > maximumRequestLine || buffer.size() > maximumHead)
+    const CallbackHeadScan scan = scanCallbackBuffer(buffer);
+    if (scan.state == CallbackHeadScan::State::head)
+        handle(socket, scan.head);
+    else if (scan.state == CallbackHeadScan::State::oversized)
         answer(socket, 400, notCompletedText);
 }
 

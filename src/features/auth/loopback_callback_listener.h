@@ -47,6 +47,15 @@ struct CallbackRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
 };
 
+// Where the bytes a connection has sent so far stand: a complete head (everything before the first blank
+// line), more to wait for, or more than a callback may send before it is answered.
+struct CallbackHeadScan {
+    enum class State { head, incomplete, oversized };
+    State state = State::incomplete;
+    QByteArray head;
+};
+[[nodiscard]] CallbackHeadScan scanCallbackBuffer(const QByteArray& buffer);
+
 // Parses a request head (everything before the blank line). Any other process on the machine can connect,
 // so anything that is not a plain, well-formed HTTP/1.x head gives none.
 [[nodiscard]] std::optional<CallbackRequest> parseCallbackHead(const QByteArray& head);

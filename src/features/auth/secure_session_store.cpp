@@ -86,7 +86,9 @@ QCoro::Task<QString> SecureSessionStore::refreshRequestId(QString refreshToken) 
     if (const std::optional<QString> kept = co_await storage->read(key(refreshRetryKey))) {
         const QJsonObject record = decodeRecord(*kept);
         const QJsonValue requestId = record.value(QLatin1String("requestId"));
-        if (record.value(QLatin1String("refreshToken")) == refreshToken && requestId.isString())
+        // An empty id would be sent as none at all: such a record gets a new one like any other.
+        if (record.value(QLatin1String("refreshToken")) == refreshToken && requestId.isString() &&
+            !requestId.toString().isEmpty())
             co_return requestId.toString();
     }
     const QString requestId = newRequestId();

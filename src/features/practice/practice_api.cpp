@@ -61,32 +61,6 @@ bool validPending(const QJsonObject& pending) {
            (answer ? isText(pending, kOptionKeyKey) : !pending.contains(kOptionKeyKey));
 }
 
-// The stored record's two parts; DecodeError for text that is not a record of that shape.
-std::pair<std::optional<QJsonObject>, std::optional<QJsonObject>> parseRecord(const QString& text) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw FormatError("the stored practice record is not a JSON object");
-    const QJsonValue session = document.object().value(QStringLiteral("session"));
-    const QJsonValue pending = document.object().value(QStringLiteral("pending"));
-    if (!(session.isNull() || (session.isObject() && validSession(session.toObject()))) ||
-        !(pending.isNull() || (pending.isObject() && validPending(pending.toObject()))) ||
-        (session.isNull() && !pending.isNull()))
-        throw TypeError("the stored practice record has another shape");
-    std::pair<std::optional<QJsonObject>, std::optional<QJsonObject>> parts;
-    if (session.isObject())
-        parts.first = session.toObject();
-    if (pending.isObject())
-        parts.second = pending.toObject();
-    return parts;
-}
-
-QString recordText(const std::optional<QJsonObject>& session, const std::optional<QJsonObject>& pending) {
-    const QJsonObject record{{QStringLiteral("session"), session ? QJsonValue(*session) : QJsonValue()},
-                             {QStringLiteral("pending"), pending ? QJsonValue(*pending) : QJsonValue()}};
-    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
-}
-
 QJsonObject newSession() {
     return {{kRequestIdKey, PracticeApi::uuid()}, {kCapabilityKey, PracticeApi::capability()}};
 }
@@ -131,6 +105,31 @@ QCoro::Task<QJsonObject> exchange(std::shared_ptr<QNetworkAccessManager> network
 
 } // namespace
 
+PracticeRecord PracticeRecord::fromText(const QString& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw FormatError("the stored practice record is not a JSON object");
+    const QJsonValue session = document.object().value(QStringLiteral("session"));
+    const QJsonValue pending = document.object().value(QStringLiteral("pending"));
+    if (!(session.isNull() || (session.isObject() && validSession(session.toObject()))) ||
+        !(pending.isNull() || (pending.isObject() && validPending(pending.toObject()))) ||
+        (session.isNull() && !pending.isNull()))
+        throw TypeError("the stored practice record has another shape");
+    PracticeRecord record;
+    if (session.isObject())
+        record.session = session.toObject();
+    if (pending.isObject())
+        record.pending = pending.toObject();
+    return record;
+}
+
+QString PracticeRecord::toText() const {
+    const QJsonObject record{{QStringLiteral("session"), session ? QJsonValue(*session) : QJsonValue()},
+                             {QStringLiteral("pending"), pending ? QJsonValue(*pending) : QJsonValue()}};
+    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
 PracticeApi::PracticeApi(AppConfig config, std::shared_ptr<SecureStorage> storage,
                          std::chrono::milliseconds requestTimeout)
     : m_config(std::move(config)), m_storage(std::move(storage)), m_requestTimeout(requestTimeout),
@@ -152,13 +151,13 @@ QCoro::Task<> PracticeApi::load() {
     const std::optional<QString> stored = co_await m_storage->read(QString::fromLatin1(kStorageKey));
     if (!stored)
         co_return;
-    auto [session, pending] = parseRecord(*stored);
-    m_session = std::move(session);
-    m_pending = std::move(pending);
+    PracticeRecord record = PracticeRecord::fromText(*stored);
+    m_session = std::move(record.session);
+    m_pending = std::move(record.pending);
 }
 
 QCoro::Task<> PracticeApi::store() {
-    const QString text = recordText(m_session, m_pending);
+    const QString text = PracticeRecord{m_session, m_pending}.toText();
     co_await m_storage->write(QString::fromLatin1(kStorageKey), text);
 }
 

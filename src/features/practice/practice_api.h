@@ -16,6 +16,19 @@ class QNetworkAccessManager;
 
 namespace velmarisa {
 
+// The record kept in secure storage: {"session": …, "pending": …}, null for a missing part.
+struct PracticeRecord {
+    std::optional<QJsonObject> session;
+    std::optional<QJsonObject> pending;
+
+    // FormatError for text that is not a JSON object, TypeError for an object of another shape (a part
+    // that breaks its layout, or a pending command without a session).
+    [[nodiscard]] static PracticeRecord fromText(const QString& text);
+    [[nodiscard]] QString toText() const;
+
+    bool operator==(const PracticeRecord&) const = default;
+};
+
 // The practice protocol: the service holds the game, the client sends commands. The session's creation and
 // every command carry identifiers made here and written to secure storage before they are sent, so a
 // request repeated after a failure or a restart is the same request; a command stays stored until the

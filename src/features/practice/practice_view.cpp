@@ -5,17 +5,22 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmarisa {
 
 namespace {
 
+// A whole number that an int holds: a count of questions has no use for more.
 int wholeNumber(const QJsonObject& state, const char* key) {
     const QJsonValue value = state.value(QLatin1String(key));
-    if (!value.isDouble() || value.toDouble() != std::trunc(value.toDouble()))
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::trunc(number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
         throw TypeError(std::string("the practice state has no whole number ") + key);
-    return static_cast<int>(value.toDouble());
+    return static_cast<int>(number);
 }
 
 QString text(const QJsonObject& object, const char* key) {
@@ -61,10 +66,12 @@ PracticeView PracticeView::fromState(const QJsonObject& state) {
     view.phase = text(state, "phase");
     view.questionIndex = wholeNumber(state, "questionIndex");
     view.questionCount = wholeNumber(state, "questionCount");
-    if (view.questionIndex < 0 || view.questionCount <= 0)
+    if (view.questionIndex < 0 || view.questionCount <= 0 || view.questionIndex >= view.questionCount)
         throw TypeError("the practice state counts its questions wrongly");
     const qint64 ms = time(state, "serverTime").msecsTo(time(state, "deadline"));
-    view.secondsLeft = ms <= 0 ? 0 : static_cast<int>((ms + 999) / 1000);
+    // A deadline decades away shows the most seconds an int holds.
+    view.secondsLeft =
+        ms <= 0 ? 0 : static_cast<int>(std::min<qint64>((ms + 999) / 1000, std::numeric_limits<int>::max()));
 
     if (view.isQuestion()) {
         const QJsonObject question = object(state, "question");
@@ -79,6 +86,8 @@ PracticeView PracticeView::fromState(const QJsonObject& state) {
         }
     } else if (view.isFinished()) {
         view.correct = wholeNumber(state, "correct");
+        if (view.correct < 0 || view.correct > view.questionCount)
+            throw TypeError("the practice state counts its correct answers wrongly");
     } else {
         const QJsonObject result = object(state, "result");
         view.outcome = text(result, "outcome");

@@ -45,7 +45,8 @@ struct PracticeView {
     [[nodiscard]] bool isQuestion() const { return phase == QLatin1String("QUESTION"); }
     [[nodiscard]] bool isFinished() const { return phase == QLatin1String("FINISHED"); }
 
-    // DecodeError when a key the phase needs is missing or of another type.
+    // DecodeError when a key the phase needs is missing or of another type, or when the numbers do not
+    // fit together: an index outside the count, more correct answers than questions, beyond an int.
     [[nodiscard]] static PracticeView fromState(const QJsonObject& state);
 };
 

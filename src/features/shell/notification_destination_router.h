@@ -1,10 +1,10 @@
 #pragma once
 
+#include "features/notifications/notification_destination.h"
 #include "features/notifications/notification_destinations.h"
 #include "navigation/navigator.h"
 #include "session/session_context.h"
 
-#include <QJsonValue>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -13,23 +13,6 @@
 namespace velmarisa {
 
 class RatingApi;
-
-// The screen a notification points to, before anything is loaded.
-struct NotificationDestination {
-    enum class Kind { None, Tournament, TournamentResult, Season, Rating, Awards, Security };
-
-    Kind kind = Kind::None;
-    // The destination's identifier when it is a UUID; empty otherwise.
-    QString id;
-
-    bool operator==(const NotificationDestination&) const = default;
-};
-
-// True for a text in the UUID form (8-4-4-4-12 hexadecimal digits, either case) and nothing else.
-[[nodiscard]] bool isDestinationId(const QJsonValue& value);
-// The destination of a notification record: the security settings for any SECURITY notification; a type
-// NONE decided by the category; an identifier-bound screen only with a valid identifier.
-[[nodiscard]] NotificationDestination notificationDestination(const QJsonObject& notification);
 
 // Opens the page of a notification above the shell by route name and waits until it is closed again. A
 // result is looked up in the player's history first. Nothing to open, or a page that cannot be opened,

@@ -479,6 +479,10 @@ private Q_SLOTS:
         f.server.push(
             {{"type", "server.notice"}, {"serverTime", formatIsoDateTime(f.clock.now().addSecs(-30))}});
         QCOMPARE(f.manager->serverClock().now(), f.clock.now().addSecs(-30));
+        // A stamp too far away to keep as an offset leaves the clock as it was; the message still counts.
+        f.server.push(ScriptedRealtimeServer::authenticated(QStringLiteral("+999999-12-31T23:59:59.999Z")));
+        QCOMPARE(f.manager->serverClock().now(), f.clock.now().addSecs(-30));
+        QCOMPARE(f.server.received("stream.subscribe").size(), 2);
     }
 
     void submitsAnswersAndDeliversTheirVerdict_data() {

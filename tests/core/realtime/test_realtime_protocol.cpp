@@ -75,6 +75,13 @@ private Q_SLOTS:
         QTest::newRow("90 s ahead, 200 ms round trip") << qint64(90'000) << qint64(200) << qint64(90'100'000);
         QTest::newRow("30 s behind") << qint64(-30'000) << qint64(0) << qint64(-30'000'000);
         QTest::newRow("1 ms round trip halves to 500 µs") << qint64(0) << qint64(1) << qint64(500);
+        QTest::newRow("190,000 years ahead")
+            << qint64(6'000'000'000'000'000) << qint64(0) << qint64(6'000'000'000'000'000'000);
+        // As a six-digit year in serverTime does: the offset would not fit, so the clock keeps its own.
+        QTest::newRow("a million years ahead is no observation")
+            << qint64(31'556'952'000'000'000) << qint64(0) << qint64(0);
+        QTest::newRow("a million years behind is no observation")
+            << qint64(-31'556'952'000'000'000) << qint64(0) << qint64(0);
     }
     void serverClockOffset() {
         QFETCH(qint64, serverAheadMs);

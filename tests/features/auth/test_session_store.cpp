@@ -60,6 +60,12 @@ private Q_SLOTS:
             << "2025-03-05T12:30:00.250Z";
         QTest::newRow("local without zone")
             << QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::LocalTime) << "2025-01-02T03:04:05.000";
+        QTest::newRow("latest six-digit year")
+            << QDateTime(QDate(999999, 12, 31), QTime(23, 59, 59, 999), QTimeZone::utc())
+            << "+999999-12-31T23:59:59.999Z";
+        QTest::newRow("earliest six-digit year")
+            << QDateTime(QDate(-999999, 1, 1), QTime(0, 0), QTimeZone::utc())
+            << "-999999-01-01T00:00:00.000Z";
     }
     void isoTextOfExpiries() {
         QFETCH(QDateTime, value);
@@ -173,6 +179,24 @@ private Q_SLOTS:
                  QStringLiteral(R"({"refreshToken":"r-2","requestId":"%1"})").arg(second));
         // The old token no longer matches the kept record.
         QVERIFY(testing::awaitTask(store.refreshRequestId(QStringLiteral("r-1"))) != first);
+    }
+
+    // A kept record that is JSON but holds no usable id for this token gets a new id, kept in its place.
+    void unusableRetryRecordGetsANewId_data() {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("empty id") << R"({"refreshToken":"r","requestId":""})";
+        QTest::newRow("id not text") << R"({"refreshToken":"r","requestId":7})";
+        QTest::newRow("no id") << R"({"refreshToken":"r"})";
+        QTest::newRow("token not text") << R"({"refreshToken":null,"requestId":"x-1"})";
+    }
+    void unusableRetryRecordGetsANewId() {
+        QFETCH(QString, kept);
+        auto storage = storageWith({{"a2_refresh_retry", kept}});
+        const QString id =
+            testing::awaitTask(SecureSessionStore(storage).refreshRequestId(QStringLiteral("r")));
+        QCOMPARE(id.size(), 36);
+        QCOMPARE(storage->entries().value("a2_refresh_retry"),
+                 QStringLiteral(R"({"refreshToken":"r","requestId":"%1"})").arg(id));
     }
 
     void damagedRetryRecordFailsTheRequestId() {

@@ -336,6 +336,14 @@ private Q_SLOTS:
         QTest::newRow("option not an object") << badOption;
         QTest::newRow("reveal without result") << noResult;
         QTest::newRow("finished without count") << QJsonObject{{"sessionId", "s-1"}, {"phase", "FINISHED"}};
+        QJsonObject hugeIndex = finished(5);
+        hugeIndex.insert("questionIndex", 1e300);
+        QTest::newRow("index beyond an int") << hugeIndex;
+        QJsonObject pastTheCount = question(0);
+        pastTheCount.insert("questionIndex", 8);
+        QTest::newRow("index past the count") << pastTheCount;
+        QTest::newRow("more correct answers than questions") << finished(9);
+        QTest::newRow("negative correct answers") << finished(-1);
     }
     void unshowableStateIsAnError() {
         QFETCH(QJsonObject, state);
@@ -394,17 +402,19 @@ private Q_SLOTS:
     }
 
     void ringTurnsUrgentBelowSix_data() {
-        QTest::addColumn<int>("msLeft");
+        QTest::addColumn<qint64>("msLeft");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<bool>("urgent");
-        QTest::newRow("20 s") << 20'000 << 20 << false;
-        QTest::newRow("6 s") << 6'000 << 6 << false;
-        QTest::newRow("5.5 s shows 6") << 5'500 << 6 << false;
-        QTest::newRow("5 s") << 5'000 << 5 << true;
-        QTest::newRow("0.1 s shows 1") << 100 << 1 << true;
+        QTest::newRow("20 s") << qint64(20'000) << 20 << false;
+        QTest::newRow("6 s") << qint64(6'000) << 6 << false;
+        QTest::newRow("5.5 s shows 6") << qint64(5'500) << 6 << false;
+        QTest::newRow("5 s") << qint64(5'000) << 5 << true;
+        QTest::newRow("0.1 s shows 1") << qint64(100) << 1 << true;
+        QTest::newRow("a century shows the most an int holds")
+            << qint64(100) * 365 * 24 * 3600 * 1000 << std::numeric_limits<int>::max() << false;
     }
     void ringTurnsUrgentBelowSix() {
-        QFETCH(int, msLeft);
+        QFETCH(qint64, msLeft);
         QFETCH(int, seconds);
         QFETCH(bool, urgent);
         auto model = atQuestion(0, msLeft);
