@@ -32,6 +32,18 @@ using RandomSource = std::function<quint32(quint32 highest)>;
 // The streams with their cursors, in the given order.
 [[nodiscard]] QJsonObject subscribePayload(const QList<StreamCursor>& streams);
 [[nodiscard]] QJsonObject ackPayload(const QString& streamId, qint64 sequence);
+
+// Acknowledgements, envelope("stream.ack", requestId, ackPayload(streamId, sequence)), filled into prepared
+// objects: one goes out for every event, and an object composed key by key costs several times as much.
+// The payload of the latest stream is kept ready with its stream id.
+class AckWriter {
+public:
+    [[nodiscard]] QJsonObject ack(const QString& requestId, const QString& streamId, qint64 sequence);
+
+private:
+    QString m_streamId;
+    QJsonObject m_payload;
+};
 [[nodiscard]] QJsonObject answerPayload(const QString& sessionId, const QString& questionInstanceId,
                                         const QJsonObject& action);
 
