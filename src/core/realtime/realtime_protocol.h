@@ -32,6 +32,8 @@ using RandomSource = std::function<quint32(quint32 highest)>;
 // The streams with their cursors, in the given order.
 [[nodiscard]] QJsonObject subscribePayload(const QList<StreamCursor>& streams);
 [[nodiscard]] QJsonObject ackPayload(const QString& streamId, qint64 sequence);
+[[nodiscard]] QJsonObject answerPayload(const QString& sessionId, const QString& questionInstanceId,
+                                        const QJsonObject& action);
 
 // Acknowledgements, envelope("stream.ack", requestId, ackPayload(streamId, sequence)), filled into prepared
 // objects: one goes out for every event, and an object composed key by key costs several times as much.
@@ -44,8 +46,6 @@ private:
     QString m_streamId;
     QJsonObject m_payload;
 };
-[[nodiscard]] QJsonObject answerPayload(const QString& sessionId, const QString& questionInstanceId,
-                                        const QJsonObject& action);
 
 // One text frame: the object it holds, none for other JSON values. Text that is not JSON throws FormatError.
 [[nodiscard]] std::optional<QJsonObject> decodeFrame(const QByteArray& utf8);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmarisa {
 
@@ -33,7 +34,7 @@ QDate LocalDates::dateOf(qint64 msecsSinceEpoch) {
         if (msecsSinceEpoch >= stretch.from && msecsSinceEpoch < stretch.until)
             return dateAt(msecsSinceEpoch, stretch.offsetSeconds);
     }
-    if (!m_exact) {
+    if (!m_exact && std::exchange(m_asked, true)) {
         if (const std::optional<Stretch> stretch = stretchAround(msecsSinceEpoch)) {
             m_stretches.append(*stretch);
             return dateAt(msecsSinceEpoch, stretch->offsetSeconds);

@@ -12,7 +12,8 @@ namespace velmarisa {
 // list (a catalogue load). Each local conversion asks the C library, which looks at the system's zone file
 // every time; instead the offset is taken once per stretch of at most two weeks without a transition of the
 // system time zone, and the stretch is used only when the C library gives the same offset at both of its
-// ends. Once the two disagree, every instant is converted on its own.
+// ends. Once the two disagree, every instant is converted on its own. So is the first one asked: a stretch
+// costs two conversions and the zone's lookups, and pays off only when more instants follow.
 class LocalDates {
 public:
     // The zone whose transitions bound the stretches: the system time zone, made on first use, unless a
@@ -33,6 +34,7 @@ private:
     std::optional<QTimeZone> m_zone;
     QList<Stretch> m_stretches;
     bool m_exact = false;
+    bool m_asked = false;
 };
 
 } // namespace velmarisa

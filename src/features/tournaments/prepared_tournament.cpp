@@ -2,7 +2,6 @@
 
 #include "format/lower_case.h"
 #include "time/iso_date_time.h"
-#include "time/local_dates.h"
 #include "json/readers.h"
 
 #include <QJsonArray>
