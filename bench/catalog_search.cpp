@@ -2,6 +2,7 @@
 // over records prepared once per load, against a bare pass that only reads each record's title (from the
 // JSON records, and from the prepared ones), and against filtering the raw records without preparing them.
 #include "features/tournaments/catalog_listing.h"
+#include "median_time.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -81,7 +82,9 @@ int main() {
     QElapsedTimer preparing;
     preparing.start();
     const QList<PreparedTournament> prepared = prepareTournaments(catalogue);
-    const double prepareMs = double(preparing.nsecsElapsed()) / 1e6;
+    const double firstPrepareMs = double(preparing.nsecsElapsed()) / 1e6;
+    // The catalogue reloads every ten seconds while it is shown: later loads count as much as the first.
+    const double prepareMs = medianMs(9, [&] { g_sink = g_sink + prepareTournaments(catalogue).size(); });
 
     K4TournamentFilters filters;
     filters.period = QStringLiteral("month");
@@ -126,6 +129,7 @@ int main() {
                 listing / barePrepared);
     std::printf("  filtering raw records instead: %.3f ms per keystroke (ratio %.2f)\n", unprepared,
                 unprepared / bare);
-    std::printf("  preparing the records once per load: %.3f ms\n", prepareMs);
+    std::printf("  preparing the records once per load: %.3f ms (the first load %.3f ms)\n", prepareMs,
+                firstPrepareMs);
     return 0;
 }

@@ -149,24 +149,27 @@ void RealtimeManager::cancelSubscription() {
 
 void RealtimeManager::handle(RealtimeTransport* carrier, const QJsonObject& message) {
     const QJsonValue serverTime = message.value(QLatin1String("serverTime"));
-    if (serverTime.isString()) {
-        const std::optional<QDateTime> stamped = parseIsoDateTime(serverTime.toString());
-        if (!stamped)
+    const bool stamped = serverTime.isString();
+    if (stamped) {
+        const std::optional<qint64> stampedMs = parseIsoDateTimeMsecs(serverTime.toString());
+        if (!stampedMs)
             return;
         // The service stamps each message as it sends it; the receipt time stands for both ends.
         const QDateTime receivedAt = m_clock->now();
-        m_serverClock.observe(*stamped, receivedAt, receivedAt);
+        m_serverClock.observe(QDateTime::fromMSecsSinceEpoch(*stampedMs, Qt::UTC), receivedAt, receivedAt);
     }
 
-    const QJsonValue type = message.value(QLatin1String("type"));
+    const QJsonValue typeValue = message.value(QLatin1String("type"));
+    const std::optional<QString> type =
+        typeValue.isString() ? std::optional(typeValue.toString()) : std::nullopt;
     if (type == authenticatedType)
         handleAuthenticated();
     else if (type == subscribedType)
         handleSubscribed();
     else if (type == snapshotType)
-        handleSnapshot(carrier, message);
+        handleSnapshot(carrier, message, stamped);
     else
-        handleEvent(carrier, message);
+        handleEvent(carrier, message, type, stamped);
 }
 
 void RealtimeManager::handleAuthenticated() {
@@ -188,7 +191,7 @@ void RealtimeManager::handleSubscribed() {
     setPhase(RealtimePhase::live);
 }
 
-void RealtimeManager::handleSnapshot(RealtimeTransport* carrier, const QJsonObject& message) {
+void RealtimeManager::handleSnapshot(RealtimeTransport* carrier, const QJsonObject& message, bool stamped) {
     const QJsonValue streamId = message.value(QLatin1String("streamId"));
     const std::optional<qint64> baseSequence =
         realtime::wholeNumber(message.value(QLatin1String("baseSequence")));
@@ -197,7 +200,7 @@ void RealtimeManager::handleSnapshot(RealtimeTransport* carrier, const QJsonObje
     // The snapshot is the whole state at its base: later events are taken from there, even when that
     // goes back behind events already delivered.
     setCursor(streamId.toString(), *baseSequence);
-    if (!message.value(QLatin1String("serverTime")).isString())
+    if (!stamped)
         return;
     QaDiagnostics::event(QStringLiteral("realtime.snapshot"), {{QStringLiteral("streamId"), streamId},
                                                                {QStringLiteral("sequence"), *baseSequence}});
@@ -212,14 +215,12 @@ void RealtimeManager::handleSnapshot(RealtimeTransport* carrier, const QJsonObje
     setPhase(RealtimePhase::recovering);
 }
 
-void RealtimeManager::handleEvent(RealtimeTransport* carrier, const QJsonObject& message) {
+void RealtimeManager::handleEvent(RealtimeTransport* carrier, const QJsonObject& message,
+                                  const std::optional<QString>& type, bool stamped) {
     const QJsonValue streamId = message.value(QLatin1String("streamId"));
     const std::optional<qint64> sequence = realtime::wholeNumber(message.value(QLatin1String("sequence")));
     const QJsonValue payload = message.value(QLatin1String("payload"));
-    if (!streamId.isString() || !sequence || !payload.isObject())
-        return;
-    const QJsonValue type = message.value(QLatin1String("type"));
-    if (!type.isString() || !message.value(QLatin1String("serverTime")).isString())
+    if (!streamId.isString() || !sequence || !payload.isObject() || !type || !stamped)
         return;
 
     const QString stream = streamId.toString();
@@ -233,10 +234,10 @@ void RealtimeManager::handleEvent(RealtimeTransport* carrier, const QJsonObject&
     }
     setCursor(stream, *sequence);
     QPointer self(this);
-    Q_EMIT events({stream, *sequence, type.toString(), payload.toObject()});
+    Q_EMIT events({stream, *sequence, *type, payload.toObject()});
     if (!self || !carries(carrier))
         return;
-    sendOwn(QStringLiteral("stream.ack"), realtime::ackPayload(stream, *sequence));
+    m_transport->send(m_acks.ack(nextRequestId(), stream, *sequence));
 }
 
 void RealtimeManager::recover(const QString& streamId, qint64 cursor) {
@@ -275,9 +276,11 @@ void RealtimeManager::setPhase(RealtimePhase phase) {
 void RealtimeManager::sendOwn(const QString& type, const QJsonObject& payload) {
     if (!m_transport)
         return;
-    const QString requestId =
-        realtime::requestId(uniqueTimestampMicros(*m_clock), m_random(realtime::requestIdRandomMax));
-    m_transport->send(realtime::envelope(type, requestId, payload));
+    m_transport->send(realtime::envelope(type, nextRequestId(), payload));
+}
+
+QString RealtimeManager::nextRequestId() {
+    return realtime::requestId(uniqueTimestampMicros(*m_clock), m_random(realtime::requestIdRandomMax));
 }
 
 qint64 RealtimeManager::cursorOf(const QString& streamId) const {

@@ -81,12 +81,15 @@ private:
     void handle(RealtimeTransport* carrier, const QJsonObject& message);
     void handleAuthenticated();
     void handleSubscribed();
-    void handleSnapshot(RealtimeTransport* carrier, const QJsonObject& message);
-    void handleEvent(RealtimeTransport* carrier, const QJsonObject& message);
+    // stamped: the message carried a readable serverTime. type: none unless the message's type is a text.
+    void handleSnapshot(RealtimeTransport* carrier, const QJsonObject& message, bool stamped);
+    void handleEvent(RealtimeTransport* carrier, const QJsonObject& message,
+                     const std::optional<QString>& type, bool stamped);
     void recover(const QString& streamId, qint64 cursor);
     void lost(bool immediate = false);
     void setPhase(RealtimePhase phase);
     void sendOwn(const QString& type, const QJsonObject& payload);
+    [[nodiscard]] QString nextRequestId();
     [[nodiscard]] qint64 cursorOf(const QString& streamId) const;
     void setCursor(const QString& streamId, qint64 sequence);
     [[nodiscard]] bool carries(const RealtimeTransport* transport) const {
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<OneShotTimer> m_reconnectTimer;
 
     ServerClock m_serverClock;
+    realtime::AckWriter m_acks;
     QList<StreamCursor> m_cursors;
     std::shared_ptr<RealtimeTransport> m_transport;
     QList<QMetaObject::Connection> m_subscription;

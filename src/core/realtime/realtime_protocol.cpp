@@ -8,8 +8,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
+#include <QStringBuilder>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -24,7 +27,12 @@ RandomSource secureRandom() {
 }
 
 QString requestId(qint64 microsecondsSinceEpoch, quint32 random) {
-    return QString::number(microsecondsSinceEpoch) + QLatin1Char('-') + QString::number(random);
+    // One of these goes with every acknowledgement: the digits are written in place and joined once.
+    std::array<char, 20> time{};
+    std::array<char, 10> number{};
+    const char* timeEnd = std::to_chars(time.begin(), time.end(), microsecondsSinceEpoch).ptr;
+    const char* numberEnd = std::to_chars(number.begin(), number.end(), random).ptr;
+    return QLatin1String(time.data(), timeEnd) % QLatin1Char('-') % QLatin1String(number.data(), numberEnd);
 }
 
 QJsonObject envelope(const QString& type, const QString& requestId, const QJsonObject& payload) {
@@ -49,6 +57,21 @@ QJsonObject subscribePayload(const QList<StreamCursor>& streams) {
 
 QJsonObject ackPayload(const QString& streamId, qint64 sequence) {
     return {{QStringLiteral("streamId"), streamId}, {QStringLiteral("sequence"), sequence}};
+}
+
+QJsonObject AckWriter::ack(const QString& requestId, const QString& streamId, qint64 sequence) {
+    static const QJsonObject emptyMessage = envelope(QStringLiteral("stream.ack"), QString(), QJsonObject());
+    if (m_payload.isEmpty() || m_streamId != streamId) {
+        m_streamId = streamId;
+        m_payload = ackPayload(streamId, 0);
+    }
+    // Filling in a number leaves the texts of the prepared payload shared.
+    QJsonObject payload = m_payload;
+    payload.insert(QLatin1String("sequence"), sequence);
+    QJsonObject message = emptyMessage;
+    message.insert(QLatin1String("requestId"), requestId);
+    message.insert(QLatin1String("payload"), payload);
+    return message;
 }
 
 QJsonObject answerPayload(const QString& sessionId, const QString& questionInstanceId,

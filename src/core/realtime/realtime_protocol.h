@@ -35,6 +35,18 @@ using RandomSource = std::function<quint32(quint32 highest)>;
 [[nodiscard]] QJsonObject answerPayload(const QString& sessionId, const QString& questionInstanceId,
                                         const QJsonObject& action);
 
+// Acknowledgements, envelope("stream.ack", requestId, ackPayload(streamId, sequence)), filled into prepared
+// objects: one goes out for every event, and an object composed key by key costs several times as much.
+// The payload of the latest stream is kept ready with its stream id.
+class AckWriter {
+public:
+    [[nodiscard]] QJsonObject ack(const QString& requestId, const QString& streamId, qint64 sequence);
+
+private:
+    QString m_streamId;
+    QJsonObject m_payload;
+};
+
 // One text frame: the object it holds, none for other JSON values. Text that is not JSON throws FormatError.
 [[nodiscard]] std::optional<QJsonObject> decodeFrame(const QByteArray& utf8);
 // A JSON number without a fractional part that a double holds exactly; none for anything else.

@@ -9,7 +9,8 @@ bool K4TournamentFilters::active() const {
 }
 
 bool K4TournamentFilters::accepts(const QJsonObject& record, const QDateTime& now) const {
-    return accepts(PreparedTournament::from(record), Moment(now));
+    LocalDates localDates;
+    return accepts(PreparedTournament::from(record, localDates), Moment(now));
 }
 
 bool K4TournamentFilters::accepts(const PreparedTournament& tournament, const Moment& now) const {

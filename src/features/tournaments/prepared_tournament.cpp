@@ -1,5 +1,6 @@
 #include "prepared_tournament.h"
 
+#include "format/lower_case.h"
 #include "time/iso_date_time.h"
 #include "json/readers.h"
 
@@ -28,19 +29,21 @@ std::optional<qint64> wholeNumber(const QJsonValue& value) {
 
 } // namespace
 
-PreparedTournament PreparedTournament::from(const QJsonObject& record) {
+PreparedTournament PreparedTournament::from(const QJsonObject& record, LocalDates& localDates) {
     PreparedTournament prepared;
     prepared.record = record;
     const QJsonValue title = record.value(QLatin1String("title"));
     if (!absent(title))
-        prepared.searchTitle = json::textForm(title).toLower();
+        prepared.searchTitle = lowerCase(json::textForm(title));
     prepared.status = record.value(QLatin1String("status")).toString();
     prepared.registrationStatus = record.value(QLatin1String("registrationStatus")).toString();
-    if (const auto start = parseIsoDateTime(record.value(QLatin1String("startAt")).toString())) {
-        prepared.startMs = start->toMSecsSinceEpoch();
-        prepared.localStartDate = start->toLocalTime().date();
+    if (const auto startMs = parseIsoDateTimeMsecs(record.value(QLatin1String("startAt")).toString())) {
+        prepared.startMs = startMs;
+        prepared.localStartDate = localDates.dateOf(*startMs);
     }
-    for (const QJsonValue code : record.value(QLatin1String("allowedLeagueCodes")).toArray()) {
+    const QJsonArray leagueCodes = record.value(QLatin1String("allowedLeagueCodes")).toArray();
+    prepared.leagueCodes.reserve(leagueCodes.size());
+    for (const QJsonValue code : leagueCodes) {
         if (code.isString())
             prepared.leagueCodes.append(code.toString());
     }
@@ -48,7 +51,7 @@ PreparedTournament PreparedTournament::from(const QJsonObject& record) {
     if (absent(format))
         format = record.value(QLatin1String("gameModeLabel"));
     if (!absent(format))
-        prepared.format = json::textForm(format).toLower();
+        prepared.format = lowerCase(json::textForm(format));
     prepared.questionCount = wholeNumber(record.value(QLatin1String("questionCount"))).value_or(0);
     prepared.capacity = wholeNumber(record.value(QLatin1String("capacity")));
     prepared.registeredCount = wholeNumber(record.value(QLatin1String("registeredCount"))).value_or(0);
@@ -59,9 +62,10 @@ QList<PreparedTournament> prepareTournaments(const QJsonObject& catalogue) {
     QList<PreparedTournament> prepared;
     const QJsonArray tournaments = catalogue.value(QLatin1String("tournaments")).toArray();
     prepared.reserve(tournaments.size());
+    LocalDates localDates;
     for (const QJsonValue tournament : tournaments) {
         if (tournament.isObject())
-            prepared.append(PreparedTournament::from(tournament.toObject()));
+            prepared.append(PreparedTournament::from(tournament.toObject(), localDates));
     }
     return prepared;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time/local_dates.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QList>
@@ -30,7 +32,8 @@ struct PreparedTournament {
     std::optional<qint64> capacity;
     qint64 registeredCount = 0;
 
-    [[nodiscard]] static PreparedTournament from(const QJsonObject& record);
+    // Local dates come from the pass's own LocalDates, which looks the local offset up once per stretch.
+    [[nodiscard]] static PreparedTournament from(const QJsonObject& record, LocalDates& localDates);
 };
 
 [[nodiscard]] QList<PreparedTournament> prepareTournaments(const QJsonObject& catalogue);

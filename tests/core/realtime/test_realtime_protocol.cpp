@@ -4,7 +4,10 @@
 #include "realtime/realtime_protocol.h"
 #include "realtime/server_clock.h"
 
+#include <QJsonDocument>
 #include <QtTest>
+
+#include <limits>
 
 using namespace velmarisa;
 using namespace std::chrono_literals;
@@ -39,6 +42,51 @@ private Q_SLOTS:
             QCOMPARE(object.has_value() ? QStringLiteral("object") : QStringLiteral("ignored"), outcome);
         } catch (const FormatError&) {
             QCOMPARE(QStringLiteral("malformed"), outcome);
+        }
+    }
+
+    void writesRequestIds_data() {
+        QTest::addColumn<qint64>("microseconds");
+        QTest::addColumn<quint32>("random");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("a service time")
+            << qint64(1741176000000000) << quint32(1048575) << "1741176000000000-1048575";
+        QTest::newRow("zeros") << qint64(0) << quint32(0) << "0-0";
+        QTest::newRow("before 1970") << qint64(-1) << quint32(7) << "-1-7";
+        QTest::newRow("widest") << std::numeric_limits<qint64>::min() << std::numeric_limits<quint32>::max()
+                                << "-9223372036854775808-4294967295";
+    }
+    void writesRequestIds() {
+        QFETCH(qint64, microseconds);
+        QFETCH(quint32, random);
+        QFETCH(QString, id);
+        QCOMPARE(realtime::requestId(microseconds, random), id);
+    }
+
+    void acknowledgementsAreComposedEnvelopes_data() {
+        QTest::addColumn<QStringList>("streamIds"); // acknowledged one after the other by one writer
+        QTest::newRow("one stream") << QStringList{"game:t-1", "game:t-1", "game:t-1"};
+        QTest::newRow("streams taking turns") << QStringList{"game:t-1", "chat:t-1", "game:t-1", "game:t-1"};
+        QTest::newRow("Cyrillic and empty stream ids") << QStringList{"чат:турнир-7", "", "чат:турнир-7", ""};
+    }
+    void acknowledgementsAreComposedEnvelopes() {
+        QFETCH(QStringList, streamIds);
+        realtime::AckWriter writer;
+        QList<QJsonObject> acks;
+        QList<QJsonObject> composed;
+        for (qsizetype i = 0; i < streamIds.size(); ++i) {
+            const QString requestId = realtime::requestId(1741176000000000 + i, quint32(i));
+            // Sequences from 0 to the largest a double holds exactly.
+            const qint64 sequence = i == 0 ? 0 : (i % 2 ? 9007199254740992 : i);
+            acks.append(writer.ack(requestId, streamIds[i], sequence));
+            composed.append(realtime::envelope(QStringLiteral("stream.ack"), requestId,
+                                               realtime::ackPayload(streamIds[i], sequence)));
+        }
+        // Each as composed key by key, to the byte, and none changed by those written after it.
+        for (qsizetype i = 0; i < acks.size(); ++i) {
+            QCOMPARE(acks[i], composed[i]);
+            QCOMPARE(QJsonDocument(acks[i]).toJson(QJsonDocument::Compact),
+                     QJsonDocument(composed[i]).toJson(QJsonDocument::Compact));
         }
     }
 
