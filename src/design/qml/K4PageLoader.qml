@@ -8,18 +8,26 @@ Loader {
     id: loader
 
     property K4PageSource page: null
+    // While the view that holds this loader is being made, its sources' properties may not be evaluated yet:
+    // the first page is made once everything around it is complete.
+    property bool complete: false
 
     function show() {
-        // A loader keeps the page it has when asked for the same file again, even with other properties.
-        loader.source = ""
         if (loader.page)
             loader.setSource(loader.page.url, loader.page.properties)
+        else
+            loader.source = ""
     }
 
-    onPageChanged: loader.show()
+    onPageChanged: if (loader.complete) loader.show()
+    Component.onCompleted: {
+        loader.complete = true
+        loader.show()
+    }
 
     Connections {
         target: loader.page
+        enabled: loader.complete
         function onUrlChanged() { loader.show() }
         function onPropertiesChanged() { loader.show() }
     }
