@@ -3,10 +3,10 @@ import QtQuick.Controls
 import QtQuick.Window
 import Velmarisa
 import Velmarisa.Design
-import Velmarisa.Shell
 
 // The root component: one window for the whole run, one navigator whose first page follows the
-// compatibility gate; every other screen is pushed above it.
+// compatibility gate; every other screen is pushed above it. Each first page is made from its file when
+// the gate first asks for it, so the launch screen's first frame compiles only the launch screen.
 Window {
     id: root
 
@@ -31,57 +31,40 @@ Window {
             objectName: "rootNavigator"
             anchors.fill: parent
             navigator: root.appState.navigator
-            initialItem: firstPage
-        }
-    }
-
-    Component {
-        id: firstPage
-        Loader {
-            objectName: "firstPage"
-            sourceComponent: {
-                switch (root.appState.gate) {
-                case VelmarisaAppState.Checking: return launchPage
-                case VelmarisaAppState.CheckFailed: return checkFailedPage
-                case VelmarisaAppState.UpgradeRequired: return upgradePage
-                default: return signInPage
+            initialItem: K4PageLoader {
+                objectName: "firstPage"
+                page: {
+                    switch (root.appState.gate) {
+                    case VelmarisaAppState.Checking: return launchPage
+                    case VelmarisaAppState.CheckFailed: return checkFailedPage
+                    case VelmarisaAppState.UpgradeRequired: return upgradePage
+                    default: return signInPage
+                    }
                 }
             }
         }
     }
 
-    Component { id: launchPage; K4LaunchScreen {} }
-
-    Component {
+    K4PageSource { id: launchPage; url: Qt.resolvedUrl("../Shell/K4LaunchScreen.qml") }
+    K4PageSource {
         id: checkFailedPage
-        K4StatePage {
-            objectName: "compatibilityFailedPage"
-            iconName: "cloud_off"
-            title: "Не удалось проверить версию"
-            message: "Подключитесь к сети и повторите проверку."
-            hasAction: true
-            onAction: root.appState.checkCompatibility()
-        }
+        url: Qt.resolvedUrl("CompatibilityFailedPage.qml")
+        properties: ({ appState: root.appState })
     }
-
-    Component {
+    K4PageSource {
         id: upgradePage
-        K4StatePage {
-            objectName: "upgradeRequiredPage"
-            iconName: "system_update"
-            title: "Требуется обновление"
-            message: "Минимальная поддерживаемая версия: " + root.appState.minimumSupportedVersion
-        }
+        url: Qt.resolvedUrl("UpgradeRequiredPage.qml")
+        properties: ({ appState: root.appState })
     }
-
-    Component {
+    K4PageSource {
         id: signInPage
-        SignInGate {
-            controller: root.appState.controller
-            session: root.appState.session
-            navigator: root.appState.navigator
+        url: Qt.resolvedUrl("../Shell/SignInGate.qml")
+        properties: ({
+            controller: root.appState.controller,
+            session: root.appState.session,
+            navigator: root.appState.navigator,
             preferences: root.appState.preferences
-        }
+        })
     }
 
     Component.onCompleted: root.appState.checkCompatibility()

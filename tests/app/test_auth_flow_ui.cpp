@@ -21,7 +21,8 @@ namespace {
 const QString kDemo = QString::fromLatin1(devservice::demo::kPlayerEmail);
 const QString kPassword = QString::fromLatin1(devservice::demo::kPassword);
 
-// A window with the flow's page on the backdrop; the signed-in page is a marker instead of the shell.
+// A window with the flow's page on the backdrop; the signed-in page is a bare backdrop named as a marker
+// instead of the shell.
 constexpr char kHost[] = R"(
 import QtQuick
 import QtQuick.Window
@@ -40,7 +41,10 @@ Window {
             anchors.fill: parent
             focus: true
             flow: host.flow
-            shell: Component { Item { objectName: "signedInShell" } }
+            shell: K4PageSource {
+                url: "qrc:/Velmarisa/Design/K4Background.qml"
+                properties: ({ objectName: "signedInShell" })
+            }
         }
     }
 }

@@ -68,6 +68,38 @@ class TestBuildingBlocksUi : public QObject {
         return shell;
     }
 
+    // A page loader over two sources, of one file unless told otherwise.
+    static constexpr char kPageLoader[] = R"(
+Item {
+    id: root
+    property string text: "Первая"
+    property int which: 0
+    property bool on: true
+    property url secondFile: "qrc:/Velmarisa/Design/K4StatePage.qml"
+    K4PageLoader {
+        objectName: "loader"
+        active: root.on
+        page: root.which === 0 ? first : second
+    }
+    K4PageSource {
+        id: first
+        url: "qrc:/Velmarisa/Design/K4StatePage.qml"
+        properties: ({ title: root.text })
+    }
+    K4PageSource {
+        id: second
+        url: root.secondFile
+        properties: ({ title: "Вторая" })
+    }
+})";
+    static constexpr char kMissingFile[] = "qrc:/test/Missing.qml";
+
+    // The title of the page the loader shows; empty when it shows none.
+    static QString titleShownBy(QQuickItem* root) {
+        QObject* page = find(root, QStringLiteral("loader"))->property("item").value<QObject*>();
+        return page ? page->property("title").toString() : QString();
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         loadApplicationFonts();
@@ -126,6 +158,79 @@ private Q_SLOTS:
         QVERIFY(box);
         box->setWidth(width);
         QCOMPARE(qRound(find(box.get(), "child")->width()), contentWidth);
+    }
+
+    void pageLoaderShowsTheChosenSource_data() {
+        QTest::addColumn<QVariantMap>("start");
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("another source of the same file")
+            << QVariantMap() << QByteArray("which") << QVariant(1) << "Первая"
+            << "Вторая";
+        QTest::newRow("back to the first source")
+            << QVariantMap{{"which", 1}} << QByteArray("which") << QVariant(0) << "Вторая"
+            << "Первая";
+        QTest::newRow("the chosen source's properties change")
+            << QVariantMap() << QByteArray("text") << QVariant("Третья") << "Первая"
+            << "Третья";
+        QTest::newRow("nothing made until active")
+            << QVariantMap{{"on", false}} << QByteArray("on") << QVariant(true) << QString() << "Первая";
+    }
+    void pageLoaderShowsTheChosenSource() {
+        QFETCH(QVariantMap, start);
+        QFETCH(QByteArray, change);
+        QFETCH(QVariant, value);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        std::unique_ptr<QQuickItem> root(createSnippet(m_engine, m_window, kPageLoader, start));
+        QVERIFY(root);
+        QCOMPARE(titleShownBy(root.get()), before);
+        root->setProperty(change, value);
+        QCOMPARE(titleShownBy(root.get()), after);
+    }
+
+    // A source given in place, in a view made with properties given from outside, is complete before the
+    // loader makes the page: the page is made once, with the properties the view was given.
+    void pageLoaderMakesThePageOnceWithItsSourcesProperties() {
+        std::unique_ptr<QQuickItem> root(create(R"(
+Item {
+    id: root
+    property var titles: []
+    component View: Item {
+        id: view
+        property string text
+        K4PageLoader {
+            objectName: "loader"
+            page: K4PageSource {
+                url: "qrc:/Velmarisa/Design/K4StatePage.qml"
+                properties: ({ title: view.text })
+            }
+            onLoaded: root.titles.push(item.title)
+        }
+    }
+    View { text: "Первая" }
+})"));
+        QVERIFY(root);
+        QCOMPARE(root->property("titles").toStringList(), QStringList{QStringLiteral("Первая")});
+    }
+
+    // A source's file is read only when it is chosen: a file that is not there goes unnoticed until then.
+    void pageLoaderReadsNoFileUntilChosen() {
+        QTest::failOnWarning(QRegularExpression("Missing\\.qml"));
+        std::unique_ptr<QQuickItem> root(createSnippet(m_engine, m_window, kPageLoader,
+                                                       {{"secondFile", QString::fromLatin1(kMissingFile)}}));
+        QVERIFY(root);
+        QCOMPARE(titleShownBy(root.get()), QStringLiteral("Первая"));
+    }
+    void pageLoaderReportsAMissingFileWhenChosen() {
+        std::unique_ptr<QQuickItem> root(createSnippet(m_engine, m_window, kPageLoader,
+                                                       {{"secondFile", QString::fromLatin1(kMissingFile)}}));
+        QVERIFY(root);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Missing\\.qml"));
+        root->setProperty("which", 1);
+        QCOMPARE(titleShownBy(root.get()), QString());
     }
 
     void failedGameCheckHidesTheSections() {

@@ -76,16 +76,20 @@ void signInDemo(VelmarisaAppState&, QQuickWindow& window) {
 // Signs the demo account in and shows the tournaments section once its first load has ended.
 K4TournamentsState* openCatalogue(VelmarisaAppState& state, QQuickWindow& window) {
     signInDemo(state, window);
+    ProductShell* shell = nullptr;
+    waitFor([&] { return (shell = findInWindow<ProductShell>(window)) != nullptr; });
+    // The section is made when first shown.
+    if (shell)
+        shell->setSection(ProductShell::tournaments);
+    K4TournamentsState* catalogue = nullptr;
     waitFor([&] {
-        return findInWindow<K4TournamentsState>(window, QStringLiteral("catalogueModel")) != nullptr;
+        return (catalogue = findInWindow<K4TournamentsState>(window, QStringLiteral("catalogueModel"))) !=
+               nullptr;
     });
-    auto* catalogue = findInWindow<K4TournamentsState>(window, QStringLiteral("catalogueModel"));
-    auto* shell = findInWindow<ProductShell>(window);
-    if (!catalogue || !shell) {
+    if (!catalogue) {
         std::fprintf(stderr, "the catalogue is not on screen\n");
         return nullptr;
     }
-    shell->setSection(ProductShell::tournaments);
     waitFor(
         [&] { return catalogue->body() != K4TournamentsState::Body::Loading && !catalogue->refreshing(); });
     return catalogue;

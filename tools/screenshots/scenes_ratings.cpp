@@ -10,6 +10,8 @@
 
 #include <QQuickItem>
 
+#include <utility>
+
 namespace velmarisa::screenshots {
 namespace {
 
@@ -73,8 +75,16 @@ void showSeasonTable(VelmarisaAppState& state, QQuickWindow& window) {
         return;
     catalog->select(catalog->activeSeasons()->rows().at(0).id);
     waitFor([&] { return catalog->tableState() == K4SeasonCatalog::TableState::TableReady; });
-    if (auto* content = findInWindow<QQuickItem>(window, QStringLiteral("seasonCatalogContent")))
-        content->setProperty("contentY", content->property("contentHeight").toReal() - content->height());
+    auto* content = findInWindow<QQuickItem>(window, QStringLiteral("seasonCatalogContent"));
+    if (!content)
+        return;
+    // The table's rows are laid out in the frames after it is ready: scroll once the content stops growing.
+    qreal height = -1;
+    waitFor([&] {
+        const qreal now = content->property("contentHeight").toReal();
+        return std::exchange(height, now) == now;
+    });
+    content->setProperty("contentY", height - content->height());
 }
 
 QList<Scene> scenes() {

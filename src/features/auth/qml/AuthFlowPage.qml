@@ -2,13 +2,14 @@ import QtQuick
 import Velmarisa.Design
 import Velmarisa.Auth
 
-// The sign-in flow: the page its model says to show. Starts the session restore when it first appears.
+// The sign-in flow: the page its model says to show, each made from its file when the flow first reaches it.
+// Starts the session restore when it first appears.
 FocusScope {
     id: page
 
     required property AuthFlow flow
     // What a signed-in player sees (the product shell), given by the root.
-    property Component shell: null
+    property K4PageSource shell: null
 
     objectName: "authFlowPage"
 
@@ -20,12 +21,12 @@ FocusScope {
         function onFocusReleased() { focusSink.forceActiveFocus() }
     }
 
-    Loader {
+    K4PageLoader {
         id: current
         objectName: "authFlowContent"
         anchors.fill: parent
         focus: true
-        sourceComponent: {
+        page: {
             switch (page.flow.page) {
             case AuthFlow.Intro: return introPage
             case AuthFlow.Offline: return offlinePage
@@ -42,44 +43,34 @@ FocusScope {
         }
     }
 
-    // Without animations the intro ends on the next turn of the event loop, after the loader has chosen it.
-    Component { id: introPage; AuthIntro { onDone: page.flow.finishIntro() } }
-    Component { id: loadingScene; AuthLoadingScene {} }
-    Component { id: formCard; AuthFormCard { flow: page.flow } }
-    Component { id: verificationCard; AuthVerificationCard { flow: page.flow } }
-    Component { id: resetCard; AuthResetCard { flow: page.flow } }
-    Component { id: successCard; AuthRecoverySuccessCard { flow: page.flow } }
-    Component {
+    K4PageSource { id: introPage; url: Qt.resolvedUrl("AuthIntroPage.qml"); properties: ({ flow: page.flow }) }
+    K4PageSource { id: loadingScene; url: Qt.resolvedUrl("../Design/AuthLoadingScene.qml") }
+    K4PageSource { id: formCard; url: Qt.resolvedUrl("AuthFormCard.qml"); properties: ({ flow: page.flow }) }
+    K4PageSource {
+        id: verificationCard
+        url: Qt.resolvedUrl("AuthVerificationCard.qml")
+        properties: ({ flow: page.flow })
+    }
+    K4PageSource { id: resetCard; url: Qt.resolvedUrl("AuthResetCard.qml"); properties: ({ flow: page.flow }) }
+    K4PageSource {
+        id: successCard
+        url: Qt.resolvedUrl("AuthRecoverySuccessCard.qml")
+        properties: ({ flow: page.flow })
+    }
+    K4PageSource {
         id: offlinePage
-        K4StatePage {
-            objectName: "authOfflinePage"
-            iconName: "cloud_off"
-            title: page.flow.title
-            message: page.flow.subtitle
-            hasAction: page.flow.retryAvailable
-            onAction: page.flow.retry()
-        }
+        url: Qt.resolvedUrl("AuthStatePage.qml")
+        properties: ({ flow: page.flow, objectName: "authOfflinePage", iconName: "cloud_off" })
     }
-    Component {
+    K4PageSource {
         id: suspendedPage
-        K4StatePage {
-            objectName: "authSuspendedPage"
-            iconName: "block"
-            title: page.flow.title
-            message: page.flow.subtitle
-            hasAction: page.flow.retryAvailable
-        }
+        url: Qt.resolvedUrl("AuthStatePage.qml")
+        properties: ({ flow: page.flow, objectName: "authSuspendedPage", iconName: "block" })
     }
-    Component {
+    K4PageSource {
         id: expiredPage
-        K4StatePage {
-            objectName: "authExpiredPage"
-            iconName: "lock_clock"
-            title: page.flow.title
-            message: page.flow.subtitle
-            hasAction: page.flow.retryAvailable
-            onAction: page.flow.retry()
-        }
+        url: Qt.resolvedUrl("AuthStatePage.qml")
+        properties: ({ flow: page.flow, objectName: "authExpiredPage", iconName: "lock_clock" })
     }
 
     Component.onCompleted: page.flow.start()

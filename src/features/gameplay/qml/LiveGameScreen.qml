@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,7 +9,8 @@ import Velmarisa.Results
 import Velmarisa.Gameplay
 
 // The live game: the current question with its timer and options, the reveal of each answer, the
-// standings at the right, and the result once the tournament has ended. Draws the LiveGameSession.
+// standings at the right, and the result once the tournament has ended. Draws the LiveGameSession. The
+// standings and the result are made from their files when shown.
 // Give it the session and the active game record (or only the tournament id). The caller may handle
 // leaveRequested and resultFinished (and then clear closesOnLeave / closesOnFinish); otherwise the screen
 // closes itself.
@@ -80,18 +83,20 @@ Item {
         onClosed: screen.forceActiveFocus()
     }
 
-    Loader {
-        id: resultLoader
+    K4PageLoader {
+        id: resultView
         anchors.fill: parent
         active: liveGame.hasResult
-        sourceComponent: resultComponent
-    }
-    Component {
-        id: resultComponent
-        ResultView {
-            result: liveGame.result
-            apiBaseUrl: screen.session.config.apiBaseUrl
-            onFinished: {
+        page: K4PageSource {
+            url: Qt.resolvedUrl("../Results/ResultView.qml")
+            properties: ({
+                result: Qt.binding(() => liveGame.result),
+                apiBaseUrl: screen.session.config.apiBaseUrl
+            })
+        }
+        Connections {
+            target: resultView.item
+            function onFinished() {
                 screen.resultFinished()
                 if (screen.closesOnFinish && screen.navigator) {
                     screen.navigator.gameResultFinished()
@@ -370,11 +375,12 @@ Item {
                                     objectName: "options"
                                     model: liveGame.options
                                     AnswerButton {
-                                        objectName: "option" + letter
+                                        id: option
+                                        objectName: "option" + option.letter
                                         width: parent.width
                                         compact: screen.compact
                                         enabled: liveGame.optionsEnabled
-                                        onClicked: liveGame.select(optionKey)
+                                        onClicked: liveGame.select(option.optionKey)
                                     }
                                 }
                             }
@@ -405,19 +411,12 @@ Item {
                         }
 
                         // Narrow windows show the standings under the question, scrolled with it.
-                        Loader {
+                        K4PageLoader {
                             Layout.fillWidth: true
                             Layout.topMargin: ArenaTheme.space2
                             active: !screen.standingsBeside
                             visible: active
-                            sourceComponent: GameLiveStandings {
-                                objectName: "standingsPanel"
-                                rows: liveGame.standings
-                                ownPlace: liveGame.ownPlace
-                                compact: screen.compact
-                                leagueBlocks: liveGame.leagueStandings
-                                participantCount: liveGame.participantCount
-                            }
+                            page: standings
                         }
                     }
                 }
@@ -434,26 +433,28 @@ Item {
 
             }
 
-            Loader {
+            K4PageLoader {
                 Layout.preferredWidth: screen.sideWidth
                 Layout.fillHeight: true
                 active: screen.standingsBeside
                 visible: active
-                sourceComponent: standingsComponent
+                page: standings
             }
         }
     }
 
-    Component {
-        id: standingsComponent
-        GameLiveStandings {
-            objectName: "standingsPanel"
-            rows: liveGame.standings
-            ownPlace: liveGame.ownPlace
-            compact: screen.compact
-            leagueBlocks: liveGame.leagueStandings
-            participantCount: liveGame.participantCount
-            fill: true
-        }
+    // One standings panel, in the slot that suits the width; beside the game it takes the full height.
+    K4PageSource {
+        id: standings
+        url: Qt.resolvedUrl("../Results/GameLiveStandings.qml")
+        properties: ({
+            objectName: "standingsPanel",
+            rows: Qt.binding(() => liveGame.standings),
+            ownPlace: Qt.binding(() => liveGame.ownPlace),
+            compact: Qt.binding(() => screen.compact),
+            leagueBlocks: Qt.binding(() => liveGame.leagueStandings),
+            participantCount: Qt.binding(() => liveGame.participantCount),
+            fill: Qt.binding(() => screen.standingsBeside)
+        })
     }
 }

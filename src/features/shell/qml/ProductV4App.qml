@@ -2,16 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import Velmarisa.Core
 import Velmarisa.Design
-import Velmarisa.Account
-import Velmarisa.Gameplay
-import Velmarisa.Home
-import Velmarisa.Ratings
-import Velmarisa.Tournaments
 import Velmarisa.Shell
 
 // What a signed-in player sees: five sections, a navigation column on wide windows and a bottom bar on
-// narrow ones. Every section stays alive while hidden, so its state and scroll position persist. Before the
-// sections show, the active-game gate asks whether a game is running and offers the return to it.
+// narrow ones. A section is made when first shown and stays alive while hidden, so its state and scroll
+// position persist. Before the sections show, the active-game gate asks whether a game is running and offers
+// the return to it.
 Item {
     id: app
 
@@ -41,21 +37,28 @@ Item {
     }
 
     // The running game the player chose to return to, in place of the sections.
-    Loader {
+    K4PageLoader {
+        id: activeGameScreen
         objectName: "activeGameScreen"
         anchors.fill: parent
         active: gate.stage === ActiveGameGate.Game
         // The keyboard goes to the game at once: its keys choose, send and leave.
-        onLoaded: forceActiveFocus()
-        sourceComponent: LiveGameScreen {
-            focus: true
-            session: app.session
-            navigator: app.navigator
-            activeGame: gate.activeGame
-            closesOnLeave: false
-            closesOnFinish: false
-            onLeaveRequested: gate.leaveGame()
-            onResultFinished: gate.finishResult()
+        onLoaded: activeGameScreen.forceActiveFocus()
+        page: K4PageSource {
+            url: Qt.resolvedUrl("../Gameplay/LiveGameScreen.qml")
+            properties: ({
+                focus: true,
+                session: app.session,
+                navigator: app.navigator,
+                activeGame: Qt.binding(() => gate.activeGame),
+                closesOnLeave: false,
+                closesOnFinish: false
+            })
+        }
+        Connections {
+            target: activeGameScreen.item
+            function onLeaveRequested() { gate.leaveGame() }
+            function onResultFinished() { gate.finishResult() }
         }
     }
 
@@ -102,62 +105,71 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             currentIndex: shellModel.section
 
-            Repeater {
-                model: shellModel.labels
-                Loader {
-                    id: sectionLoader
-                    required property int index
-                    required property string modelData
-                    objectName: "section" + index
-                    sourceComponent: index === 0 ? homeSection
-                                                 : index === 1 ? tournamentsSection
-                                                 : index === 2 ? awardsSection
-                                                 : index === 3 ? ratingSection
-                                                 : profileSection
-                    Component {
-                        id: homeSection
-                        K4Home {
-                            session: app.session
-                            navigator: app.navigator
-                            shown: shellModel.section === sectionLoader.index
-                            offersReturn: gate.offersReturn
-                            onResumeRequested: gate.acceptResume()
-                            onTournamentsRequested: shellModel.openTournaments()
-                        }
-                    }
-                    Component {
-                        id: awardsSection
-                        K4AchievementsPage {
-                            session: app.session
-                            shown: shellModel.section === sectionLoader.index
-                        }
-                    }
-                    Component {
-                        id: ratingSection
-                        K4RatingSection {
-                            session: app.session
-                            navigator: app.navigator
-                            shown: shellModel.section === sectionLoader.index
-                        }
-                    }
-                    Component {
-                        id: profileSection
-                        K4Profile {
-                            session: app.session
-                            navigator: app.navigator
-                            shown: shellModel.section === sectionLoader.index
-                            onAwardsRequested: shellModel.openAwards()
-                            preferences: app.preferences
-                        }
-                    }
-                    Component {
-                        id: tournamentsSection
-                        K4Tournaments {
-                            session: app.session
-                            navigator: app.navigator
-                            shown: shellModel.section === sectionLoader.index
-                        }
-                    }
+            ShellSection {
+                id: homeSection
+                objectName: "section0"
+                page: K4PageSource {
+                    url: Qt.resolvedUrl("../Home/K4Home.qml")
+                    properties: ({
+                        session: app.session,
+                        navigator: app.navigator,
+                        shown: Qt.binding(() => homeSection.shown),
+                        offersReturn: Qt.binding(() => gate.offersReturn)
+                    })
+                }
+                Connections {
+                    target: homeSection.item
+                    function onResumeRequested() { gate.acceptResume() }
+                    function onTournamentsRequested() { shellModel.openTournaments() }
+                }
+            }
+            ShellSection {
+                id: tournamentsSection
+                objectName: "section1"
+                page: K4PageSource {
+                    url: Qt.resolvedUrl("../Tournaments/K4Tournaments.qml")
+                    properties: ({
+                        session: app.session,
+                        navigator: app.navigator,
+                        shown: Qt.binding(() => tournamentsSection.shown)
+                    })
+                }
+            }
+            ShellSection {
+                id: awardsSection
+                objectName: "section2"
+                page: K4PageSource {
+                    url: Qt.resolvedUrl("../Ratings/K4AchievementsPage.qml")
+                    properties: ({ session: app.session, shown: Qt.binding(() => awardsSection.shown) })
+                }
+            }
+            ShellSection {
+                id: ratingSection
+                objectName: "section3"
+                page: K4PageSource {
+                    url: Qt.resolvedUrl("../Ratings/K4RatingSection.qml")
+                    properties: ({
+                        session: app.session,
+                        navigator: app.navigator,
+                        shown: Qt.binding(() => ratingSection.shown)
+                    })
+                }
+            }
+            ShellSection {
+                id: profileSection
+                objectName: "section4"
+                page: K4PageSource {
+                    url: Qt.resolvedUrl("../Account/K4Profile.qml")
+                    properties: ({
+                        session: app.session,
+                        navigator: app.navigator,
+                        shown: Qt.binding(() => profileSection.shown),
+                        preferences: Qt.binding(() => app.preferences)
+                    })
+                }
+                Connections {
+                    target: profileSection.item
+                    function onAwardsRequested() { shellModel.openAwards() }
                 }
             }
         }

@@ -2,7 +2,6 @@ import QtQuick
 import Velmarisa.Core
 import Velmarisa.Design
 import Velmarisa.Auth
-import Velmarisa.Shell
 
 // The first page once the client version is accepted: the sign-in flow, and the product shell when signed in.
 Item {
@@ -34,12 +33,9 @@ Item {
         anchors.fill: parent
         focus: true
         flow: flowModel
-        shell: Component {
-            ProductV4App {
-                session: gate.session
-                navigator: gate.navigator
-                preferences: gate.preferences
-            }
+        shell: K4PageSource {
+            url: Qt.resolvedUrl("ProductV4App.qml")
+            properties: ({ session: gate.session, navigator: gate.navigator, preferences: gate.preferences })
         }
     }
 }
