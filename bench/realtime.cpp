@@ -66,10 +66,12 @@ int main(int argc, char** argv) {
     });
 
     qint64 delivered = 0;
-    qsizetype acknowledged = 0;
+    qint64 acknowledged = 0;
     const double managed = framesPerSecond(count, [&] {
         // A fresh manager each round, so every frame is new to it and is delivered and acknowledged.
         ScriptedRealtimeServer server;
+        // The server counts what it is sent instead of decoding and keeping it: only the client is measured.
+        server.setKeepingReceived(false);
         FixedToken tokens;
         RealtimeManager manager(QStringLiteral("player:bench"), std::make_shared<MemoryRealtimeCursorStore>(),
                                 tokens, QUrl(QStringLiteral("ws://bench.invalid/v1/realtime")),
@@ -84,11 +86,12 @@ int main(int argc, char** argv) {
             if (const std::optional<QJsonObject> object = realtime::decodeFrame(frame))
                 server.push(*object);
         }
-        acknowledged += server.received(QStringLiteral("stream.ack")).size();
+        // Everything after the authentication and the subscription is an acknowledgement.
+        acknowledged += server.receivedCount() - 2;
         manager.stop();
     });
 
-    if (delivered != qint64(count) * 7 || acknowledged != qsizetype(count) * 7) {
+    if (delivered != qint64(count) * 7 || acknowledged != qint64(count) * 7) {
         std::fprintf(stderr, "the manager delivered %lld and acknowledged %lld of %d frames\n",
                      static_cast<long long>(delivered), static_cast<long long>(acknowledged), count * 7);
         return 1;

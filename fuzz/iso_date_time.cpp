@@ -6,14 +6,6 @@
 
 #include <QString>
 
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A zone with daylight saving, so that local times meet its gaps and overlaps.
-    setenv("TZ", "Europe/Berlin", 1);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<QDateTime> parsed = velmarisa::parseIsoDateTime(text);

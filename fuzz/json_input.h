@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <cstdint>
 #include <optional>
 
 // The JSON value of a fuzz input, or none when the bytes are not JSON. A bare number, text or null counts
@@ -19,6 +20,10 @@ inline std::optional<QJsonValue> jsonValueOf(const QByteArray& bytes) {
     if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
         return std::nullopt;
     return wrapped.array().first();
+}
+
+inline std::optional<QJsonValue> jsonValueOf(const uint8_t* data, size_t size) {
+    return jsonValueOf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 }
 
 // Calls visit on the value and on every value nested in it, depth first, up to a bound on their number.

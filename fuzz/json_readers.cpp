@@ -67,15 +67,8 @@ void checkReaders(const QJsonValue& value, const QJsonValue& neighbour) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A zone with daylight saving, so that local times meet its gaps and overlaps.
-    setenv("TZ", "Europe/Berlin", 1);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::optional<QJsonValue> root =
-        jsonValueOf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const std::optional<QJsonValue> root = jsonValueOf(data, size);
     if (!root)
         return 0;
     // Each value is also read as the total of a ratio over the value visited before it.

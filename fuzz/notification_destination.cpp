@@ -30,8 +30,7 @@ bool looksLikeUuid(const QJsonValue& value) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::optional<QJsonValue> root =
-        jsonValueOf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const std::optional<QJsonValue> root = jsonValueOf(data, size);
     if (!root)
         return 0;
     int budget = 500;

@@ -9,19 +9,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <cstdlib>
 #include <limits>
 
 using namespace velmarisa;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("TZ", "Europe/Berlin", 1);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::optional<QJsonValue> root =
-        jsonValueOf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const std::optional<QJsonValue> root = jsonValueOf(data, size);
     if (!root || !root->isObject())
         return 0;
     const QJsonObject state = root->toObject();

@@ -16,7 +16,6 @@
 #include <QJsonObject>
 
 #include <array>
-#include <cstdlib>
 
 using namespace velmarisa;
 
@@ -60,11 +59,6 @@ void checkRefreshRequestId(const std::shared_ptr<MemoryStorage>& storage) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("TZ", "Europe/Berlin", 1);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkRefreshRequestId(storageOf(data, size));

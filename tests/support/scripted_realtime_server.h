@@ -5,6 +5,7 @@
 #include "realtime/realtime_transport.h"
 
 #include <QCoro/QCoroSignal>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -43,7 +44,7 @@ public:
             throw velmarisa::RealtimeTransportError(velmarisa::realtime::closedError);
         m_state->open = true;
     }
-    void send(const QJsonObject& message) override;
+    void send(const QByteArray& message) override;
     void close() override {
         m_state->closed = true;
         m_state->open = false;
@@ -122,7 +123,13 @@ public:
         return found;
     }
     void clearReceived() { m_received.clear(); }
+    // Messages sent on open connections, also those not kept.
+    [[nodiscard]] qint64 receivedCount() const { return m_receivedCount; }
+    // Off: messages are only counted, neither decoded nor kept (for measuring the client alone).
+    void setKeepingReceived(bool keeping) { m_keepingReceived = keeping; }
+    [[nodiscard]] bool keepingReceived() const { return m_keepingReceived; }
     void record(const QJsonObject& message) { m_received.append(message); }
+    void count() { ++m_receivedCount; }
 
     // Messages of the service.
     static QJsonObject authenticated(const QString& serverTime = defaultServerTime) {
@@ -159,13 +166,21 @@ private:
     QList<std::shared_ptr<ScriptedConnection>> m_states;
     QList<QPointer<ScriptedRealtimeTransport>> m_connections;
     QList<QJsonObject> m_received;
+    qint64 m_receivedCount = 0;
+    bool m_keepingReceived = true;
     bool m_refusing = false;
     bool m_holdNext = false;
 };
 
-inline void ScriptedRealtimeTransport::send(const QJsonObject& message) {
+inline void ScriptedRealtimeTransport::send(const QByteArray& message) {
     if (!m_state->open)
         return;
-    m_state->received.append(message);
-    m_server->record(message);
+    m_server->count();
+    if (!m_server->keepingReceived())
+        return;
+    // The client sends compact JSON objects only; anything else is kept as an empty object, which no
+    // test expects.
+    const QJsonObject object = QJsonDocument::fromJson(message).object();
+    m_state->received.append(object);
+    m_server->record(object);
 }

@@ -75,6 +75,10 @@ public:
     // it.
     void setBearerRefusalHandler(std::function<void()> handler) { m_bearerRefused = std::move(handler); }
 
+    // The network manager underneath, for the one kind of request that must go out without the player
+    // version and without being logged, over the same pool of connections.
+    [[nodiscard]] const std::shared_ptr<QNetworkAccessManager>& network() const { return m_network; }
+
 private:
     std::shared_ptr<QNetworkAccessManager> m_network;
     std::function<void()> m_bearerRefused;

@@ -63,10 +63,10 @@ QCoro::Task<> IoRealtimeTransport::connect(QUrl url) {
         throw RealtimeTransportError(m_openError.toStdString());
 }
 
-void IoRealtimeTransport::send(const QJsonObject& message) {
+void IoRealtimeTransport::send(const QByteArray& message) {
     if (!m_socket || !m_open)
         return;
-    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    m_socket->sendTextMessage(QString::fromUtf8(message));
 }
 
 void IoRealtimeTransport::close() {

@@ -26,7 +26,7 @@ public:
     ~IoRealtimeTransport() override;
 
     [[nodiscard]] QCoro::Task<> connect(QUrl url) override;
-    void send(const QJsonObject& message) override;
+    void send(const QByteArray& message) override;
     void close() override;
 
     // A factory for the realtime manager, with the given ping timing.

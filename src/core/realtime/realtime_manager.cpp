@@ -83,8 +83,9 @@ void RealtimeManager::submitAnswer(const QJsonObject& action, const QString& que
                           {QStringLiteral("questionInstanceId"), questionInstanceId}});
     if (!m_transport)
         return;
-    m_transport->send(realtime::envelope(QStringLiteral("game.answer.submit"), requestId,
-                                         realtime::answerPayload(sessionId, questionInstanceId, action)));
+    m_transport->send(
+        realtime::encode(realtime::envelope(QStringLiteral("game.answer.submit"), requestId,
+                                            realtime::answerPayload(sessionId, questionInstanceId, action))));
 }
 
 QCoro::Task<> RealtimeManager::connectTransport() {
@@ -237,7 +238,8 @@ void RealtimeManager::handleEvent(RealtimeTransport* carrier, const QJsonObject&
     Q_EMIT events({stream, *sequence, *type, payload.toObject()});
     if (!self || !carries(carrier))
         return;
-    m_transport->send(m_acks.ack(nextRequestId(), stream, *sequence));
+    m_transport->send(m_acks.ack(uniqueTimestampMicros(*m_clock), m_random(realtime::requestIdRandomMax),
+                                 stream, *sequence));
 }
 
 void RealtimeManager::recover(const QString& streamId, qint64 cursor) {
@@ -276,7 +278,7 @@ void RealtimeManager::setPhase(RealtimePhase phase) {
 void RealtimeManager::sendOwn(const QString& type, const QJsonObject& payload) {
     if (!m_transport)
         return;
-    m_transport->send(realtime::envelope(type, nextRequestId(), payload));
+    m_transport->send(realtime::encode(realtime::envelope(type, nextRequestId(), payload)));
 }
 
 QString RealtimeManager::nextRequestId() {

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace velmarisa::realtime {
 
@@ -59,18 +60,51 @@ QJsonObject ackPayload(const QString& streamId, qint64 sequence) {
     return {{QStringLiteral("streamId"), streamId}, {QStringLiteral("sequence"), sequence}};
 }
 
-QJsonObject AckWriter::ack(const QString& requestId, const QString& streamId, qint64 sequence) {
-    static const QJsonObject emptyMessage = envelope(QStringLiteral("stream.ack"), QString(), QJsonObject());
-    if (m_payload.isEmpty() || m_streamId != streamId) {
+namespace {
+
+// A text as the JSON writer quotes and escapes it: taken out of a one-element array.
+QByteArray quoted(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2);
+}
+
+} // namespace
+
+QByteArray encode(const QJsonObject& message) {
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
+QByteArray AckWriter::ack(qint64 idMicroseconds, quint32 idRandom, const QString& streamId, qint64 sequence) {
+    if (m_quotedStreamId.isEmpty() || m_streamId != streamId) {
         m_streamId = streamId;
-        m_payload = ackPayload(streamId, 0);
+        m_quotedStreamId = quoted(streamId);
     }
-    // Filling in a number leaves the texts of the prepared payload shared.
-    QJsonObject payload = m_payload;
-    payload.insert(QLatin1String("sequence"), sequence);
-    QJsonObject message = emptyMessage;
-    message.insert(QLatin1String("requestId"), requestId);
-    message.insert(QLatin1String("payload"), payload);
+    // Keys in the order the JSON writer puts them, so that the bytes are those of an encoded envelope.
+    static constexpr std::string_view head = R"({"payload":{"sequence":)";
+    static constexpr std::string_view afterSequence = R"(,"streamId":)";
+    static constexpr std::string_view afterStream = R"(},"protocolVersion":)";
+    static constexpr std::string_view afterVersion = R"(,"requestId":")";
+    static constexpr std::string_view tail = R"(","type":"stream.ack"})";
+    constexpr qsizetype numbers = 3 * 20 + 1; // three numbers and the dash of the request id
+    QByteArray message(qsizetype(head.size() + afterSequence.size() + afterStream.size() +
+                                 afterVersion.size() + tail.size()) +
+                           m_quotedStreamId.size() + numbers,
+                       Qt::Uninitialized);
+    char* out = message.data();
+    const auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+    const auto putNumber = [&out](auto number) { out = std::to_chars(out, out + 20, number).ptr; };
+    put(head);
+    putNumber(sequence);
+    put(afterSequence);
+    put(std::string_view(m_quotedStreamId.constData(), size_t(m_quotedStreamId.size())));
+    put(afterStream);
+    putNumber(protocolVersion);
+    put(afterVersion);
+    putNumber(idMicroseconds);
+    put("-");
+    putNumber(idRandom);
+    put(tail);
+    message.truncate(out - message.constData());
     return message;
 }
 

@@ -35,16 +35,21 @@ using RandomSource = std::function<quint32(quint32 highest)>;
 [[nodiscard]] QJsonObject answerPayload(const QString& sessionId, const QString& questionInstanceId,
                                         const QJsonObject& action);
 
-// Acknowledgements, envelope("stream.ack", requestId, ackPayload(streamId, sequence)), filled into prepared
-// objects: one goes out for every event, and an object composed key by key costs several times as much.
-// The payload of the latest stream is kept ready with its stream id.
+// A client message as it goes out: compact JSON in UTF-8.
+[[nodiscard]] QByteArray encode(const QJsonObject& message);
+
+// Acknowledgements, encode(envelope("stream.ack", requestId(idMicroseconds, idRandom),
+// ackPayload(streamId, sequence))) to the byte, written directly into one buffer: one goes out for every
+// event, and composing and encoding an object costs as much as reading the event. The quoted form of the
+// latest stream id is kept.
 class AckWriter {
 public:
-    [[nodiscard]] QJsonObject ack(const QString& requestId, const QString& streamId, qint64 sequence);
+    [[nodiscard]] QByteArray ack(qint64 idMicroseconds, quint32 idRandom, const QString& streamId,
+                                 qint64 sequence);
 
 private:
     QString m_streamId;
-    QJsonObject m_payload;
+    QByteArray m_quotedStreamId;
 };
 
 // One text frame: the object it holds, none for other JSON values. Text that is not JSON throws FormatError.

@@ -2,6 +2,7 @@
 
 #include "network/unexpected_errors.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -31,8 +32,9 @@ public:
     // Opens the socket; fails with RealtimeTransportError when it cannot be opened or is closed meanwhile.
     // (Named after the protocol's operation; inside transports QObject's static connect needs qualifying.)
     [[nodiscard]] virtual QCoro::Task<> connect(QUrl url) = 0;
-    // Sends one message as one text frame; does nothing unless the socket is open.
-    virtual void send(const QJsonObject& message) = 0;
+    // Sends one message, compact JSON in UTF-8 (realtime::encode), as one text frame; does nothing unless
+    // the socket is open.
+    virtual void send(const QByteArray& message) = 0;
     // Closes the socket as "going away"; does nothing without one. Never fails.
     virtual void close() = 0;
 

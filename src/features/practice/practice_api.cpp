@@ -130,10 +130,10 @@ QString PracticeRecord::toText() const {
     return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
-PracticeApi::PracticeApi(AppConfig config, std::shared_ptr<SecureStorage> storage,
-                         std::chrono::milliseconds requestTimeout)
+PracticeApi::PracticeApi(AppConfig config, std::shared_ptr<QNetworkAccessManager> network,
+                         std::shared_ptr<SecureStorage> storage, std::chrono::milliseconds requestTimeout)
     : m_config(std::move(config)), m_storage(std::move(storage)), m_requestTimeout(requestTimeout),
-      m_network(std::make_shared<QNetworkAccessManager>()) {}
+      m_network(std::move(network)) {}
 
 PracticeApi::~PracticeApi() = default;
 

@@ -40,7 +40,9 @@ public:
     static constexpr auto kStorageKey = "velmarisa.practice.v1";
     static constexpr std::chrono::milliseconds kRequestTimeout{15000};
 
-    PracticeApi(AppConfig config, std::shared_ptr<SecureStorage> storage,
+    // Requests go out on `network` directly: they carry no player version and are not logged.
+    PracticeApi(AppConfig config, std::shared_ptr<QNetworkAccessManager> network,
+                std::shared_ptr<SecureStorage> storage,
                 std::chrono::milliseconds requestTimeout = kRequestTimeout);
     ~PracticeApi();
 

@@ -3,6 +3,7 @@
 #include "async/detached.h"
 #include "features/practice/practice_api.h"
 #include "network/api_failures.h"
+#include "network/qa_http_client.h"
 
 #include <cmath>
 
@@ -27,7 +28,8 @@ void PracticeScreenState::setSession(SessionContext* session) {
     if (m_session == session)
         return;
     m_session = session;
-    m_api = session ? std::make_shared<PracticeApi>(session->config(), session->storage(), m_requestTimeout)
+    m_api = session ? std::make_shared<PracticeApi>(session->config(), session->http()->network(),
+                                                    session->storage(), m_requestTimeout)
                     : nullptr;
     if (!m_api)
         return;

@@ -184,7 +184,7 @@ private Q_SLOTS:
             RealtimeTransportError,
             testing::awaitTask(transport.connect(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)))));
         // Sending without an open socket does nothing.
-        transport.send({{"type", "stream.ack"}});
+        transport.send(realtime::encode({{"type", "stream.ack"}}));
         transport.close();
     }
 };

@@ -63,30 +63,34 @@ private Q_SLOTS:
         QCOMPARE(realtime::requestId(microseconds, random), id);
     }
 
-    void acknowledgementsAreComposedEnvelopes_data() {
+    void acknowledgementsAreEncodedEnvelopes_data() {
         QTest::addColumn<QStringList>("streamIds"); // acknowledged one after the other by one writer
         QTest::newRow("one stream") << QStringList{"game:t-1", "game:t-1", "game:t-1"};
         QTest::newRow("streams taking turns") << QStringList{"game:t-1", "chat:t-1", "game:t-1", "game:t-1"};
         QTest::newRow("Cyrillic and empty stream ids") << QStringList{"чат:турнир-7", "", "чат:турнир-7", ""};
+        QTest::newRow("quotes, backslashes and controls")
+            << QStringList{"a\"b", "c\\d", "e\nf\u0001", "a\"b", "</script>"};
     }
-    void acknowledgementsAreComposedEnvelopes() {
+    void acknowledgementsAreEncodedEnvelopes() {
         QFETCH(QStringList, streamIds);
         realtime::AckWriter writer;
-        QList<QJsonObject> acks;
+        QList<QByteArray> acks;
         QList<QJsonObject> composed;
         for (qsizetype i = 0; i < streamIds.size(); ++i) {
-            const QString requestId = realtime::requestId(1741176000000000 + i, quint32(i));
-            // Sequences from 0 to the largest a double holds exactly.
+            // Ids from before 1970 to the widest; sequences from 0 to the largest a double holds exactly.
+            const qint64 micros =
+                i == 0 ? -1 : (i % 2 ? std::numeric_limits<qint64>::min() : 1741176000000000 + i);
+            const quint32 random = i % 2 ? std::numeric_limits<quint32>::max() : quint32(i);
+            const QString requestId = realtime::requestId(micros, random);
             const qint64 sequence = i == 0 ? 0 : (i % 2 ? 9007199254740992 : i);
-            acks.append(writer.ack(requestId, streamIds[i], sequence));
+            acks.append(writer.ack(micros, random, streamIds[i], sequence));
             composed.append(realtime::envelope(QStringLiteral("stream.ack"), requestId,
                                                realtime::ackPayload(streamIds[i], sequence)));
         }
-        // Each as composed key by key, to the byte, and none changed by those written after it.
+        // Each as composed and encoded, to the byte, and none changed by those written after it.
         for (qsizetype i = 0; i < acks.size(); ++i) {
-            QCOMPARE(acks[i], composed[i]);
-            QCOMPARE(QJsonDocument(acks[i]).toJson(QJsonDocument::Compact),
-                     QJsonDocument(composed[i]).toJson(QJsonDocument::Compact));
+            QCOMPARE(acks[i], realtime::encode(composed[i]));
+            QCOMPARE(QJsonDocument::fromJson(acks[i]).object(), composed[i]);
         }
     }
 
