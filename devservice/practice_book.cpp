@@ -123,6 +123,9 @@ bool PracticeBook::apply(PracticeSession& session, const PracticeCommand& comman
         close(session, QStringLiteral("SKIPPED"), std::nullopt);
         return true;
     }
+    // What is left is an answer, which the routes let through only with a key of one letter.
+    if (!command.optionKey || command.optionKey->isEmpty())
+        return false;
     const DemoQuestion& asked = question(session.questionIndex);
     const int chosen = command.optionKey->at(0).unicode() - u'a';
     const bool right = chosen == asked.correct;

@@ -110,7 +110,7 @@ void TournamentWorld::addScheduled(const QDateTime& start) {
     tournament.capacity = 40;
     tournament.startAt = start;
     tournament.durationMinutes = 5;
-    tournament.registrationOpensAt = start.addSecs(-kDay * kMinute);
+    tournament.registrationOpensAt = start.addSecs(-qint64(kDay) * kMinute);
     tournament.registrationClosesAt = start.addSecs(-kRegistrationCloseLeadSeconds);
     tournament.trophyKey =
         QStringLiteral("trophy-%1").arg(m_scheduledCount % 10 + 1, 2, 10, QLatin1Char('0'));

@@ -46,8 +46,8 @@ QString awardIdentity(const QJsonObject& award) {
         {QStringLiteral("badge-expert"), QStringLiteral("rating_1000")},
         {QStringLiteral("badge-speed"), QStringLiteral("streak_5")},
     };
-    const QString key = text(json::map(award.value(QLatin1String("badge"))).value(QLatin1String("key")));
-    const QString code = text(award.value(QLatin1String("stableCode")));
+    QString key = text(json::map(award.value(QLatin1String("badge"))).value(QLatin1String("key")));
+    QString code = text(award.value(QLatin1String("stableCode")));
     if (knownIdentities().contains(key))
         return key;
     if (knownIdentities().contains(code))

@@ -24,12 +24,12 @@ QStringList providersOf(const QJsonObject& access) {
 
 // Awaits a request already sent; its failure is kept for later, so that every request of a load ends
 // before any failure counts.
-template <typename T> QCoro::Task<T> settle(QCoro::Task<T> request, std::exception_ptr& failure) {
+template <typename T> QCoro::Task<T> settle(QCoro::Task<T> request, std::exception_ptr* failure) {
     try {
         co_return co_await std::move(request);
     } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
+        if (!*failure)
+            *failure = std::current_exception();
     }
     co_return T{};
 }
@@ -88,9 +88,9 @@ QCoro::Task<> K4SecurityScreenState::runLoad(int generation) {
         auto profileRequest = products->profile(token);
         auto accessRequest = auth->accessSettings(token);
         std::exception_ptr failure;
-        const QJsonObject sessions = co_await settle(std::move(sessionsRequest), failure);
-        const QJsonObject profile = co_await settle(std::move(profileRequest), failure);
-        const QJsonObject access = co_await settle(std::move(accessRequest), failure);
+        const QJsonObject sessions = co_await settle(std::move(sessionsRequest), &failure);
+        const QJsonObject profile = co_await settle(std::move(profileRequest), &failure);
+        const QJsonObject access = co_await settle(std::move(accessRequest), &failure);
         if (!self || generation != m_generation)
             co_return;
         if (failure)
