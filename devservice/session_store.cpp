@@ -43,7 +43,7 @@ TokenPair SessionStore::open(const QString& accountId, const Device& device, con
     session.createdAt = now;
     session.lastUsedAt = now;
     session.expiresAt = now.addSecs(sessionLifetimeSeconds.value_or(kDefaultSessionLifetimeSeconds));
-    session.providerLoginAt = providerLoginAt;
+    session.providerLoginAt = std::move(providerLoginAt);
     Session& stored = m_sessions.emplace(session.id, session).first->second;
     TokenPair pair = issue(stored, now);
     if (m_onOpened)
