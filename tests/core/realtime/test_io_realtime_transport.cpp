@@ -99,6 +99,8 @@ private Q_SLOTS:
         QStringList frames;
         connect(&server, &QWebSocketServer::newConnection, this, [&] {
             peer = server.nextPendingConnection();
+            // The caller owns an accepted connection: the server keeps it until the end of the test.
+            peer->setParent(&server);
             connect(peer, &QWebSocket::textMessageReceived, this,
                     [&](const QString& frame) { frames.append(frame); });
         });

@@ -6,7 +6,7 @@
 #include "test_session.h"
 
 #include <QAbstractItemModelTester>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -33,7 +33,7 @@ public:
 
     QCoro::Task<QString> validAccessToken() override {
         if (std::exchange(holdNext, false))
-            co_await qCoro(&gate, &QTimer::timeout);
+            co_await gate; // as a timer: QCoro's signal awaiter would take QTimer::timeout's private argument
         co_return QStringLiteral("token-1");
     }
 };

@@ -6,7 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -306,14 +306,15 @@ private Q_SLOTS:
             attempt.address = url;
             return true;
         };
+        // The exchange outlasts the time-out, then ends, so that nothing is left suspended.
+        const auto exchangeEnded = std::make_shared<bool>(false);
         attempt.client = std::make_unique<DesktopGoogleClient>(
-            settings, [](QString, QString, QString) -> QCoro::Task<QString> {
-                return [](void) -> QCoro::Task<QString> {
-                    QTimer timer;
-                    timer.start(2000);
-                    co_await qCoro(&timer, &QTimer::timeout);
+            settings, [exchangeEnded](QString, QString, QString) -> QCoro::Task<QString> {
+                return [](std::shared_ptr<bool> ended) -> QCoro::Task<QString> {
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(400));
+                    *ended = true;
                     co_return QString(64, 'i');
-                }();
+                }(exchangeEnded);
             });
         attempt.start();
         QCOMPARE(
@@ -321,6 +322,7 @@ private Q_SLOTS:
                 .status,
             200);
         QCOMPARE(failureCode(std::move(*attempt.task)), QStringLiteral("PROVIDER_TIMEOUT"));
+        QTRY_VERIFY(*exchangeEnded);
     }
 };
 

@@ -7,7 +7,6 @@
 #include "test_session.h"
 
 #include <QAbstractItemModelTester>
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -180,7 +179,8 @@ private Q_SLOTS:
         gate.setSingleShot(true);
         view.setReload([&]() -> QCoro::Task<> {
             gate.start(100);
-            co_await qCoro(&gate, &QTimer::timeout);
+            // Awaited as a timer: QCoro's signal awaiter would take QTimer::timeout's private argument.
+            co_await gate;
             reloaded = true;
         });
         view.choose("youth");

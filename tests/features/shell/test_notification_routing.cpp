@@ -43,8 +43,15 @@ struct Fixture {
     Navigator navigator;
     NotificationDestinationRouter router;
     QSignalSpy pushes{&navigator, &Navigator::pushRequested};
-    std::optional<QString> outcome;
-    std::exception_ptr failure;
+    // What the router's open ended with. Shared with the coroutine that waits for it, which may go on after
+    // the fixture: the page it opened settles when the navigator goes.
+    struct Ending {
+        std::optional<QString> outcome;
+        std::exception_ptr failure;
+    };
+    std::shared_ptr<Ending> ending = std::make_shared<Ending>();
+    std::optional<QString>& outcome = ending->outcome;
+    std::exception_ptr& failure = ending->failure;
 
     explicit Fixture(bool withRoutes = true) {
         if (withRoutes) {
@@ -57,14 +64,15 @@ struct Fixture {
         service.on(kHistory, StubService::Reply{200, "[]"});
     }
 
-    static QCoro::Task<> drive(Fixture* f, QJsonObject record) {
+    static QCoro::Task<> drive(NotificationDestinationRouter* router, std::shared_ptr<Ending> ending,
+                               QJsonObject record) {
         try {
-            f->outcome = co_await f->router.open(std::move(record));
+            ending->outcome = co_await router->open(std::move(record));
         } catch (...) {
-            f->failure = std::current_exception();
+            ending->failure = std::current_exception();
         }
     }
-    void open(const QJsonObject& record) { drive(this, record); }
+    void open(const QJsonObject& record) { drive(&router, ending, record); }
     [[nodiscard]] bool done() const { return outcome.has_value() || failure; }
 
     [[nodiscard]] QString pushedRoute() const {
