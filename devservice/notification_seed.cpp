@@ -45,13 +45,15 @@ void seedNotifications(const DemoWorld& world, const QDateTime& now, Notificatio
         const auto rated = std::find_if(history.begin(), history.end(), [&](const ResultRevision* revision) {
             return ratingNotice(*revision, 0);
         });
-        if (rated != history.end())
-            add(store, *ratingNotice(**rated, stores.ratings.globalTotal(account->id)), true);
+        if (rated != history.end()) {
+            if (const auto notice = ratingNotice(**rated, stores.ratings.globalTotal(account->id)))
+                add(store, *notice, true);
+        }
         if (const auto award = newestAward(stores.ratings.earned(account->id)))
             add(store, awardNotice(account->id, award->first, award->second), true);
         add(store, resultNotice(*history.constFirst()), false);
         if (upcoming != catalogue.end())
-            add(store, registrationNotice(account->id, **upcoming, now.addSecs(-15 * 60)), false);
+            add(store, registrationNotice(account->id, **upcoming, now.addSecs(-qint64(15) * 60)), false);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace velmarisa {
@@ -47,8 +48,11 @@ public:
             co_await qCoro(&self->m_notifier, &detail::Settlement::settled);
         if (self->m_error)
             std::rethrow_exception(self->m_error);
-        if constexpr (!std::is_void_v<T>)
+        if constexpr (!std::is_void_v<T>) {
+            if (!self->m_value)
+                throw std::logic_error("a shared task settled without a value or an error");
             co_return T(*self->m_value); // a copy for each caller: QCoro moves from what co_return names
+        }
     }
 
 private:

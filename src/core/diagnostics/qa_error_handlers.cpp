@@ -35,7 +35,7 @@ std::terminate_handler g_previousTerminate = nullptr;
     std::abort();
 }
 
-QString errorMessage(std::exception_ptr error) {
+QString errorMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -47,7 +47,7 @@ QString errorMessage(std::exception_ptr error) {
 
 } // namespace
 
-const char* exceptionTypeName(std::exception_ptr error) {
+const char* exceptionTypeName(const std::exception_ptr& error) {
     thread_local std::string name;
     try {
         std::rethrow_exception(error);
@@ -60,7 +60,7 @@ const char* exceptionTypeName(std::exception_ptr error) {
     return name.c_str();
 }
 
-QString errorTypeName(std::exception_ptr error) {
+QString errorTypeName(const std::exception_ptr& error) {
     const QString qualified = QString::fromUtf8(exceptionTypeName(error));
     return qualified.mid(qualified.lastIndexOf(QLatin1String("::")) + 1).remove(QLatin1Char(':'));
 }
@@ -84,7 +84,7 @@ void installQaErrorHandlers(QQmlEngine* engine) {
         g_previousTerminate = std::set_terminate(onTerminate);
 }
 
-void reportUnhandledAsyncError(std::exception_ptr error) {
+void reportUnhandledAsyncError(const std::exception_ptr& error) {
     if (!error)
         return;
     QaDiagnostics::event(QStringLiteral("ui.platform_fatal"),

@@ -14,11 +14,11 @@ void installQaErrorHandlers(QQmlEngine* engine);
 
 // An exception that escaped an asynchronous step nobody awaited: logged as ui.platform_fatal and then
 // reported on the standard warning channel.
-void reportUnhandledAsyncError(std::exception_ptr error);
+void reportUnhandledAsyncError(const std::exception_ptr& error);
 
 // The demangled type name of an exception, for the "exceptionType" field.
-[[nodiscard]] const char* exceptionTypeName(std::exception_ptr error);
+[[nodiscard]] const char* exceptionTypeName(const std::exception_ptr& error);
 // The class name of an error without its namespace (e.g. "AuthFailure"), for the "errorType" fields.
-[[nodiscard]] QString errorTypeName(std::exception_ptr error);
+[[nodiscard]] QString errorTypeName(const std::exception_ptr& error);
 
 } // namespace velmarisa

@@ -136,7 +136,7 @@ std::optional<TournamentScore> TournamentScore::fromDecimalText(QStringView text
     if (negative)
         d = -d;
     const int fractionCount = static_cast<int>(fractionDigits.size());
-    const TournamentScore score =
+    TournamentScore score =
         exponent > fractionCount
             ? TournamentScore(mpq_class(d * powerOfTen(static_cast<unsigned long>(exponent - fractionCount))))
             : TournamentScore(mpq_class(d, powerOfTen(static_cast<unsigned long>(fractionCount - exponent))));

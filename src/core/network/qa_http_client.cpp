@@ -85,23 +85,23 @@ std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView 
 
 QCoro::Task<QByteArray> HttpResponse::body() const {
     const std::shared_ptr<State> state = m_state;
-    if (!state->body) {
-        QNetworkReply* reply = state->reply.get();
-        if (!reply->isFinished())
-            co_await qCoro(reply, &QNetworkReply::finished);
-        if (isTransportFailure(reply->error()))
-            throw TransportError(reply->error(), reply->errorString());
-        QByteArray body = reply->readAll();
-        // Qt may report a connection that closed inside an error answer's body as the answer's own status
-        // error; a body shorter than its announced length is that broken connection.
-        if (const std::optional<qint64> announced = announcedLength(*reply);
-            announced && body.size() < *announced)
-            throw TransportError(QNetworkReply::RemoteHostClosedError,
-                                 QStringLiteral("the connection closed before the whole body arrived"));
-        state->body = std::move(body);
-    }
     // A copy: QCoro moves from whatever co_return names, and the body must stay readable.
-    co_return QByteArray(state->body.value());
+    if (state->body)
+        co_return QByteArray(*state->body);
+    QNetworkReply* reply = state->reply.get();
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    if (isTransportFailure(reply->error()))
+        throw TransportError(reply->error(), reply->errorString());
+    QByteArray body = reply->readAll();
+    // Qt may report a connection that closed inside an error answer's body as the answer's own status
+    // error; a body shorter than its announced length is that broken connection.
+    if (const std::optional<qint64> announced = announcedLength(*reply);
+        announced && body.size() < *announced)
+        throw TransportError(QNetworkReply::RemoteHostClosedError,
+                             QStringLiteral("the connection closed before the whole body arrived"));
+    state->body = body;
+    co_return body;
 }
 
 QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}

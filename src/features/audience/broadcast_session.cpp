@@ -113,7 +113,7 @@ RealtimeManager* BroadcastSession::follow(const QString& tournamentId) {
     return m_manager.get();
 }
 
-void BroadcastSession::failed(std::exception_ptr error) {
+void BroadcastSession::failed(const std::exception_ptr& error) {
     m_connectionError = errorTypeName(error);
     if (m_connectionError.isEmpty())
         m_connectionError = QStringLiteral("Error");

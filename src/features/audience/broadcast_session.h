@@ -108,7 +108,7 @@ private:
     // A new manager for the stream, replacing the previous one and its subscription.
     RealtimeManager* follow(const QString& tournamentId);
     void updateLeaders();
-    void failed(std::exception_ptr error);
+    void failed(const std::exception_ptr& error);
     void retireManager();
 
     QPointer<SessionContext> m_session;

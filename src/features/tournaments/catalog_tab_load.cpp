@@ -8,12 +8,13 @@
 
 namespace velmarisa {
 
-QCoro::Task<QJsonObject> loadCatalogTab(TournamentApi& api, QString accessToken, CatalogTab tab) {
+QCoro::Task<QJsonObject> loadCatalogTab(std::shared_ptr<TournamentApi> api, QString accessToken,
+                                        CatalogTab tab) {
     switch (tab) {
     case CatalogTab::upcoming:
-        co_return co_await api.catalogPages(accessToken);
+        co_return co_await api->catalogPages(accessToken);
     case CatalogTab::finished:
-        co_return co_await api.catalogPages(accessToken, QStringLiteral("FINISHED"));
+        co_return co_await api->catalogPages(accessToken, QStringLiteral("FINISHED"));
     case CatalogTab::mine:
         break;
     }
@@ -23,7 +24,7 @@ QCoro::Task<QJsonObject> loadCatalogTab(TournamentApi& api, QString accessToken,
     std::array<std::shared_ptr<SharedTask<QJsonObject>>, 4> fetches;
     for (std::size_t i = 0; i < statuses.size(); ++i) {
         fetches[i] = std::make_shared<SharedTask<QJsonObject>>();
-        fetches[i]->run(api.catalogPages(accessToken, statuses[i]));
+        fetches[i]->run(api->catalogPages(accessToken, statuses[i]));
     }
     // Every fetch is awaited before the outcome is decided, so none still runs on the API object after a
     // failure has been reported to the caller.

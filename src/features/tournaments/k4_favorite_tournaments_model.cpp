@@ -26,7 +26,7 @@ void K4FavoriteTournamentsModel::setSession(SessionContext* session) {
 }
 
 void K4FavoriteTournamentsModel::attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,
-                                        std::shared_ptr<SecureStorage> storage) {
+                                        const std::shared_ptr<SecureStorage>& storage) {
     m_tokens = tokens;
     m_api = std::move(api);
     m_favorites = K4Favorites::shared(storage);

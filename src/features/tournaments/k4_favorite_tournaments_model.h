@@ -50,7 +50,7 @@ Q_SIGNALS:
 
 private:
     void attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,
-                std::shared_ptr<SecureStorage> storage);
+                const std::shared_ptr<SecureStorage>& storage);
 
     QPointer<SessionContext> m_session;
     AccessTokenProvider* m_tokens = nullptr;

@@ -198,7 +198,7 @@ QCoro::Task<K4TournamentsState::Loaded> K4TournamentsState::loadTab(int generati
         throw std::runtime_error("catalogue closed");
     if (leagues)
         m_leagueNames = leagueNamesOf(*leagues);
-    const QJsonObject catalogue = co_await loadCatalogTab(*api, token, tab);
+    const QJsonObject catalogue = co_await loadCatalogTab(api, token, tab);
     if (!self)
         throw std::runtime_error("catalogue closed");
     Loaded loaded{catalogue, prepareTournaments(catalogue)};

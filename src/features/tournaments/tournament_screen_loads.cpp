@@ -17,13 +17,13 @@ template <typename T> std::shared_ptr<SharedTask<T>> started(QCoro::Task<T> task
 // Awaits one of several fetches, keeping the first failure so that every fetch ends before the load
 // reports: none then runs on an API object that the caller may already have let go.
 template <typename T>
-QCoro::Task<T> settle(std::shared_ptr<SharedTask<T>> fetch, std::exception_ptr& failure) {
+QCoro::Task<T> settle(std::shared_ptr<SharedTask<T>> fetch, std::exception_ptr* failure) {
     try {
         T value = co_await fetch->result();
         co_return value;
     } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
+        if (!*failure)
+            *failure = std::current_exception();
     }
     co_return T();
 }
@@ -39,10 +39,10 @@ QCoro::Task<QJsonObject> loadTournamentDetail(std::shared_ptr<TournamentApi> api
     auto spectator = started(api->spectatorAccess(accessToken, tournamentId));
 
     std::exception_ptr failure;
-    QJsonObject record = co_await settle(detail, failure);
-    const QJsonArray materialList = co_await settle(materials, failure);
-    const QJsonObject game = co_await settle(activeGame, failure);
-    const QJsonObject access = co_await settle(spectator, failure);
+    QJsonObject record = co_await settle(detail, &failure);
+    const QJsonArray materialList = co_await settle(materials, &failure);
+    const QJsonObject game = co_await settle(activeGame, &failure);
+    const QJsonObject access = co_await settle(spectator, &failure);
     if (failure)
         std::rethrow_exception(failure);
     record.insert(QStringLiteral("materials"), materialList);
@@ -58,9 +58,9 @@ QCoro::Task<QJsonObject> loadTournamentLobby(std::shared_ptr<TournamentApi> api,
     auto materials = started(api->materials(accessToken, tournamentId));
 
     std::exception_ptr failure;
-    const QJsonObject lobbyRecord = co_await settle(lobby, failure);
-    QJsonObject record = co_await settle(detail, failure);
-    const QJsonArray materialList = co_await settle(materials, failure);
+    const QJsonObject lobbyRecord = co_await settle(lobby, &failure);
+    QJsonObject record = co_await settle(detail, &failure);
+    const QJsonArray materialList = co_await settle(materials, &failure);
     if (failure)
         std::rethrow_exception(failure);
     for (auto it = lobbyRecord.begin(); it != lobbyRecord.end(); ++it)

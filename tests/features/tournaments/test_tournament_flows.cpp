@@ -29,7 +29,7 @@ class TestTournamentFlows : public QObject {
 
     devservice::DevService m_service;
     std::unique_ptr<DevHttp> m_http;
-    std::unique_ptr<TournamentApi> m_api;
+    std::shared_ptr<TournamentApi> m_api;
     QString m_token;
 
     QList<devservice::RecordedRequest> cataloguePages() const {
@@ -47,7 +47,7 @@ private Q_SLOTS:
         m_http = std::make_unique<DevHttp>(m_service.baseUrl());
         m_token = devAccessToken(*m_http);
         QVERIFY(!m_token.isEmpty());
-        m_api = std::make_unique<TournamentApi>(localConfig(m_service.port()), testHttp());
+        m_api = std::make_shared<TournamentApi>(localConfig(m_service.port()), testHttp());
     }
 
     void init() {
@@ -56,7 +56,7 @@ private Q_SLOTS:
     }
 
     void myTabConcatenatesFourLists() {
-        const QJsonObject mine = awaitTask(loadCatalogTab(*m_api, m_token, CatalogTab::mine));
+        const QJsonObject mine = awaitTask(loadCatalogTab(m_api, m_token, CatalogTab::mine));
         QStringList expected;
         for (const auto& status : {std::optional<QString>(), std::optional<QString>("RUNNING"),
                                    std::optional<QString>("FINALIZING"), std::optional<QString>("FINISHED")})
@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void otherTabsLoadOneList() {
         const QJsonArray finished =
-            awaitTask(loadCatalogTab(*m_api, m_token, CatalogTab::finished)).value("tournaments").toArray();
+            awaitTask(loadCatalogTab(m_api, m_token, CatalogTab::finished)).value("tournaments").toArray();
         QVERIFY(!finished.isEmpty());
         for (const QJsonValue& tournament : finished)
             QCOMPARE(tournament.toObject().value("status").toString(), QStringLiteral("FINISHED"));
@@ -97,7 +97,7 @@ private Q_SLOTS:
 
         m_service.clearRequests();
         const QJsonArray upcoming =
-            awaitTask(loadCatalogTab(*m_api, m_token, CatalogTab::upcoming)).value("tournaments").toArray();
+            awaitTask(loadCatalogTab(m_api, m_token, CatalogTab::upcoming)).value("tournaments").toArray();
         QCOMPARE(upcoming.size(), m_service.tournaments().size());
         for (const auto& page : cataloguePages())
             QVERIFY(!page.query.contains("status="));
@@ -107,7 +107,7 @@ private Q_SLOTS:
         m_service.failNext("GET", QStringLiteral("/v1/player/tournaments"), 503,
                            QStringLiteral("MAINTENANCE"));
         try {
-            awaitTask(loadCatalogTab(*m_api, m_token, CatalogTab::mine));
+            awaitTask(loadCatalogTab(m_api, m_token, CatalogTab::mine));
             QFAIL("the tab must fail when one of its lists fails");
         } catch (const TournamentFailure& failure) {
             QCOMPARE(failure.statusCode(), std::optional<int>(503));
