@@ -16,7 +16,7 @@ namespace {
 std::optional<qint64> spanSeconds(QString span) {
     static const QRegularExpression part(QStringLiteral("\\A([0-9]{1,5})([dhm])\\z"));
     static const QString units = QStringLiteral("dhm");
-    constexpr std::array<qint64, 3> unitMinutes{24 * 60, 60, 1};
+    constexpr std::array<qint64, 3> unitMinutes{qint64(24) * 60, 60, 1};
     const bool past = span.startsWith(u'-');
     if (past)
         span.remove(0, 1);

@@ -311,7 +311,9 @@ std::optional<GameEngine::AnswerStatus> GameEngine::submit(const QString& accoun
     }
     const QDateTime now = m_now();
     AnswerStatus status = AnswerStatus::accepted;
-    if (index < 0 || index > game->index)
+    // An unknown question and a malformed action are both invalid, but at different places in the order
+    // of the checks.
+    if (index < 0 || index > game->index) // NOLINT(bugprone-branch-clone)
         status = AnswerStatus::invalid;
     else if (player->answers.contains(index))
         status = AnswerStatus::alreadyFinal;

@@ -41,7 +41,7 @@ LeagueRoutes::LeagueRoutes(Router& router, ClientGate& gate, RatingWorld& rating
 }
 
 QDateTime LeagueRoutes::specialMemberSince(const Account& account, const QString& leagueCode) const {
-    const QDateTime since = m_leagues.memberSince(account.id, leagueCode);
+    QDateTime since = m_leagues.memberSince(account.id, leagueCode);
     if (since.isValid())
         return since;
     // An open city club counts everyone of its city from the day they joined the service.

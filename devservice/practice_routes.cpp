@@ -103,8 +103,8 @@ Reply PracticeRoutes::command(const Call& call) {
         command.optionKey = body.matching("optionKey", QStringLiteral("[a-z]"));
     else if (body.json().contains("optionKey"))
         body.fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("optionKey belongs to ANSWER only"));
-    if (!index.isDouble() || index.toDouble() != index.toInteger() || index.toInteger() < 0 ||
-        index.toInteger() >= PracticeBook::kQuestionCount)
+    if (!index.isDouble() || index.toDouble() != static_cast<double>(index.toInteger()) ||
+        index.toInteger() < 0 || index.toInteger() >= PracticeBook::kQuestionCount)
         body.fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("questionIndex must be 0 to 7"));
     if (!body.ok())
         return body.failure();

@@ -174,7 +174,7 @@ const QList<RankedRow>& RatingWorld::ranking(const QString& scopeType, const QSt
     });
     for (qsizetype i = 0; i < rows.size(); ++i)
         rows[i].place = int(i + 1);
-    return *m_rankings.insert(id, std::move(rows));
+    return *m_rankings.emplace(id, std::move(rows));
 }
 
 QList<RankedRow> RatingWorld::rankingWhere(const QString& scopeType, const QString& scopeKey,

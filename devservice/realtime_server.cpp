@@ -188,11 +188,11 @@ void RealtimeServer::sendEvent(Connection* connection, const QJsonObject& messag
 }
 
 void RealtimeServer::releaseHeld(Connection* connection) {
-    if (!connection->held)
+    const std::optional<QJsonObject> held = std::exchange(connection->held, std::nullopt);
+    if (!held)
         return;
-    const QJsonObject held = *std::exchange(connection->held, std::nullopt);
     ++connection->heldSerial;
-    deliverEvent(connection, held);
+    deliverEvent(connection, *held);
 }
 
 void RealtimeServer::deliverEvent(Connection* connection, const QJsonObject& message) {

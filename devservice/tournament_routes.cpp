@@ -168,7 +168,8 @@ Reply TournamentRoutes::catalogue(const Call& call) {
         last = key;
     }
     QJsonValue nextCursor = QJsonValue::Null;
-    if (more)
+    // A full page has a last record.
+    if (more && last)
         nextCursor = m_tournaments.cursorLoop() && cursor ? *cursor : cursorAfter(*last);
     return Reply::json(
         200, {{"tournaments", page}, {"nextCursor", nextCursor}, {"pageSize", TournamentWorld::kPageSize}});

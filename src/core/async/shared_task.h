@@ -49,9 +49,10 @@ public:
         if (self->m_error)
             std::rethrow_exception(self->m_error);
         if constexpr (!std::is_void_v<T>) {
-            if (!self->m_value)
+            const auto& value = self->m_value;
+            if (!value)
                 throw std::logic_error("a shared task settled without a value or an error");
-            co_return T(*self->m_value); // a copy for each caller: QCoro moves from what co_return names
+            co_return T(*value); // a copy for each caller: QCoro moves from what co_return names
         }
     }
 

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace velmarisa {
 
@@ -43,8 +44,12 @@ template <typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chron
     }
     if (outcome->error)
         std::rethrow_exception(outcome->error);
-    if constexpr (!std::is_void_v<T>)
-        co_return std::move(outcome->value).value();
+    if constexpr (!std::is_void_v<T>) {
+        std::optional<T>& value = outcome->value;
+        if (!value)
+            throw std::logic_error("an operation under a time limit ended without a value or an error");
+        co_return std::move(*value);
+    }
 }
 
 } // namespace velmarisa

@@ -128,12 +128,12 @@ std::optional<QDateTime> parseIsoDateTimeByPattern(const QString& text) {
         const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
         // Beyond fourteen hours either way there is no such zone, and the time is invalid. The offset may
         // also carry a six-digit year past what formatIsoDateTime writes (in UTC).
-        const QDateTime zoned(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60)));
+        QDateTime zoned(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60)));
         if (!zoned.isValid() || qAbs(zoned.toUTC().date().year()) > kLargestYear)
             return std::nullopt;
         return zoned;
     }
-    const QDateTime local(date, time, Qt::LocalTime);
+    QDateTime local(date, time, Qt::LocalTime);
     if (!local.isValid())
         return std::nullopt;
     return local;

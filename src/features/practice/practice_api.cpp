@@ -29,7 +29,7 @@ const QString kOptionKeyKey = QStringLiteral("optionKey");
 QString randomHex(int bytes) {
     static constexpr char digits[] = "0123456789abcdef";
     QString text;
-    text.reserve(2 * bytes);
+    text.reserve(2 * qsizetype(bytes));
     for (int i = 0; i < bytes; ++i) {
         const quint32 byte = QRandomGenerator::system()->generate() & 0xFF;
         text += QLatin1Char(digits[byte >> 4]);
@@ -202,6 +202,8 @@ QCoro::Task<QJsonObject> PracticeApi::command(QString kind, int questionIndex,
 }
 
 QCoro::Task<QJsonObject> PracticeApi::sendPending() {
+    if (!m_pending || !m_session)
+        throw std::logic_error("no pending practice command to send");
     const QJsonObject command = *m_pending;
     const QString path = QStringLiteral("sessions/") +
                          ApiClient::segment(m_session->value(kSessionIdKey).toString()) +

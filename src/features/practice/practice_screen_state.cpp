@@ -121,7 +121,7 @@ void PracticeScreenState::startOver() {
     run([](PracticeApi& api) { return api.open(true); });
 }
 
-void PracticeScreenState::sendCommand(const QString& kind, std::optional<QString> optionKey) {
+void PracticeScreenState::sendCommand(const QString& kind, const std::optional<QString>& optionKey) {
     if (!m_view)
         return;
     const int index = m_view->questionIndex;

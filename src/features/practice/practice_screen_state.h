@@ -116,7 +116,7 @@ private:
     using Request = std::function<QCoro::Task<QJsonObject>(PracticeApi&)>;
     void run(Request request);
     [[nodiscard]] QCoro::Task<> runRequest(Request request);
-    void sendCommand(const QString& kind, std::optional<QString> optionKey);
+    void sendCommand(const QString& kind, const std::optional<QString>& optionKey);
     void receive(const QJsonObject& state);
     void showSeconds(int seconds);
 

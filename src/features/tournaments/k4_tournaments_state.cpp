@@ -35,7 +35,7 @@ void K4TournamentsState::setSession(SessionContext* session) {
 }
 
 void K4TournamentsState::attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,
-                                std::shared_ptr<SecureStorage> storage) {
+                                const std::shared_ptr<SecureStorage>& storage) {
     m_tokens = tokens;
     m_api = std::move(api);
     m_favorites = K4Favorites::shared(storage);

@@ -146,7 +146,7 @@ private:
     };
 
     void attach(AccessTokenProvider* tokens, std::shared_ptr<TournamentApi> api,
-                std::shared_ptr<SecureStorage> storage);
+                const std::shared_ptr<SecureStorage>& storage);
     // Starts a load of the selected tab as the current one.
     void loadSelected();
     // Loads the tab, caching the result when no newer load began meanwhile; gives the generation it took.

@@ -325,7 +325,8 @@ private Q_SLOTS:
         QCOMPARE(f.requests(kProfile), 2);
         f.navigator.back();
         QTRY_COMPARE(f.requests(kProfile), 3);
-        QCOMPARE(f.requests(kAgeLeagues), 3);
+        // The age leagues go out with the profile; either may reach the service first.
+        QTRY_COMPARE(f.requests(kAgeLeagues), 3);
         QTest::qWait(50);
         QCOMPARE(f.requests(kAwards), 2);
 
