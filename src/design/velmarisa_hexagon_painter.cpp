@@ -26,7 +26,7 @@ QPainterPath hexagon(QPointF centre, qreal radius) {
 }
 
 QColor withAlpha(QColor colour, qreal alpha) {
-    colour.setAlphaF(alpha);
+    colour.setAlphaF(float(alpha));
     return colour;
 }
 

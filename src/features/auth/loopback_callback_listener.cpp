@@ -158,7 +158,7 @@ std::optional<CallbackRequest> parseCallbackHead(const QByteArray& head) {
 
 CallbackDecision decideCallback(const CallbackRequest& request, const QString& expectedState, quint16 port,
                                 bool alreadyDelivered) {
-    const CallbackDecision refused;
+    CallbackDecision refused;
     if (alreadyDelivered || request.method != "GET")
         return refused;
 

@@ -56,7 +56,7 @@ void GuestSessionController::accept(const QString& tournamentId, const QString& 
 }
 
 QCoro::Task<QString> GuestSessionController::validAccessToken() {
-    if (active())
+    if (active() && m_accessToken)
         co_return QString(*m_accessToken); // a copy: QCoro moves from what it is given
     if (!m_tournamentId || !m_recoverySecret)
         throw std::logic_error("GUEST_SESSION_EXPIRED");
@@ -68,6 +68,8 @@ QCoro::Task<QString> GuestSessionController::validAccessToken() {
     if (!self)
         throw std::logic_error("GUEST_SESSION_EXPIRED");
     accept(tournamentId, secret, answer);
+    if (!m_accessToken)
+        throw std::logic_error("GUEST_SESSION_EXPIRED");
     co_return QString(*m_accessToken); // a copy: QCoro moves from what it is given
 }
 
