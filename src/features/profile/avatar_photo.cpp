@@ -85,9 +85,11 @@ qint64 decodeCostBytes(const QImageReader& reader, const QByteArray& bytes, QSiz
     const qint64 width = source.width();
     const qint64 height = source.height();
     if (reader.format() == "jpeg") {
-        const double reduced =
-            std::min(1.0, std::max(double(target.width()) / width, double(target.height()) / height) + 0.125);
-        const qint64 frame = qint64(width * reduced + 1) * qint64(height * reduced + 1) * 4 * 2;
+        const double reduced = std::min(
+            1.0, std::max(double(target.width()) / double(width), double(target.height()) / double(height)) +
+                     0.125);
+        const qint64 frame =
+            qint64(double(width) * reduced + 1) * qint64(double(height) * reduced + 1) * 4 * 2;
         const JpegLayout layout = jpegLayout(bytes).value_or(JpegLayout{});
         const qint64 coefficients = layout.singleScan ? 0 : (width + 16) * (height + 16) * 2 * layout.planes;
         return frame + coefficients;

@@ -116,17 +116,17 @@ QString ProductRepository::identityPath(const std::optional<QString>& childId) {
 }
 
 QCoro::Task<QJsonObject> ProductRepository::tournamentIdentity(QString accessToken,
-                                                               std::optional<QString> childId) {
+                                                               const std::optional<QString>& childId) {
     return read(std::move(accessToken), identityPath(childId));
 }
 
 QCoro::Task<> ProductRepository::decideTournamentIdentity(QString accessToken, QJsonObject body,
-                                                          std::optional<QString> childId) {
+                                                          const std::optional<QString>& childId) {
     return write("POST", identityPath(childId), jsonOf(body), std::move(accessToken));
 }
 
 QCoro::Task<> ProductRepository::feedback(QString accessToken, QString message,
-                                          std::optional<QString> idempotencyKey) {
+                                          const std::optional<QString>& idempotencyKey) {
     const QString key = idempotencyKey.value_or(QString::fromLatin1(ApiClient::timestampRequestId()));
     return write("POST", QStringLiteral("/v1/player/feedback"),
                  ApiClient::jsonBody({{QStringLiteral("category"), QStringLiteral("OTHER")},

@@ -30,13 +30,14 @@ public:
     [[nodiscard]] QCoro::Task<QJsonObject> legalConfirmations(QString accessToken);
     [[nodiscard]] QCoro::Task<> confirmLegal(QString accessToken, QJsonObject body);
     // The player's own tournament identity, or a child's of the signed-in guardian.
-    [[nodiscard]] QCoro::Task<QJsonObject> tournamentIdentity(QString accessToken,
-                                                              std::optional<QString> childId = std::nullopt);
-    [[nodiscard]] QCoro::Task<> decideTournamentIdentity(QString accessToken, QJsonObject body,
-                                                         std::optional<QString> childId = std::nullopt);
+    [[nodiscard]] QCoro::Task<QJsonObject>
+    tournamentIdentity(QString accessToken, const std::optional<QString>& childId = std::nullopt);
+    [[nodiscard]] QCoro::Task<>
+    decideTournamentIdentity(QString accessToken, QJsonObject body,
+                             const std::optional<QString>& childId = std::nullopt);
     // A retry passes the first idempotency key; without one the call's time in microseconds is the key.
     [[nodiscard]] QCoro::Task<> feedback(QString accessToken, QString message,
-                                         std::optional<QString> idempotencyKey = std::nullopt);
+                                         const std::optional<QString>& idempotencyKey = std::nullopt);
     [[nodiscard]] QCoro::Task<> requestAccountDeletion(QString accessToken, QString idempotencyKey);
 
     // The code of a refused write: the body's "code" (or "message" when "code" is absent or null) when it

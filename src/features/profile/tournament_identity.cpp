@@ -121,8 +121,9 @@ void TournamentIdentity::setTicked(bool ticked) {
 void TournamentIdentity::send() {
     if (!canSend())
         return;
-    if (!m_pendingDecision) {
-        QJsonObject body;
+    // A retry sends the decision it sent first, with the same request id.
+    QJsonObject body = m_pendingDecision.value_or(QJsonObject());
+    if (body.isEmpty()) {
         body.insert(QStringLiteral("requestId"), newRequestId());
         body.insert(QStringLiteral("identityDigest"), snapshot().value(QLatin1String("identityDigest")));
         body.insert(QStringLiteral("policyDigest"), m_answer.value(QLatin1String("policyDigest")));
@@ -132,14 +133,13 @@ void TournamentIdentity::send() {
     m_busy = true;
     m_message.clear();
     Q_EMIT changed();
-    detached(runDecision());
+    detached(runDecision(body));
 }
 
-QCoro::Task<> TournamentIdentity::runDecision() {
+QCoro::Task<> TournamentIdentity::runDecision(QJsonObject body) {
     QPointer self(this);
     const std::shared_ptr<ProductRepository> products = m_products;
     SessionContext* session = m_session;
-    const QJsonObject body = *m_pendingDecision;
     std::optional<QString> refusal;
     bool answered = false;
     try {

@@ -93,7 +93,7 @@ private:
     [[nodiscard]] std::optional<QString> child() const;
     [[nodiscard]] QJsonObject snapshot() const;
     [[nodiscard]] QCoro::Task<> runLoad(int generation);
-    [[nodiscard]] QCoro::Task<> runDecision();
+    [[nodiscard]] QCoro::Task<> runDecision(QJsonObject body);
 
     QPointer<SessionContext> m_session;
     std::shared_ptr<ProductRepository> m_products;

@@ -10,6 +10,13 @@ QByteArray textBody(const char* key, const QString& value) {
     return ApiClient::jsonBody(json::OrderedFields{{QLatin1String(key), QJsonValue(value)}});
 }
 
+// The body of an exchange that does not take "not found" for an answer, which therefore always has one.
+QByteArray presentBody(std::optional<QByteArray> body) {
+    if (!body)
+        throw RatingFailure();
+    return std::move(*body);
+}
+
 QString segmentPath(const char* head, const QString& identifier, const char* tail = "") {
     return QLatin1String(head) + ApiClient::segment(identifier) + QLatin1String(tail);
 }
@@ -28,14 +35,14 @@ QCoro::Task<QJsonObject> RatingApi::getObject(QUrl url, QString accessToken) {
     ApiRequest request;
     request.url = std::move(url);
     request.accessToken = std::move(accessToken);
-    co_return ApiClient::decodeObject(*co_await exchange(std::move(request)));
+    co_return ApiClient::decodeObject(presentBody(co_await exchange(std::move(request))));
 }
 
 QCoro::Task<QJsonArray> RatingApi::getArray(QUrl url, QString accessToken) {
     ApiRequest request;
     request.url = std::move(url);
     request.accessToken = std::move(accessToken);
-    co_return ApiClient::decodeArray(*co_await exchange(std::move(request)));
+    co_return ApiClient::decodeArray(presentBody(co_await exchange(std::move(request))));
 }
 
 QCoro::Task<QJsonObject> RatingApi::post(QString path, QByteArray body, QString accessToken) {
@@ -44,7 +51,7 @@ QCoro::Task<QJsonObject> RatingApi::post(QString path, QByteArray body, QString 
     request.url = m_client.appendedUrl(path);
     request.accessToken = std::move(accessToken);
     request.body = std::move(body);
-    co_return ApiClient::decodeObject(*co_await exchange(std::move(request)));
+    co_return ApiClient::decodeObject(presentBody(co_await exchange(std::move(request))));
 }
 
 QCoro::Task<QJsonArray> RatingApi::summary(QString accessToken) {

@@ -80,7 +80,7 @@ QString platformName(const QString& platform) {
 }
 
 QString deviceLabel(const QString& label, const QString& platform) {
-    const QString trimmed = label.trimmed();
+    QString trimmed = label.trimmed();
     if (!trimmed.isEmpty() && trimmed.compare(platform, Qt::CaseInsensitive) != 0)
         return trimmed;
     const QString lower = platform.toLower();

@@ -89,7 +89,7 @@ QList<QString> identities(const QList<QJsonObject>& records) {
 
 } // namespace
 
-void TournamentCardList::replace(QList<QJsonObject> records, QHash<QString, QString> leagueNames) {
+void TournamentCardList::replace(const QList<QJsonObject>& records, QHash<QString, QString> leagueNames) {
     if (records == m_records && leagueNames == m_leagueNames)
         return;
     // Cards are removed, moved, inserted and changed one by one, never reset, so a refresh keeps the view's

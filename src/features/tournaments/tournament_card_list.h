@@ -40,7 +40,7 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     // Replaces the cards; nothing is announced when they are the same.
-    void replace(QList<QJsonObject> records, QHash<QString, QString> leagueNames);
+    void replace(const QList<QJsonObject>& records, QHash<QString, QString> leagueNames);
 
     // The texts of one card.
     [[nodiscard]] static QString statusLine(const QJsonObject& record);
