@@ -1,5 +1,6 @@
 // The host program: initialises the toolkit, runs the client's start-up sequence and owns the window.
 #include "config/build_settings.h"
+#include "diagnostics/leak_check.h"
 #include "native_host.h"
 #include "practice_autoplay.h"
 #include "startup.h"
@@ -32,15 +33,9 @@ void watchFirstFrame(QQuickWindow* window, const QString& screenshotPath, bool e
         Qt::SingleShotConnection);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    velmarisa::NativeHost host;
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Velmarisa"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Велмариса"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Velmarisa"));
-
+// Parses the options, starts the client in its window and runs the event loop until it ends; the window and
+// everything the client made are gone on return.
+int run(QGuiApplication& application, velmarisa::NativeHost& host) {
     QCommandLineParser parser;
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                   QStringLiteral("Render the first frame to PATH."), QStringLiteral("PATH"));
@@ -76,4 +71,17 @@ int main(int argc, char** argv) {
                 *client.window, std::chrono::milliseconds(parser.value(practiceAutoplay).toUInt()));
     }
     return QGuiApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    velmarisa::NativeHost host;
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Velmarisa"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Велмариса"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Velmarisa"));
+    const int status = run(application, host);
+    velmarisa::checkLeaksBeforeTeardown();
+    return status;
 }

@@ -1,5 +1,6 @@
 // Every screen as assistive technology sees it: the screenshot scenes are built one by one, and their
 // accessibility tree is walked from the window down, the way a screen reader reads it.
+#include "gui_test_main.h"
 #include "scene.h"
 
 #include <QAccessible>
@@ -225,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccessibleTreeUi)
+VELMARISA_GUI_TEST_MAIN(TestAccessibleTreeUi)
 #include "test_accessible_tree_ui.moc"

@@ -1,5 +1,6 @@
 // The sign-in page as a person uses it: typing into the form, Tab and Enter, against the devservice.
 #include "await_task.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 
 #include "demo_accounts.h"
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAuthFlowUi)
+VELMARISA_GUI_TEST_MAIN(TestAuthFlowUi)
 #include "test_auth_flow_ui.moc"

@@ -1,5 +1,6 @@
 // An uploaded avatar photo comes from the service without a token; the catalogue picture stands in for it.
 #include "dev_service.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 #include "velmarisa_modules.h"
 
@@ -102,5 +103,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAvatarPhotoUi)
+VELMARISA_GUI_TEST_MAIN(TestAvatarPhotoUi)
 #include "test_avatar_photo_ui.moc"

@@ -4,6 +4,7 @@
 #include "detail_page_host.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
+#include "gui_test_main.h"
 #include "network/access_token_provider.h"
 #include "scripted_token_provider.h"
 #include "test_config.h"
@@ -93,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBroadcastScreenUi)
+VELMARISA_GUI_TEST_MAIN(TestBroadcastScreenUi)
 #include "test_broadcast_screen_ui.moc"

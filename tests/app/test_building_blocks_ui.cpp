@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include "gui_test_main.h"
 #include "qml_snippet.h"
 #include "scripted_token_provider.h"
 #include "test_session.h"
@@ -325,5 +326,5 @@ Item {
     }
 };
 
-QTEST_MAIN(TestBuildingBlocksUi)
+VELMARISA_GUI_TEST_MAIN(TestBuildingBlocksUi)
 #include "test_building_blocks_ui.moc"

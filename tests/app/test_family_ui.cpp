@@ -7,6 +7,7 @@
 #include "dev_http.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 #include "visual_tree.h"
 
@@ -206,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFamilyUi)
+VELMARISA_GUI_TEST_MAIN(TestFamilyUi)
 #include "test_family_ui.moc"

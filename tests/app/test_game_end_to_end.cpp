@@ -5,6 +5,7 @@
 #include "dev_http.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 #include "visual_tree.h"
 
@@ -282,5 +283,5 @@ private Q_SLOTS:
     void cleanupTestCase() { quit(); }
 };
 
-QTEST_MAIN(TestGameEndToEnd)
+VELMARISA_GUI_TEST_MAIN(TestGameEndToEnd)
 #include "test_game_end_to_end.moc"

@@ -3,6 +3,7 @@
 // The client is closed in the lobby and again in the middle of the game; each time the visitor comes back
 // into the same tournament as the same guest.
 #include "dev_service.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 #include "visual_tree.h"
 
@@ -206,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGuestPlayUi)
+VELMARISA_GUI_TEST_MAIN(TestGuestPlayUi)
 #include "test_guest_play_ui.moc"

@@ -4,6 +4,7 @@
 #include "demo_accounts.h"
 #include "dev_service.h"
 #include "features/auth/auth_controller.h"
+#include "gui_test_main.h"
 #include "navigation/navigator.h"
 #include "screen_routes.h"
 #include "session/session_context.h"
@@ -160,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomeUi)
+VELMARISA_GUI_TEST_MAIN(TestHomeUi)
 #include "test_home_ui.moc"

@@ -1,5 +1,6 @@
 // The league catalogue on screen: a player applies to a special league with a comment and sees the
 // application under review once the catalogue has loaded again.
+#include "gui_test_main.h"
 #include "navigation/navigator.h"
 #include "screen_routes.h"
 #include "scripted_token_provider.h"
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLeagueCatalogUi)
+VELMARISA_GUI_TEST_MAIN(TestLeagueCatalogUi)
 #include "test_league_catalog_ui.moc"

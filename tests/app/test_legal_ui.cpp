@@ -5,6 +5,7 @@
 #include "demo_accounts.h"
 #include "dev_http.h"
 #include "dev_service.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 #include "visual_tree.h"
 
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLegalUi)
+VELMARISA_GUI_TEST_MAIN(TestLegalUi)
 #include "test_legal_ui.moc"

@@ -4,6 +4,7 @@
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "features/gameplay/live_game_session.h"
+#include "gui_test_main.h"
 #include "network/access_token_provider.h"
 #include "scripted_token_provider.h"
 #include "test_config.h"
@@ -249,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLiveGameUi)
+VELMARISA_GUI_TEST_MAIN(TestLiveGameUi)
 #include "test_live_game_ui.moc"

@@ -1,6 +1,7 @@
 // The notifications on screen: a tapped notification is marked read and opens its page above the inbox,
 // the inbox counts again once that page is closed, and a switch of the preferences that the service refuses
 // keeps showing the service's value under the gold error line.
+#include "gui_test_main.h"
 #include "navigation/navigator.h"
 #include "screen_routes.h"
 #include "scripted_token_provider.h"
@@ -190,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNotificationsUi)
+VELMARISA_GUI_TEST_MAIN(TestNotificationsUi)
 #include "test_notifications_ui.moc"

@@ -4,6 +4,7 @@
 #include "client_window.h"
 #include "dev_service.h"
 #include "features/practice/practice_screen_state.h"
+#include "gui_test_main.h"
 
 #include <QtTest>
 
@@ -68,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPracticeUi)
+VELMARISA_GUI_TEST_MAIN(TestPracticeUi)
 #include "test_practice_ui.moc"

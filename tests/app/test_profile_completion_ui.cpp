@@ -3,6 +3,7 @@
 #include "detail_page_host.h"
 #include "dev_http.h"
 #include "dev_service.h"
+#include "gui_test_main.h"
 #include "scripted_token_provider.h"
 #include "test_config.h"
 #include "test_session.h"
@@ -183,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProfileCompletionUi)
+VELMARISA_GUI_TEST_MAIN(TestProfileCompletionUi)
 #include "test_profile_completion_ui.moc"

@@ -3,6 +3,7 @@
 #include "client_window.h"
 #include "demo_accounts.h"
 #include "dev_service.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 #include "visual_tree.h"
 
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProfileSectionUi)
+VELMARISA_GUI_TEST_MAIN(TestProfileSectionUi)
 #include "test_profile_section_ui.moc"

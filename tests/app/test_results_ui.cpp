@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "gui_test_main.h"
 #include "qml_snippet.h"
 
 class TestResultsUi : public QObject {
@@ -196,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestResultsUi)
+VELMARISA_GUI_TEST_MAIN(TestResultsUi)
 #include "test_results_ui.moc"

@@ -9,6 +9,7 @@
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "diagnostics_capture.h"
+#include "gui_test_main.h"
 #include "test_config.h"
 #include "visual_tree.h"
 
@@ -405,5 +406,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSecurityUi)
+VELMARISA_GUI_TEST_MAIN(TestSecurityUi)
 #include "test_security_ui.moc"

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "gui_test_main.h"
 #include "qml_snippet.h"
 
 class TestSignInVisualsUi : public QObject {
@@ -128,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSignInVisualsUi)
+VELMARISA_GUI_TEST_MAIN(TestSignInVisualsUi)
 #include "test_sign_in_visuals_ui.moc"

@@ -7,6 +7,7 @@
 #include "features/tournaments/k4_favorite_tournaments_model.h"
 #include "features/tournaments/k4_favorites.h"
 #include "features/tournaments/tournament_api.h"
+#include "gui_test_main.h"
 #include "navigation/navigator.h"
 #include "session/session_context.h"
 #include "storage/memory_storage.h"
@@ -254,5 +255,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTournamentCatalogueUi)
+VELMARISA_GUI_TEST_MAIN(TestTournamentCatalogueUi)
 #include "test_tournament_catalogue_ui.moc"

@@ -2,6 +2,7 @@
 #include "detail_page_host.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
+#include "gui_test_main.h"
 #include "network/access_token_provider.h"
 #include "scripted_token_provider.h"
 #include "test_config.h"
@@ -91,5 +92,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTournamentDetailUi)
+VELMARISA_GUI_TEST_MAIN(TestTournamentDetailUi)
 #include "test_tournament_detail_ui.moc"

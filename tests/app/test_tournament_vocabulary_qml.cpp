@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "gui_test_main.h"
 #include "qml_snippet.h"
 
 class TestTournamentVocabularyQml : public QObject {
@@ -73,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTournamentVocabularyQml)
+VELMARISA_GUI_TEST_MAIN(TestTournamentVocabularyQml)
 #include "test_tournament_vocabulary_qml.moc"

@@ -2,6 +2,7 @@
 #include "await_task.h"
 #include "demo_accounts.h"
 #include "dev_service.h"
+#include "gui_test_main.h"
 #include "storage/memory_storage.h"
 #include "test_config.h"
 #include "velmarisa_app_state.h"
@@ -100,5 +101,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestVelmarisaAppState)
+VELMARISA_GUI_TEST_MAIN(TestVelmarisaAppState)
 #include "test_velmarisa_app_state.moc"

@@ -1,6 +1,7 @@
 #include "k4_security_screen_state.h"
 
 #include "async/detached.h"
+#include "async/first_failure.h"
 #include "features/auth/auth_api.h"
 #include "features/profile/product_repository.h"
 #include "json/readers.h"
@@ -20,18 +21,6 @@ QStringList providersOf(const QJsonObject& access) {
     for (const QJsonValue provider : access.value(QLatin1String("providers")).toArray())
         providers.append(json::textOrEmpty(provider));
     return providers;
-}
-
-// Awaits a request already sent; its failure is kept for later, so that every request of a load ends
-// before any failure counts.
-template <typename T> QCoro::Task<T> settle(QCoro::Task<T> request, std::exception_ptr* failure) {
-    try {
-        co_return co_await std::move(request);
-    } catch (...) {
-        if (!*failure)
-            *failure = std::current_exception();
-    }
-    co_return T{};
 }
 
 } // namespace
@@ -88,9 +77,9 @@ QCoro::Task<> K4SecurityScreenState::runLoad(int generation) {
         auto profileRequest = products->profile(token);
         auto accessRequest = auth->accessSettings(token);
         std::exception_ptr failure;
-        const QJsonObject sessions = co_await settle(std::move(sessionsRequest), &failure);
-        const QJsonObject profile = co_await settle(std::move(profileRequest), &failure);
-        const QJsonObject access = co_await settle(std::move(accessRequest), &failure);
+        const QJsonObject sessions = co_await keepingFirstFailure(std::move(sessionsRequest), &failure);
+        const QJsonObject profile = co_await keepingFirstFailure(std::move(profileRequest), &failure);
+        const QJsonObject access = co_await keepingFirstFailure(std::move(accessRequest), &failure);
         if (!self || generation != m_generation)
             co_return;
         if (failure)

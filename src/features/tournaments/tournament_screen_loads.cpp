@@ -1,5 +1,6 @@
 #include "tournament_screen_loads.h"
 
+#include "async/first_failure.h"
 #include "async/shared_task.h"
 
 #include <exception>
@@ -14,20 +15,6 @@ template <typename T> std::shared_ptr<SharedTask<T>> started(QCoro::Task<T> task
     return shared;
 }
 
-// Awaits one of several fetches, keeping the first failure so that every fetch ends before the load
-// reports: none then runs on an API object that the caller may already have let go.
-template <typename T>
-QCoro::Task<T> settle(std::shared_ptr<SharedTask<T>> fetch, std::exception_ptr* failure) {
-    try {
-        T value = co_await fetch->result();
-        co_return value;
-    } catch (...) {
-        if (!*failure)
-            *failure = std::current_exception();
-    }
-    co_return T();
-}
-
 } // namespace
 
 QCoro::Task<QJsonObject> loadTournamentDetail(std::shared_ptr<TournamentApi> api,
@@ -39,10 +26,10 @@ QCoro::Task<QJsonObject> loadTournamentDetail(std::shared_ptr<TournamentApi> api
     auto spectator = started(api->spectatorAccess(accessToken, tournamentId));
 
     std::exception_ptr failure;
-    QJsonObject record = co_await settle(detail, &failure);
-    const QJsonArray materialList = co_await settle(materials, &failure);
-    const QJsonObject game = co_await settle(activeGame, &failure);
-    const QJsonObject access = co_await settle(spectator, &failure);
+    QJsonObject record = co_await keepingFirstFailure(detail->result(), &failure);
+    const QJsonArray materialList = co_await keepingFirstFailure(materials->result(), &failure);
+    const QJsonObject game = co_await keepingFirstFailure(activeGame->result(), &failure);
+    const QJsonObject access = co_await keepingFirstFailure(spectator->result(), &failure);
     if (failure)
         std::rethrow_exception(failure);
     record.insert(QStringLiteral("materials"), materialList);
@@ -58,9 +45,9 @@ QCoro::Task<QJsonObject> loadTournamentLobby(std::shared_ptr<TournamentApi> api,
     auto materials = started(api->materials(accessToken, tournamentId));
 
     std::exception_ptr failure;
-    const QJsonObject lobbyRecord = co_await settle(lobby, &failure);
-    QJsonObject record = co_await settle(detail, &failure);
-    const QJsonArray materialList = co_await settle(materials, &failure);
+    const QJsonObject lobbyRecord = co_await keepingFirstFailure(lobby->result(), &failure);
+    QJsonObject record = co_await keepingFirstFailure(detail->result(), &failure);
+    const QJsonArray materialList = co_await keepingFirstFailure(materials->result(), &failure);
     if (failure)
         std::rethrow_exception(failure);
     for (auto it = lobbyRecord.begin(); it != lobbyRecord.end(); ++it)

@@ -1,6 +1,7 @@
 // The profile section's decisions against a scripted service: what the card and the data rows read from
 // the profile and the age leagues, when the section loads and reloads, and what its failures leave.
 #include "features/account/k4_profile_state.h"
+#include "gui_test_main.h"
 #include "scripted_token_provider.h"
 #include "stub_service.h"
 #include "test_session.h"
@@ -361,5 +362,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProfileSection)
+VELMARISA_GUI_TEST_MAIN(TestProfileSection)
 #include "test_profile_section.moc"

@@ -3,6 +3,7 @@
 #include "dev_http.h"
 #include "dev_service.h"
 #include "dev_sign_in.h"
+#include "gui_test_main.h"
 #include "scripted_token_provider.h"
 #include "test_config.h"
 #include "test_session.h"
@@ -85,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLiveGamePlay)
+VELMARISA_GUI_TEST_MAIN(TestLiveGamePlay)
 #include "test_live_game_play.moc"

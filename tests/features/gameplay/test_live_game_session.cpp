@@ -5,6 +5,7 @@
 #include "dev_service.h"
 #include "dev_sign_in.h"
 #include "fake_clock.h"
+#include "gui_test_main.h"
 #include "manual_timer.h"
 #include "scripted_realtime_server.h"
 #include "scripted_token_provider.h"
@@ -838,5 +839,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLiveGameSession)
+VELMARISA_GUI_TEST_MAIN(TestLiveGameSession)
 #include "test_live_game_session.moc"

@@ -4,6 +4,7 @@
 #include "features/gameplay/game_presentation.h"
 #include "features/gameplay/live_game_labels.h"
 #include "features/gameplay/live_game_view.h"
+#include "gui_test_main.h"
 #include "time/iso_date_time.h"
 
 #include <QJsonArray>
@@ -314,5 +315,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLiveGameValues)
+VELMARISA_GUI_TEST_MAIN(TestLiveGameValues)
 #include "test_live_game_values.moc"

@@ -3,6 +3,7 @@
 // rotation), each also normalised in a process of its own to bound its peak memory.
 #include "await_task.h"
 #include "features/profile/avatar_photo.h"
+#include "gui_test_main.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -430,5 +431,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAvatarPhoto)
+VELMARISA_GUI_TEST_MAIN(TestAvatarPhoto)
 #include "test_avatar_photo.moc"

@@ -1,6 +1,7 @@
 // The legal screen: which controls each document card offers, the way from reading a document to its
 // confirmation, what a decision sends, and how refusals and lost answers keep or drop the decision.
 #include "features/profile/legal_confirmations.h"
+#include "gui_test_main.h"
 #include "navigation/navigator.h"
 #include "scripted_token_provider.h"
 #include "stub_service.h"
@@ -382,5 +383,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLegalConfirmations)
+VELMARISA_GUI_TEST_MAIN(TestLegalConfirmations)
 #include "test_legal_confirmations.moc"

@@ -1,6 +1,7 @@
 // The tournament identity screen: what each answer shows, what a decision sends and to which path, and
 // which refusals keep the decision for a repeat without a new tick.
 #include "features/profile/tournament_identity.h"
+#include "gui_test_main.h"
 #include "scripted_token_provider.h"
 #include "stub_service.h"
 #include "test_session.h"
@@ -240,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTournamentIdentity)
+VELMARISA_GUI_TEST_MAIN(TestTournamentIdentity)
 #include "test_tournament_identity.moc"

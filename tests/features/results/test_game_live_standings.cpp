@@ -1,6 +1,7 @@
 // The live standings panel: league selection, header, the player's place, row texts and list heights.
 #include "features/results/game_live_standings_state.h"
 #include "features/results/league_short_name.h"
+#include "gui_test_main.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -271,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGameLiveStandings)
+VELMARISA_GUI_TEST_MAIN(TestGameLiveStandings)
 #include "test_game_live_standings.moc"

@@ -1,5 +1,6 @@
 // The result view: the player's row, place picture, texts, shared text and the clipboard notice.
 #include "features/results/result_view_state.h"
+#include "gui_test_main.h"
 #include "recording_share_sheet.h"
 
 #include <QClipboard>
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestResultView)
+VELMARISA_GUI_TEST_MAIN(TestResultView)
 #include "test_result_view.moc"

@@ -108,6 +108,7 @@ Item {
             ShellSection {
                 id: homeSection
                 objectName: "section0"
+                shown: shellModel.section === 0
                 page: K4PageSource {
                     url: Qt.resolvedUrl("../Home/K4Home.qml")
                     properties: ({
@@ -126,6 +127,7 @@ Item {
             ShellSection {
                 id: tournamentsSection
                 objectName: "section1"
+                shown: shellModel.section === 1
                 page: K4PageSource {
                     url: Qt.resolvedUrl("../Tournaments/K4Tournaments.qml")
                     properties: ({
@@ -138,6 +140,7 @@ Item {
             ShellSection {
                 id: awardsSection
                 objectName: "section2"
+                shown: shellModel.section === 2
                 page: K4PageSource {
                     url: Qt.resolvedUrl("../Ratings/K4AchievementsPage.qml")
                     properties: ({ session: app.session, shown: Qt.binding(() => awardsSection.shown) })
@@ -146,6 +149,7 @@ Item {
             ShellSection {
                 id: ratingSection
                 objectName: "section3"
+                shown: shellModel.section === 3
                 page: K4PageSource {
                     url: Qt.resolvedUrl("../Ratings/K4RatingSection.qml")
                     properties: ({
@@ -158,6 +162,7 @@ Item {
             ShellSection {
                 id: profileSection
                 objectName: "section4"
+                shown: shellModel.section === 4
                 page: K4PageSource {
                     url: Qt.resolvedUrl("../Account/K4Profile.qml")
                     properties: ({

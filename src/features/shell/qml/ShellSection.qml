@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Velmarisa.Design
 
 // A section of the shell's StackLayout: made from its file when first shown, then kept alive while hidden, so
@@ -7,8 +6,9 @@ import Velmarisa.Design
 K4PageLoader {
     id: section
 
-    // The shell shows this section now.
-    readonly property bool shown: section.StackLayout.isCurrentItem
+    // The shell shows this section now. Set from the shell's model rather than read from StackLayout's
+    // attached property: Qt 6.4 never frees that attached object.
+    required property bool shown
 
     active: section.shown || section.item !== null
 }
