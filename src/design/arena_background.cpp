@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGImageNode>
 
 #include <algorithm>
 
@@ -70,25 +72,8 @@ void paintTraces(QPainter* painter, QColor colour) {
     }
 }
 
-} // namespace
-
-ArenaBackground::ArenaBackground(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    setOpaquePainting(true);
-}
-
-void ArenaBackground::setHighContrast(bool highContrast) {
-    if (m_highContrast == highContrast)
-        return;
-    m_highContrast = highContrast;
-    Q_EMIT highContrastChanged();
-    update();
-}
-
-void ArenaBackground::paint(QPainter* painter) {
-    const qreal w = width();
-    const qreal h = height();
-    if (m_highContrast) {
+void paintBackdrop(QPainter* painter, qreal w, qreal h, bool highContrast) {
+    if (highContrast) {
         painter->fillRect(QRectF(0, 0, w, h), QColor::fromRgba(0xFF020817));
         return;
     }
@@ -115,6 +100,53 @@ void ArenaBackground::paint(QPainter* painter) {
     painter->rotate(180);
     paintTraces(painter, QColor::fromRgba(0xFF7951D5));
     painter->restore();
+}
+
+} // namespace
+
+ArenaBackground::ArenaBackground(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+}
+
+void ArenaBackground::setHighContrast(bool highContrast) {
+    if (m_highContrast == highContrast)
+        return;
+    m_highContrast = highContrast;
+    m_stale = true;
+    Q_EMIT highContrastChanged();
+    update();
+}
+
+void ArenaBackground::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode* ArenaBackground::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+    auto* image = static_cast<QSGImageNode*>(node);
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QSize pixels = (size() * ratio).toSize();
+    if (pixels.isEmpty()) {
+        delete image;
+        return nullptr;
+    }
+    if (!image) {
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        image->setFiltering(QSGTexture::Linear);
+    }
+    if (m_stale || !image->texture() || image->texture()->textureSize() != pixels) {
+        QImage backdrop(pixels, QImage::Format_RGB32);
+        backdrop.setDevicePixelRatio(ratio);
+        QPainter painter(&backdrop);
+        paintBackdrop(&painter, width(), height(), m_highContrast);
+        painter.end();
+        image->setTexture(window()->createTextureFromImage(backdrop));
+        m_stale = false;
+    }
+    image->setRect(boundingRect());
+    return image;
 }
 
 } // namespace velmarisa

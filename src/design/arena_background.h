@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QtQml/qqml.h>
 
 namespace velmarisa {
 
-// The painted backdrop behind every page. Painted once per size; a redraw of the page reuses the texture.
-class ArenaBackground : public QQuickPaintedItem {
+// The painted backdrop behind every page. Painted into an image once per size and style, which the scene
+// graph then shows as a texture; a redraw of the page reuses it.
+class ArenaBackground : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     /// Flat dark fill instead of the decorated backdrop.
@@ -18,13 +20,16 @@ public:
     [[nodiscard]] bool highContrast() const { return m_highContrast; }
     void setHighContrast(bool highContrast);
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void highContrastChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
     bool m_highContrast = false;
+    bool m_stale = true; // the texture shown does not match the style any more
 };
 
 } // namespace velmarisa

@@ -86,8 +86,8 @@ std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView 
 QCoro::Task<QByteArray> HttpResponse::body() const {
     const std::shared_ptr<State> state = m_state;
     // A copy: QCoro moves from whatever co_return names, and the body must stay readable.
-    if (state->body)
-        co_return QByteArray(*state->body);
+    if (const std::optional<QByteArray>& stored = state->body)
+        co_return QByteArray(*stored);
     QNetworkReply* reply = state->reply.get();
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
