@@ -313,8 +313,8 @@ std::optional<GameEngine::AnswerStatus> GameEngine::submit(const QString& accoun
     AnswerStatus status = AnswerStatus::accepted;
     // An unknown question and a malformed action are both invalid, but at different places in the order
     // of the checks.
-    if (index < 0 || index > game->index) // NOLINT(bugprone-branch-clone)
-        status = AnswerStatus::invalid;
+    if (index < 0 || index > game->index)
+        status = AnswerStatus::invalid; // NOLINT(bugprone-branch-clone)
     else if (player->answers.contains(index))
         status = AnswerStatus::alreadyFinal;
     else if (index < game->index)

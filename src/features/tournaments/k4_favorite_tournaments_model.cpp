@@ -9,10 +9,10 @@ namespace velmarisa {
 
 K4FavoriteTournamentsModel::K4FavoriteTournamentsModel(AccessTokenProvider& tokens,
                                                        std::shared_ptr<TournamentApi> api,
-                                                       std::shared_ptr<SecureStorage> storage,
+                                                       const std::shared_ptr<SecureStorage>& storage,
                                                        QObject* parent)
     : QObject(parent) {
-    attach(&tokens, std::move(api), std::move(storage));
+    attach(&tokens, std::move(api), storage);
 }
 
 void K4FavoriteTournamentsModel::setSession(SessionContext* session) {
@@ -66,7 +66,7 @@ QCoro::Task<> K4FavoriteTournamentsModel::load() {
         if (ids.contains(json::textForm(record.value("tournamentId"))))
             favourites.append(record);
     }
-    m_cards->replace(std::move(favourites), {});
+    m_cards->replace(favourites, {});
     if (!m_loaded) {
         m_loaded = true;
         Q_EMIT changed();

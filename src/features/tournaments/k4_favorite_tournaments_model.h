@@ -33,7 +33,7 @@ class K4FavoriteTournamentsModel : public QObject {
 public:
     explicit K4FavoriteTournamentsModel(QObject* parent = nullptr) : QObject(parent) {}
     K4FavoriteTournamentsModel(AccessTokenProvider& tokens, std::shared_ptr<TournamentApi> api,
-                               std::shared_ptr<SecureStorage> storage, QObject* parent = nullptr);
+                               const std::shared_ptr<SecureStorage>& storage, QObject* parent = nullptr);
 
     [[nodiscard]] SessionContext* session() const { return m_session; }
     void setSession(SessionContext* session);

@@ -15,11 +15,11 @@ K4TournamentsState::K4TournamentsState(QObject* parent) : QObject(parent), m_clo
 }
 
 K4TournamentsState::K4TournamentsState(AccessTokenProvider& tokens, std::shared_ptr<TournamentApi> api,
-                                       std::shared_ptr<SecureStorage> storage, const Clock& clock,
+                                       const std::shared_ptr<SecureStorage>& storage, const Clock& clock,
                                        int refreshMs, QObject* parent)
     : QObject(parent), m_clock(&clock) {
     m_timer.setInterval(refreshMs);
-    attach(&tokens, std::move(api), std::move(storage));
+    attach(&tokens, std::move(api), storage);
 }
 
 K4TournamentsState::~K4TournamentsState() = default;
@@ -159,10 +159,10 @@ void K4TournamentsState::relist() {
         body = m_current.failed ? Body::Failed : Body::Loading;
         m_cards.replace({}, m_leagueNames);
     } else {
-        QList<QJsonObject> listed =
+        const QList<QJsonObject> listed =
             catalogListing(shown->prepared, m_tab, m_searchText, m_filters, m_clock->now());
         body = listed.isEmpty() ? Body::Empty : Body::Listed;
-        m_cards.replace(std::move(listed), m_leagueNames);
+        m_cards.replace(listed, m_leagueNames);
     }
     m_body = body;
     // Titles and messages follow the tab and the narrowing too, so always announce.

@@ -73,7 +73,7 @@ public:
     explicit K4TournamentsState(QObject* parent = nullptr);
     // Starts the first load at once.
     K4TournamentsState(AccessTokenProvider& tokens, std::shared_ptr<TournamentApi> api,
-                       std::shared_ptr<SecureStorage> storage, const Clock& clock, int refreshMs,
+                       const std::shared_ptr<SecureStorage>& storage, const Clock& clock, int refreshMs,
                        QObject* parent = nullptr);
     ~K4TournamentsState() override;
 
