@@ -4,6 +4,7 @@
 #include "account_security_routes.h"
 #include "achievement_routes.h"
 #include "active_game_routes.h"
+#include "demo_accounts.h"
 #include "demo_seed.h"
 #include "family_controls.h"
 #include "family_routes.h"
@@ -93,7 +94,8 @@ DevService::DevService(QObject* parent)
           m_server, [this] { return m_clock.now(); },
           [this](const QString& token) { return m_realtimeAccess.authenticate(token); }),
       m_games(m_realtime, m_tournaments, demoWorld().questions, [this] { return m_clock.now(); }),
-      m_gate(m_accounts, m_sessions, m_guests, m_clock), m_practice(demoWorld().questions) {
+      m_gameLoop(m_tournaments, m_games), m_gate(m_accounts, m_sessions, m_guests, m_clock),
+      m_practice(demoWorld().questions) {
     m_families.reset(new RouteFamilies{
         .compatibility{m_router, m_compatibilityMode},
         .serviceControls{m_router, m_compatibilityMode, m_overrides},
@@ -137,7 +139,10 @@ DevService::DevService(QObject* parent)
     seedNotifications(demoWorld(), m_clock.now(),
                       {m_notifications, m_accounts, m_sessions, m_ratings, m_tournaments});
     // The engine only reports how a game ended; filing results and moving ratings happens here.
-    m_games.setFinishHandler([this](const FinishedGame& game) { m_results.record(game); });
+    m_games.setFinishHandler([this](const FinishedGame& game) {
+        m_results.record(game);
+        m_gameLoop.gameFinished(game);
+    });
     m_results.setFiledHandler([this](const ResultRevision& revision, const QStringList& newAwards) {
         m_feed.resultFiled(revision, newAwards);
     });
@@ -197,6 +202,11 @@ bool DevService::openTournamentGame(const QString& tournamentId) {
 
 QJsonObject DevService::activeGame(const QString& accountId) {
     return m_families->activeGame.activeGame(accountId);
+}
+
+void DevService::setGameLoop(bool enabled) {
+    const Account* player = m_accounts.byEmail(QString::fromLatin1(demo::kPlayerEmail));
+    m_gameLoop.setPlayer(enabled && player ? player->id : QString());
 }
 
 bool DevService::decideLeagueApplication(const QString& id, bool approve) {

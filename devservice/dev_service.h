@@ -5,6 +5,7 @@
 #include "client_gate.h"
 #include "code_challenges.h"
 #include "compatibility_routes.h"
+#include "demo_game_loop.h"
 #include "dev_clock.h"
 #include "dev_router.h"
 #include "family_store.h"
@@ -123,6 +124,9 @@ public:
     bool openTournamentGame(const QString& tournamentId);
     // What the active-game query answers the account now.
     [[nodiscard]] QJsonObject activeGame(const QString& accountId);
+    // Whenever a game of the demo player finishes and none other is under way, a short rematch against
+    // the same bots starts a few seconds later, game after game.
+    void setGameLoop(bool enabled);
 
     // Ratings, results and awards, filled by every finished game; and the leagues' memberships,
     // applications and age-league regime.
@@ -186,6 +190,7 @@ private:
     RealtimeAccess m_realtimeAccess;
     RealtimeServer m_realtime;
     GameEngine m_games;
+    DemoGameLoop m_gameLoop;
     ClientGate m_gate;
     PracticeBook m_practice;
     std::unique_ptr<RouteFamilies> m_families;

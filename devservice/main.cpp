@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
                             QStringLiteral("Port on 127.0.0.1 (0: chosen by the system)."),
                             QStringLiteral("N"), QStringLiteral("8780"));
     parser.addOption(port);
+    QCommandLineOption gameLoop(
+        QStringLiteral("game-loop"),
+        QStringLiteral("Start a new game for the demo player whenever one of theirs ends."));
+    parser.addOption(gameLoop);
     parser.process(application);
 
     bool ok = false;
@@ -32,6 +36,7 @@ int main(int argc, char** argv) {
     }
     devservice::DevService service;
     service.setRequestLogging(true);
+    service.setGameLoop(parser.isSet(gameLoop));
     const quint16 bound = service.listen(static_cast<quint16>(requested));
     if (bound == 0) {
         std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u\n", requested);
