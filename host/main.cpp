@@ -1,6 +1,7 @@
 // The host program: initialises the toolkit, runs the client's start-up sequence and owns the window.
 #include "config/build_settings.h"
 #include "diagnostics/leak_check.h"
+#include "game_autoplay.h"
 #include "native_host.h"
 #include "practice_autoplay.h"
 #include "startup.h"
@@ -46,7 +47,15 @@ int run(QGuiApplication& application, velmarisa::NativeHost& host) {
         QStringLiteral(
             "Open practice and play it by itself, pausing up to MS milliseconds before each step."),
         QStringLiteral("MS"));
-    parser.addOptions({screenshot, exitAfterFirstFrame, practiceAutoplay});
+    QCommandLineOption gameAutoplay(
+        QStringLiteral("game-autoplay"),
+        QStringLiteral(
+            "Sign in (VELMARISA_AUTOPLAY_EMAIL, VELMARISA_AUTOPLAY_PASSWORD) unless signed in, then "
+            "play every live game of the player by itself."));
+    QCommandLineOption gameAutoplayGames(QStringLiteral("game-autoplay-games"),
+                                         QStringLiteral("Leave after N finished games (0: never)."),
+                                         QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({screenshot, exitAfterFirstFrame, practiceAutoplay, gameAutoplay, gameAutoplayGames});
     parser.process(application);
 
     QQmlApplicationEngine engine;
@@ -69,6 +78,8 @@ int run(QGuiApplication& application, velmarisa::NativeHost& host) {
         if (parser.isSet(practiceAutoplay))
             velmarisa::startPracticeAutoplay(
                 *client.window, std::chrono::milliseconds(parser.value(practiceAutoplay).toUInt()));
+        if (parser.isSet(gameAutoplay))
+            velmarisa::startGameAutoplay(*client.window, parser.value(gameAutoplayGames).toInt());
     }
     return QGuiApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "practice_autoplay.h"
 
 #include "features/practice/practice_screen_state.h"
+#include "screen_model_search.h"
 #include "velmarisa_app_state.h"
 
 #include <QCoreApplication>
@@ -17,20 +18,6 @@ namespace velmarisa {
 namespace {
 
 constexpr std::chrono::milliseconds kLookInterval{50};
-
-PracticeScreenState* findModel(QQuickItem* item) {
-    if (!item)
-        return nullptr;
-    for (QObject* child : item->children()) {
-        if (auto* model = qobject_cast<PracticeScreenState*>(child))
-            return model;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (auto* model = findModel(child))
-            return model;
-    }
-    return nullptr;
-}
 
 class PracticeAutoplay : public QObject {
 public:
@@ -55,7 +42,7 @@ private:
                 {{QStringLiteral("session"), QVariant::fromValue(state->session())}});
             return;
         }
-        PracticeScreenState* model = findModel(m_window.contentItem());
+        auto* model = findScreenModel<PracticeScreenState>(m_window.contentItem());
         if (!model || model->busy() || m_acting)
             return;
         m_acting = true;
