@@ -11,6 +11,7 @@
 #include "test_config.h"
 
 #include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -111,7 +112,7 @@ private Q_SLOTS:
         DiagnosticsCapture capture;
         m_service.respondNext("GET", "/v1/anything",
                               Reply::error(422, "PROFILE_INCOMPLETE", "Заполните профиль"));
-        QaHttpClient client;
+        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
         const HttpResponse response =
             awaitTask(client.send({"GET", QUrl(m_service.baseUrl() + "/v1/anything"), {}, std::nullopt}));
         QCOMPARE(response.status(), 422);
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         DiagnosticsCapture capture;
         m_service.respondNext("POST", "/v1/commands", Reply{status, {{"content-type", "text/html"}}, body});
-        QaHttpClient client;
+        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
         const HttpResponse response = awaitTask(
             client.send({"POST", QUrl(m_service.baseUrl() + "/v1/commands"), {}, QByteArray("{}")}));
         QCOMPARE(response.status(), status);
@@ -176,7 +177,7 @@ private Q_SLOTS:
 
     void anExistingVersionHeaderIsKept() {
         m_service.respondNext("GET", "/v1/version", Reply::json(200, {}));
-        QaHttpClient client;
+        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
         awaitTask(client.send({"GET",
                                QUrl(m_service.baseUrl() + "/v1/version"),
                                {{"X-Player-Version", "2.0.0"}},
@@ -238,7 +239,7 @@ private Q_SLOTS:
         });
 
         DiagnosticsCapture capture;
-        QaHttpClient client;
+        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
         const QUrl url(QStringLiteral("http://127.0.0.1:%1/v1/player/profile").arg(server.serverPort()));
         const HttpRequest request{"GET", url, {}, std::nullopt};
         QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(client.send(request)));

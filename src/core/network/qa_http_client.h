@@ -64,10 +64,10 @@ private:
 // The one HTTP client of the application: every API object sends through it, so all requests share one
 // QNetworkAccessManager and its pool of kept-alive connections. Adds the player version, logs each exchange
 // as a diagnostics event, and buffers error bodies. Transport failures reach the caller as TransportError
-// after they are logged.
+// after they are logged. The manager it sends on is the application's one, made by whoever owns the session.
 class QaHttpClient {
 public:
-    QaHttpClient();
+    explicit QaHttpClient(std::shared_ptr<QNetworkAccessManager> network);
     [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // Called once the answer 401 to a request that carried a bearer token is in: the service no longer takes
