@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QRadialGradient>
 #include <QSGImageNode>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -13,12 +14,40 @@ namespace velmarisa {
 
 namespace {
 
+// The faint grid: lines half a logical pixel wide, every 24 pixels. Antialiased lines cost tens of
+// milliseconds at this size (a span per scanline for every vertical line), so the grid is filled in device
+// pixels instead: each line's coverage of a pixel row or column is folded into the alpha, and the vertical
+// lines are one row of pixels that a texture brush repeats down the image.
 void paintGrid(QPainter* painter, qreal width, qreal height) {
-    painter->setPen(QPen(QColor::fromRgba(0x050C75B7), 0.5));
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const int columns = qCeil(width * ratio);
+    const int rows = qCeil(height * ratio);
+    // Calls `fill` with each device pixel that a line at `centre` covers, and the line's colour there.
+    const auto eachPixelOf = [ratio](qreal centre, int end, const auto& fill) {
+        const qreal from = (centre - 0.25) * ratio;
+        const qreal to = (centre + 0.25) * ratio;
+        for (int pixel = std::max(0, qFloor(from)); pixel < to && pixel < end; ++pixel) {
+            QColor colour = QColor::fromRgba(0x050C75B7);
+            colour.setAlphaF(colour.alphaF() * (std::min(to, pixel + 1.0) - std::max(from, qreal(pixel))));
+            if (colour.alpha() > 0)
+                fill(pixel, colour);
+        }
+    };
+    QImage verticals(columns, 1, QImage::Format_ARGB32_Premultiplied);
+    verticals.fill(Qt::transparent);
     for (qreal x = 14; x < width; x += 24)
-        painter->drawLine(QPointF(x, 0), QPointF(x, height));
+        eachPixelOf(x, columns,
+                    [&](int pixel, const QColor& colour) { verticals.setPixelColor(pixel, 0, colour); });
+
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(QRect(0, 0, columns, rows), QBrush(verticals));
     for (qreal y = 8; y < height; y += 24)
-        painter->drawLine(QPointF(0, y), QPointF(width, y));
+        eachPixelOf(y, rows, [&](int pixel, const QColor& colour) {
+            painter->fillRect(QRect(0, pixel, columns, 1), colour);
+        });
+    painter->restore();
 }
 
 void paintDots(QPainter* painter, qreal width, qreal height) {
