@@ -23,16 +23,13 @@ Item {
 
         Item { Layout.preferredHeight: launch.freeHeight * 2 / 5 }
 
-        Image {
+        ArenaPicture {
             id: mascot
             objectName: "launchMascot"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.max(220, Math.min(380, launch.width - 48))
             Layout.preferredHeight: Math.min(Layout.preferredWidth, launch.height * 0.3)
-            source: "qrc:/assets/production_visuals/v4/velmarisa_orvel.png"
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            mipmap: true
+            source: "qrc:/assets/production_visuals/v4/velmarisa_orvel_launch.png"
         }
 
         K4Text {
