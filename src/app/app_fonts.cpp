@@ -1,6 +1,5 @@
 #include "app_fonts.h"
 
-#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -17,10 +16,6 @@ void loadApplicationFonts() {
         QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/inter/Inter-%1.otf").arg(face));
     QFontDatabase::addApplicationFont(
         QStringLiteral(":/assets/fonts/material-icons/MaterialIcons-Regular.ttf"));
-    QFont::insertSubstitutions(QStringLiteral("VelmarisaSans"),
-                               {QStringLiteral("Inter"), QStringLiteral("Noto Sans"),
-                                QStringLiteral("Roboto"), QStringLiteral("Arial"),
-                                QStringLiteral("sans-serif")});
 }
 
 } // namespace velmarisa

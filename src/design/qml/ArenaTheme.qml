@@ -13,7 +13,7 @@ Item {
     property real textScale: 1
     readonly property int themeChangeMs: 200
 
-    readonly property string fontFamily: "VelmarisaSans"
+    readonly property string fontFamily: "Inter"
     readonly property string iconFamily: "Material Icons"
 
     // Colours that carry meaning.
