@@ -1,8 +1,12 @@
 // Start-up to the first frame: the player against a bare Qt Quick window, run alternately in one session.
+// The player's first frame is the launch page, which stays while the service has not answered whether this
+// version may be used: the bench listens on the player's service port and never answers.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,17 +38,32 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    QTcpServer silentService;
+    if (!silentService.listen(QHostAddress::LocalHost, PLAYER_PORT)) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d: %s\n", PLAYER_PORT,
+                     qPrintable(silentService.errorString()));
+        return 1;
+    }
+    // The player's request waits, unanswered, in the listening socket's queue; between runs the queue is
+    // emptied of the connections of players that have left.
+    const auto forgetConnections = [&silentService] {
+        while (silentService.waitForNewConnection(0))
+            delete silentService.nextPendingConnection();
+    };
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
     std::vector<double> player, bare;
     runOnce(QStringLiteral(BARE_WINDOW), {}); // warm the file cache for both
     runOnce(QStringLiteral(PLAYER), {QStringLiteral("--exit-after-first-frame")});
+    forgetConnections();
     for (int i = 0; i < rounds; ++i) {
         bare.push_back(runOnce(QStringLiteral(BARE_WINDOW), {}));
         player.push_back(runOnce(QStringLiteral(PLAYER), {QStringLiteral("--exit-after-first-frame")}));
+        forgetConnections();
     }
     const double p = median(player);
     const double b = median(bare);
-    std::printf("start-up to first frame, median of %d: player %.1f ms, bare window %.1f ms, ratio %.2f\n",
+    std::printf("start-up to the launch page's first frame, median of %d: player %.1f ms, bare window %.1f "
+                "ms, ratio %.2f\n",
                 rounds, p, b, p / b);
     return 0;
 }
