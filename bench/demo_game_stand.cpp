@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -20,9 +21,21 @@
 namespace {
 constexpr int kReadyMs = 20'000;
 constexpr int kPollMs = 20;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+// Without SA_RESTART, so that a wait for a program returns at once.
+void stopOnInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { g_interrupted = 1; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 } // namespace
 
 DemoGameStand::DemoGameStand(quint16 port, const QStringList& serviceOptions) {
+    stopOnInterrupt();
     if (!m_scratch.isValid())
         fail(QStringLiteral("no scratch folder"));
     const QString root = m_scratch.path();
@@ -122,13 +135,19 @@ DemoGameStand::Ending DemoGameStand::await(pid_t pid) {
     Ending ending;
     rusage usage{};
     if (wait4(pid, &ending.status, 0, &usage) != pid)
-        fail(QStringLiteral("lost a program of the stand"));
+        fail(g_interrupted ? QStringLiteral("interrupted") : QStringLiteral("lost a program of the stand"));
     std::erase(m_running, pid);
     ending.peakMiB = double(usage.ru_maxrss) / 1024.0; // KiB on Linux
     return ending;
 }
 
 bool DemoGameStand::running(pid_t pid) {
+    if (g_interrupted)
+        fail(QStringLiteral("interrupted"));
+    return alive(pid);
+}
+
+bool DemoGameStand::alive(pid_t pid) {
     if (waitpid(pid, nullptr, WNOHANG) == 0)
         return true;
     std::erase(m_running, pid); // ended, and now reaped: its id may be anyone's from here on
@@ -136,9 +155,10 @@ bool DemoGameStand::running(pid_t pid) {
 }
 
 void DemoGameStand::stop(pid_t pid) {
-    if (running(pid)) {
+    if (alive(pid)) {
         kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
         std::erase(m_running, pid);
     }
 }

@@ -10,8 +10,8 @@
 
 // What the benchmarks of whole demo games stand on: a scratch home, a private D-Bus session with an
 // unlocked keyring for the player's session store, and the devservice on the port the bench player was
-// built for. Everything it starts ends with it. A piece that cannot start is a std::runtime_error that
-// tells why.
+// built for. Everything it starts ends with it, also when the benchmark is interrupted. A piece that cannot
+// start is a std::runtime_error that tells why.
 class DemoGameStand {
 public:
     DemoGameStand(quint16 port, const QStringList& serviceOptions);
@@ -29,7 +29,7 @@ public:
         double peakMiB = 0;
     };
     Ending await(pid_t pid);
-    // The program still runs.
+    // The program still runs. Throws once the benchmark was told to stop (SIGINT, SIGTERM).
     [[nodiscard]] bool running(pid_t pid);
     // Ends a program of the stand (SIGTERM) and waits for it.
     void stop(pid_t pid);
@@ -39,6 +39,7 @@ public:
     [[nodiscard]] QByteArray errors(const QString& name) const { return read(name + QStringLiteral(".err")); }
 
 private:
+    [[nodiscard]] bool alive(pid_t pid);
     [[nodiscard]] QByteArray read(const QString& file) const;
     // Waits until the program's output has a line beginning with `prefix`, and returns it.
     QByteArray awaitLine(pid_t pid, const QString& name, const QByteArray& prefix);
