@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const double p = median(player);
     const double b = median(bare);
     std::printf(
-        "peak memory over a demo game, median of %d: player %.1f MiB, bare window %.1f MiB, ratio %.2f\n", runs,
-        p, b, p / b);
+        "peak memory over a demo game, median of %d: player %.1f MiB, bare window %.1f MiB, ratio %.2f\n",
+        runs, p, b, p / b);
     return 0;
 }
