@@ -62,7 +62,9 @@ Item {
         }
     }
 
-    K4DetailScaffold {
+    // On the window's own backdrop: a page of its own would paint a second one, a window-sized image kept
+    // for the life of the shell.
+    K4DesktopContent {
         objectName: "activeGameCheck"
         anchors.fill: parent
         visible: gate.stage === ActiveGameGate.Checking || gate.stage === ActiveGameGate.Failed
