@@ -1,6 +1,8 @@
 // A soak of the real player in demo games without end: the service starts a rematch after each game of the
 // demo player, and the player plays every one by itself. The player's resident memory is sampled once the
-// first game is over and then once a minute; the summary says how far it grew after the first game.
+// first game is over and then once a minute; the summary says how far it grew after the first game, and the
+// trend over the second half of the run, when every screen of a game has long been made: a leak shows as a
+// steady rise there, whatever the first games loaded once.
 // Usage: bench_game_soak [minutes] (30 by default); it ends the player and the service when the time is up.
 #include "demo_game_stand.h"
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,26 @@ std::optional<double> residentMiB(pid_t pid) {
     return std::nullopt;
 }
 
+struct Sample {
+    int minute = 0;
+    double residentMiB = 0;
+    int games = 0;
+};
+
+// The least-squares slope of the resident memory over the minutes of the samples, in MiB per minute.
+double slopePerMinute(const std::vector<Sample>& samples) {
+    const auto n = double(samples.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const Sample& sample : samples) {
+        sx += sample.minute;
+        sy += sample.residentMiB;
+        sxx += double(sample.minute) * sample.minute;
+        sxy += sample.minute * sample.residentMiB;
+    }
+    const double spread = n * sxx - sx * sx;
+    return spread > 0 ? (n * sxy - sx * sy) / spread : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -40,8 +63,7 @@ int main(int argc, char** argv) {
                                          QStringLiteral("player"));
         const auto games = [&] { return int(stand.output(QStringLiteral("player")).count("GAME FINISHED")); };
         std::optional<double> afterFirst;
-        double last = 0;
-        double highest = 0;
+        std::vector<Sample> samples;
         QElapsedTimer clock;
         clock.start();
         for (int minute = 1; minute <= minutes; ++minute) {
@@ -58,10 +80,9 @@ int main(int argc, char** argv) {
                 }
                 QThread::msleep(250);
             }
-            last = residentMiB(player).value_or(0);
-            if (afterFirst)
-                highest = std::max(highest, last);
-            std::printf("minute %2d: RSS %.1f MiB, games finished %d\n", minute, last, games());
+            samples.push_back({minute, residentMiB(player).value_or(0), games()});
+            std::printf("minute %2d: RSS %.1f MiB, games finished %d\n", minute, samples.back().residentMiB,
+                        samples.back().games);
             std::fflush(stdout);
         }
         stand.stop(player);
@@ -69,11 +90,23 @@ int main(int argc, char** argv) {
             std::printf("no game finished in %d minutes\n", minutes);
             return 1;
         }
-        std::printf(
-            "after the first game %.1f MiB, last %.1f MiB, highest since %.1f MiB; growth after the first "
-            "game %+.1f MiB (%+.1f %%) over %d games\n",
-            *afterFirst, last, highest, last - *afterFirst, 100.0 * (last - *afterFirst) / *afterFirst,
-            games());
+        const Sample& last = samples.back();
+        double highest = 0;
+        for (const Sample& sample : samples)
+            highest = sample.games > 0 ? std::max(highest, sample.residentMiB) : highest;
+        std::printf("after the first game %.1f MiB, last %.1f MiB, highest since %.1f MiB; growth after the "
+                    "first game %+.1f MiB (%+.1f %%) over %d games\n",
+                    *afterFirst, last.residentMiB, highest, last.residentMiB - *afterFirst,
+                    100.0 * (last.residentMiB - *afterFirst) / *afterFirst, last.games);
+        const std::vector<Sample> secondHalf(samples.begin() + qsizetype(samples.size() / 2), samples.end());
+        const Sample& halfway = secondHalf.front();
+        if (secondHalf.size() >= 2 && last.games > halfway.games) {
+            const double perMinute = slopePerMinute(secondHalf);
+            const double gamesPerMinute = double(last.games - halfway.games) / (last.minute - halfway.minute);
+            std::printf("trend over minutes %d-%d (%d games): %+.2f MiB per 10 minutes, %+.3f MiB per game\n",
+                        halfway.minute, last.minute, last.games - halfway.games, 10 * perMinute,
+                        perMinute / gamesPerMinute);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
