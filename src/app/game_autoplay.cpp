@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace velmarisa {
 
@@ -134,7 +135,7 @@ private:
 
     template <typename Step> void later(std::chrono::milliseconds pause, Step step) {
         m_pending = true;
-        QTimer::singleShot(pause, this, [this, step] {
+        QTimer::singleShot(pause, this, [this, step = std::move(step)] {
             m_pending = false;
             step();
         });
