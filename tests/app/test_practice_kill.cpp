@@ -17,6 +17,8 @@ namespace {
 constexpr int kKills = 24;
 // The longest pause of the player before each step of its round.
 constexpr int kLongestPauseMs = 400;
+// How long the service holds back an answer that the player is to be killed waiting for.
+constexpr int kHeldAnswerMs = 3000;
 
 bool isPractice(const RecordedRequest& request) {
     return request.path.startsWith(QStringLiteral("/v1/practice/"));
@@ -107,12 +109,17 @@ private Q_SLOTS:
                     waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
                     QTest::qWait(int(m_random.bounded(kLongestPauseMs)));
                     break;
-                case 2: // as soon as the service has taken a command, before the player has its answer
-                    if (path.isEmpty())
+                case 2: // as soon as the service has taken a command, before the player has its answer:
+                        // the answer is held back, so the player is certain to send the command again
+                    if (path.isEmpty()) {
+                        m_service.delayNext("POST", QStringLiteral("/v1/practice/sessions"), kHeldAnswerMs);
                         waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
-                    else if (waitUntil([&] { return countOf(path) > commandsBefore || !running(); }) &&
-                             running())
-                        ++killsAtCommand;
+                    } else {
+                        m_service.delayNext("POST", path, kHeldAnswerMs);
+                        if (waitUntil([&] { return countOf(path) > commandsBefore || !running(); }) &&
+                            running())
+                            ++killsAtCommand;
+                    }
                     break;
                 default: // as soon as the player speaks to the service again, before the round can move on
                     waitUntil([&] { return practiceRequests(m_service) > before || !running(); });
