@@ -27,8 +27,9 @@ void paintGrid(QPainter* painter, qreal width, qreal height) {
         const qreal from = (centre - 0.25) * ratio;
         const qreal to = (centre + 0.25) * ratio;
         for (int pixel = std::max(0, qFloor(from)); pixel < to && pixel < end; ++pixel) {
+            const qreal cover = std::min(to, pixel + 1.0) - std::max(from, qreal(pixel));
             QColor colour = QColor::fromRgba(0x050C75B7);
-            colour.setAlphaF(colour.alphaF() * (std::min(to, pixel + 1.0) - std::max(from, qreal(pixel))));
+            colour.setAlphaF(colour.alphaF() * float(cover));
             if (colour.alpha() > 0)
                 fill(pixel, colour);
         }
