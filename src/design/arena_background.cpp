@@ -132,6 +132,31 @@ void paintBackdrop(QPainter* painter, qreal w, qreal h, bool highContrast) {
     painter->restore();
 }
 
+// The backdrop of a size and style. Backdrops of the same size and style show the same picture, so the one
+// painted last is kept and handed to each: a page standing on the window's own backdrop with one of its own
+// costs no second painting, and with the software renderer no second window-sized image either (a texture
+// shares its image). Only the scene graph's synchronisation asks, while the program's thread waits for it,
+// so one asks at a time.
+QImage backdropImage(const QSizeF& size, qreal ratio, bool highContrast) {
+    struct Painted {
+        QSizeF size;
+        qreal ratio = 0;
+        bool highContrast = false;
+        QImage image;
+    };
+    static Painted last;
+    if (last.image.isNull() || last.size != size || last.ratio != ratio ||
+        last.highContrast != highContrast) {
+        QImage backdrop((size * ratio).toSize(), QImage::Format_RGB32);
+        backdrop.setDevicePixelRatio(ratio);
+        QPainter painter(&backdrop);
+        paintBackdrop(&painter, size.width(), size.height(), highContrast);
+        painter.end();
+        last = {size, ratio, highContrast, backdrop};
+    }
+    return last.image;
+}
+
 } // namespace
 
 ArenaBackground::ArenaBackground(QQuickItem* parent) : QQuickItem(parent) {
@@ -167,12 +192,7 @@ QSGNode* ArenaBackground::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
         image->setFiltering(QSGTexture::Linear);
     }
     if (m_stale || !image->texture() || image->texture()->textureSize() != pixels) {
-        QImage backdrop(pixels, QImage::Format_RGB32);
-        backdrop.setDevicePixelRatio(ratio);
-        QPainter painter(&backdrop);
-        paintBackdrop(&painter, width(), height(), m_highContrast);
-        painter.end();
-        image->setTexture(window()->createTextureFromImage(backdrop));
+        image->setTexture(window()->createTextureFromImage(backdropImage(size(), ratio, m_highContrast)));
         m_stale = false;
     }
     image->setRect(boundingRect());

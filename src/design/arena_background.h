@@ -7,7 +7,8 @@
 namespace velmarisa {
 
 // The painted backdrop behind every page. Painted into an image once per size and style, which the scene
-// graph then shows as a texture; a redraw of the page reuses it.
+// graph then shows as a texture; a redraw of the page reuses it, and so does another backdrop of the same
+// size and style.
 class ArenaBackground : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
