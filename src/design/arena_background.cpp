@@ -178,6 +178,14 @@ void ArenaBackground::geometryChange(const QRectF& newGeometry, const QRectF& ol
         update();
 }
 
+// A window moved to a screen of another density keeps its size in points: the backdrop is painted again
+// for the new pixels.
+void ArenaBackground::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
 QSGNode* ArenaBackground::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     auto* image = static_cast<QSGImageNode*>(node);
     const qreal ratio = window()->effectiveDevicePixelRatio();
