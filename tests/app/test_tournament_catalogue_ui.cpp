@@ -131,8 +131,10 @@ private Q_SLOTS:
         QCOMPARE(search->property("text").toString(), wanted.left(12));
         QVERIFY(list->property("count").toInt() < all);
         QTRY_COMPARE(cardTitles(list).size(), list->property("count").toInt());
+        // Right after the search a card can still show the row it held before: the matching card is awaited.
+        QTRY_VERIFY2(cardTitles(list).contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" not in: ") + cardTitles(list).join(u'|')));
         const QStringList found = cardTitles(list);
-        QVERIFY(found.contains(wanted));
         for (const QString& title : found)
             QVERIFY2(title.contains(wanted.left(12), Qt::CaseInsensitive), qPrintable(title));
         QVERIFY(section->findChild<QQuickItem*>("resetSearchAndFilters")->isVisible());
