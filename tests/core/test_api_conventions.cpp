@@ -11,7 +11,6 @@
 #include "test_config.h"
 
 #include <QCoro/QCoroTask>
-#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -112,9 +111,9 @@ private Q_SLOTS:
         DiagnosticsCapture capture;
         m_service.respondNext("GET", "/v1/anything",
                               Reply::error(422, "PROFILE_INCOMPLETE", "Заполните профиль"));
-        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
+        const auto http = testHttp();
         const HttpResponse response =
-            awaitTask(client.send({"GET", QUrl(m_service.baseUrl() + "/v1/anything"), {}, std::nullopt}));
+            awaitTask(http->send({"GET", QUrl(m_service.baseUrl() + "/v1/anything"), {}, std::nullopt}));
         QCOMPARE(response.status(), 422);
         const QByteArray first = awaitTask(response.body());
         QCOMPARE(awaitTask(response.body()), first);
@@ -143,9 +142,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         DiagnosticsCapture capture;
         m_service.respondNext("POST", "/v1/commands", Reply{status, {{"content-type", "text/html"}}, body});
-        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
-        const HttpResponse response = awaitTask(
-            client.send({"POST", QUrl(m_service.baseUrl() + "/v1/commands"), {}, QByteArray("{}")}));
+        const auto http = testHttp();
+        const HttpResponse response =
+            awaitTask(http->send({"POST", QUrl(m_service.baseUrl() + "/v1/commands"), {}, QByteArray("{}")}));
         QCOMPARE(response.status(), status);
         QCOMPARE(awaitTask(response.body()), body);
         const auto events = capture.events("rest.response");
@@ -177,11 +176,11 @@ private Q_SLOTS:
 
     void anExistingVersionHeaderIsKept() {
         m_service.respondNext("GET", "/v1/version", Reply::json(200, {}));
-        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
-        awaitTask(client.send({"GET",
-                               QUrl(m_service.baseUrl() + "/v1/version"),
-                               {{"X-Player-Version", "2.0.0"}},
-                               std::nullopt}));
+        const auto http = testHttp();
+        awaitTask(http->send({"GET",
+                              QUrl(m_service.baseUrl() + "/v1/version"),
+                              {{"X-Player-Version", "2.0.0"}},
+                              std::nullopt}));
         const devservice::RecordedRequest& sent = m_service.requests().last();
         int versionHeaders = 0;
         for (const auto& [name, value] : sent.headers) {
@@ -239,10 +238,10 @@ private Q_SLOTS:
         });
 
         DiagnosticsCapture capture;
-        QaHttpClient client(std::make_shared<QNetworkAccessManager>());
+        const auto http = testHttp();
         const QUrl url(QStringLiteral("http://127.0.0.1:%1/v1/player/profile").arg(server.serverPort()));
         const HttpRequest request{"GET", url, {}, std::nullopt};
-        QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(client.send(request)));
+        QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(http->send(request)));
         const auto events = capture.events("rest.transport_error");
         QCOMPARE(events.size(), 1);
         QCOMPARE(events[0].keys(), (QStringList{"durationMs", "errorType", "event", "method", "route"}));
