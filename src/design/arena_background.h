@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QImage>
-#include <QQuickItem>
-#include <QtQml/qqml.h>
+#include "arena_image_item.h"
 
 namespace velmarisa {
 
 // The painted backdrop behind every page. Painted into an image once per size and style, which the scene
 // graph then shows as a texture; a redraw of the page reuses it, and so does another backdrop of the same
 // size and style.
-class ArenaBackground : public QQuickItem {
+class ArenaBackground : public ArenaImageItem {
     Q_OBJECT
     QML_ELEMENT
     /// Flat dark fill instead of the decorated backdrop.
@@ -26,8 +24,6 @@ Q_SIGNALS:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     bool m_highContrast = false;
