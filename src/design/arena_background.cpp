@@ -1,6 +1,5 @@
 #include "arena_background.h"
 
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,7 +159,9 @@ QImage backdropImage(const QSizeF& size, qreal ratio, bool highContrast) {
 
 } // namespace
 
-ArenaBackground::ArenaBackground(QQuickItem* parent) : ArenaImageItem(parent) {}
+ArenaBackground::ArenaBackground(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+}
 
 void ArenaBackground::setHighContrast(bool highContrast) {
     if (m_highContrast == highContrast)
@@ -171,14 +172,33 @@ void ArenaBackground::setHighContrast(bool highContrast) {
     update();
 }
 
+void ArenaBackground::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+// A window moved to a screen of another density keeps its size in points: the backdrop is painted again
+// for the new pixels.
+void ArenaBackground::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
 QSGNode* ArenaBackground::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+    auto* image = static_cast<QSGImageNode*>(node);
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QSize pixels = (size() * ratio).toSize();
     if (pixels.isEmpty()) {
-        delete node;
+        delete image;
         return nullptr;
     }
-    QSGImageNode* image = imageNode(node);
+    if (!image) {
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        image->setFiltering(QSGTexture::Linear);
+    }
     if (m_stale || !image->texture() || image->texture()->textureSize() != pixels) {
         image->setTexture(window()->createTextureFromImage(backdropImage(size(), ratio, m_highContrast)));
         m_stale = false;

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "arena_image_item.h"
+#include <QImage>
+#include <QQuickItem>
+#include <QtQml/qqml.h>
 
 namespace velmarisa {
 
 // The painted backdrop behind every page. Painted into an image once per size and style, which the scene
 // graph then shows as a texture; a redraw of the page reuses it, and so does another backdrop of the same
 // size and style.
-class ArenaBackground : public ArenaImageItem {
+class ArenaBackground : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     /// Flat dark fill instead of the decorated backdrop.
@@ -24,6 +26,8 @@ Q_SIGNALS:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     bool m_highContrast = false;

@@ -1,7 +1,6 @@
 #include "arena_picture.h"
 
 #include <QFile>
-#include <QImage>
 #include <QQuickWindow>
 #include <QSGImageNode>
 
@@ -27,7 +26,9 @@ QRectF fittedPictureRect(const QRectF& bounds, const QSizeF& picture) {
     return {bounds.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted};
 }
 
-ArenaPicture::ArenaPicture(QQuickItem* parent) : ArenaImageItem(parent) {}
+ArenaPicture::ArenaPicture(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+}
 
 void ArenaPicture::setSource(const QString& source) {
     if (m_source == source)
@@ -37,10 +38,22 @@ void ArenaPicture::setSource(const QString& source) {
     update();
 }
 
+void ArenaPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void ArenaPicture::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
 QSGNode* ArenaPicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+    auto* image = static_cast<QSGImageNode*>(node);
     const QString file =
         m_source.isEmpty() ? QString() : pictureFileFor(m_source, window()->effectiveDevicePixelRatio());
-    auto* image = static_cast<QSGImageNode*>(node);
     if (!image || file != m_shownFile) {
         const QImage picture = file.isEmpty() || file == m_unreadableFile ? QImage() : QImage(file);
         if (picture.isNull()) {
@@ -51,7 +64,11 @@ QSGNode* ArenaPicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
             delete image;
             return nullptr;
         }
-        image = imageNode(image);
+        if (!image) {
+            image = window()->createImageNode();
+            image->setOwnsTexture(true);
+            image->setFiltering(QSGTexture::Linear);
+        }
         image->setTexture(window()->createTextureFromImage(picture));
         m_shownFile = file;
     }

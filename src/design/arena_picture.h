@@ -1,6 +1,8 @@
 #pragma once
 
-#include "arena_image_item.h"
+#include <QImage>
+#include <QQuickItem>
+#include <QtQml/qqml.h>
 
 namespace velmarisa {
 
@@ -16,7 +18,7 @@ namespace velmarisa {
 // straight from the resources with the decoders built into Qt, so that a first frame does not wait for the
 // image plug-ins to be searched and loaded, as it would for an Image; the "@2x" file is read only on
 // high-DPI displays.
-class ArenaPicture : public ArenaImageItem {
+class ArenaPicture : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     /// The picture's resource path (":/…" or "qrc:/…").
@@ -33,6 +35,8 @@ Q_SIGNALS:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     QString m_source;
