@@ -101,7 +101,9 @@ private Q_SLOTS:
                 // Near its end the round must not finish before the last kill: the player then dies on
                 // its first request after coming back, before it can move the round on.
                 const bool nearEnd = stepsLeft() <= 4;
-                switch (nearEnd ? 3 : m_random.bounded(3)) {
+                // Until one kill has come while a command's answer was held back, that is the next one.
+                const bool heldYet = killsAtCommand > 0 || path.isEmpty();
+                switch (nearEnd ? 3 : heldYet ? m_random.bounded(3) : 2) {
                 case 0: // during start-up, or a moment after the round has come back to life
                     QTest::qWait(int(m_random.bounded(1500)));
                     break;
