@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <memory>
 
 namespace velmarisa {
 
@@ -132,32 +133,41 @@ void paintBackdrop(QPainter* painter, qreal w, qreal h, bool highContrast) {
     painter->restore();
 }
 
-// The backdrop of a size and style. Backdrops of the same size and style show the same picture, so the one
-// painted last is kept and handed to each: a page standing on the window's own backdrop with one of its own
-// costs no second painting, and with the software renderer no second window-sized image either (a texture
-// shares its image). Only the scene graph's synchronisation asks, while the program's thread waits for it,
-// so one asks at a time.
+// A painted backdrop and what it was painted for.
+struct PaintedBackdrop {
+    QSizeF size;
+    qreal ratio = 0;
+    bool highContrast = false;
+    QImage image;
+};
+
+} // namespace
+
+// Only the scene graph's synchronisation asks, while the program's thread waits for it, so one asks at a
+// time; the last image handed out may be let go on the render thread, which only drops its hold.
 QImage backdropImage(const QSizeF& size, qreal ratio, bool highContrast) {
-    struct Painted {
-        QSizeF size;
-        qreal ratio = 0;
-        bool highContrast = false;
-        QImage image;
-    };
-    static Painted last;
-    if (last.image.isNull() || last.size != size || last.ratio != ratio ||
-        last.highContrast != highContrast) {
+    static std::weak_ptr<const PaintedBackdrop> last;
+    std::shared_ptr<const PaintedBackdrop> painted = last.lock();
+    if (!painted || painted->size != size || painted->ratio != ratio ||
+        painted->highContrast != highContrast) {
         QImage backdrop((size * ratio).toSize(), QImage::Format_RGB32);
         backdrop.setDevicePixelRatio(ratio);
         QPainter painter(&backdrop);
         paintBackdrop(&painter, size.width(), size.height(), highContrast);
         painter.end();
-        last = {size, ratio, highContrast, backdrop};
+        painted =
+            std::make_shared<const PaintedBackdrop>(PaintedBackdrop{size, ratio, highContrast, backdrop});
+        last = painted;
     }
-    return last.image;
+    // An image over the painted pixels that keeps them alive as long as it or a copy of it lives.
+    const QImage& pixels = painted->image;
+    QImage shown(
+        pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format(),
+        [](void* hold) { delete static_cast<std::shared_ptr<const PaintedBackdrop>*>(hold); },
+        new std::shared_ptr<const PaintedBackdrop>(painted));
+    shown.setDevicePixelRatio(ratio);
+    return shown;
 }
-
-} // namespace
 
 ArenaBackground::ArenaBackground(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);

@@ -6,6 +6,13 @@
 
 namespace velmarisa {
 
+// The backdrop of a size, pixel density and style, painted. Backdrops of the same size and style show the
+// same picture: while an image handed out here is alive (with the software renderer, in the texture that
+// shows it), the next backdrop like it gets the same pixels instead of a second painting and a second
+// window-sized image. Once none is alive the pixels are freed, as a renderer that has uploaded its texture
+// no longer needs them.
+[[nodiscard]] QImage backdropImage(const QSizeF& size, qreal ratio, bool highContrast);
+
 // The painted backdrop behind every page. Painted into an image once per size and style, which the scene
 // graph then shows as a texture; a redraw of the page reuses it, and so does another backdrop of the same
 // size and style.
