@@ -1,8 +1,10 @@
-// The smallest Qt Quick window that reaches a first frame; it exits right after it.
+// The smallest Qt Quick window that reaches a first frame; it writes "first frame" then and exits.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
         return 1;
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &application,
-        [] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); }, Qt::SingleShotConnection);
+        [] {
+            std::puts("first frame");
+            std::fflush(stdout);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        },
+        Qt::SingleShotConnection);
     return QGuiApplication::exec();
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+// The time from the start of the program to its "first frame" line, written as the first frame is shown;
+// what it does after that, leaving included, is not start-up.
 double runOnce(const QString& program, const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -22,12 +24,19 @@ double runOnce(const QString& program, const QStringList& arguments) {
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    qint64 firstFrame = -1;
+    while (firstFrame < 0 && process.waitForReadyRead(60000)) {
+        while (process.canReadLine()) {
+            if (process.readLine().trimmed() == "first frame")
+                firstFrame = timer.nsecsElapsed();
+        }
+    }
+    if (!process.waitForFinished(60000) || process.exitCode() != 0 || firstFrame < 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
                      process.readAllStandardError().constData());
         std::exit(1);
     }
-    return timer.nsecsElapsed() / 1e6;
+    return firstFrame / 1e6;
 }
 
 double median(std::vector<double> values) {

@@ -17,13 +17,16 @@
 
 namespace {
 
-// Developer options: render the first frame to a file, or leave right after it.
+// Developer options: render the first frame to a file, or leave right after it. Either way "first frame"
+// is written to the standard output as soon as the frame is shown, before the leaving.
 void watchFirstFrame(QQuickWindow* window, const QString& screenshotPath, bool exitAfterFirstFrame) {
     if (screenshotPath.isEmpty() && !exitAfterFirstFrame)
         return;
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [window, screenshotPath] {
+            std::puts("first frame");
+            std::fflush(stdout);
             int code = 0;
             if (!screenshotPath.isEmpty() && !window->grabWindow().save(screenshotPath)) {
                 std::fprintf(stderr, "Cannot write %s\n", qPrintable(screenshotPath));
