@@ -4,6 +4,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstdio>
+
 using namespace velmarisa;
 using namespace velmarisa::screenshots;
 
@@ -28,18 +31,27 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     loadApplicationFonts();
-    if (argc < 2) {
+    // There are no options: a word with a leading dash is a mistake, not a folder to fill.
+    if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: velmarisa_screenshots OUTPUT_DIR [SCENE...]\n");
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(directory);
+    const QList<Scene> scenes = registeredScenes();
     QStringList wanted;
-    for (int i = 2; i < argc; ++i)
-        wanted.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 2; i < argc; ++i) {
+        const QString name = QString::fromLocal8Bit(argv[i]);
+        if (std::none_of(scenes.cbegin(), scenes.cend(),
+                         [&](const Scene& scene) { return scene.name == name; })) {
+            std::fprintf(stderr, "no scene named %s\n", qPrintable(name));
+            return 2;
+        }
+        wanted.append(name);
+    }
+    QDir().mkpath(directory);
 
     int failures = 0;
-    for (const Scene& scene : registeredScenes()) {
+    for (const Scene& scene : scenes) {
         if (!wanted.isEmpty() && !wanted.contains(scene.name))
             continue;
         if (!render(scene, directory))
