@@ -3,7 +3,6 @@
 #include "async/detached.h"
 #include "screen_routes.h"
 
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
 
@@ -12,7 +11,7 @@ namespace velmarisa {
 VelmarisaAppState::VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage,
                                      GoogleDesktopSettings google, QObject* parent)
     : QObject(parent), m_config(std::move(config)),
-      m_http(std::make_shared<QaHttpClient>(std::make_shared<QNetworkAccessManager>())),
+      m_http(std::make_shared<QaHttpClient>()),
       m_controller(std::make_unique<AuthController>(AuthApi(m_config, m_http), SecureSessionStore(storage),
                                                     std::move(google))),
       m_session(std::make_unique<SessionContext>(m_config, m_http, *m_controller, std::move(storage))),

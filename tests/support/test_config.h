@@ -3,7 +3,6 @@
 #include "config/app_config.h"
 #include "network/qa_http_client.h"
 
-#include <QNetworkAccessManager>
 #include <QUrl>
 
 #include <memory>
@@ -17,5 +16,5 @@ localConfig(quint16 port, velmarisa::AppEnvironment environment = velmarisa::App
 
 // A fresh HTTP client for the API objects of a test.
 inline std::shared_ptr<velmarisa::QaHttpClient> testHttp() {
-    return std::make_shared<velmarisa::QaHttpClient>(std::make_shared<QNetworkAccessManager>());
+    return std::make_shared<velmarisa::QaHttpClient>();
 }

@@ -104,7 +104,7 @@ QCoro::Task<QByteArray> HttpResponse::body() const {
     co_return body;
 }
 
-QaHttpClient::QaHttpClient(std::shared_ptr<QNetworkAccessManager> network) : m_network(std::move(network)) {}
+QaHttpClient::QaHttpClient() : m_network(std::make_shared<QNetworkAccessManager>()) {}
 
 QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request) {
     if (!findHeader(request.headers, "x-player-version"))

@@ -64,10 +64,11 @@ private:
 // The one HTTP client of the application: every API object sends through it, so all requests share one
 // QNetworkAccessManager and its pool of kept-alive connections. Adds the player version, logs each exchange
 // as a diagnostics event, and buffers error bodies. Transport failures reach the caller as TransportError
-// after they are logged. The manager it sends on is the application's one, made by whoever owns the session.
+// after they are logged. It makes that manager, the application's one; the session context holds the client,
+// and whatever must send past it (the practice protocol) borrows the manager through `network()`.
 class QaHttpClient {
 public:
-    explicit QaHttpClient(std::shared_ptr<QNetworkAccessManager> network);
+    QaHttpClient();
     [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // Called once the answer 401 to a request that carried a bearer token is in: the service no longer takes
