@@ -10,8 +10,7 @@ namespace velmarisa {
 
 VelmarisaAppState::VelmarisaAppState(AppConfig config, std::shared_ptr<SecureStorage> storage,
                                      GoogleDesktopSettings google, QObject* parent)
-    : QObject(parent), m_config(std::move(config)),
-      m_http(std::make_shared<QaHttpClient>()),
+    : QObject(parent), m_config(std::move(config)), m_http(std::make_shared<QaHttpClient>()),
       m_controller(std::make_unique<AuthController>(AuthApi(m_config, m_http), SecureSessionStore(storage),
                                                     std::move(google))),
       m_session(std::make_unique<SessionContext>(m_config, m_http, *m_controller, std::move(storage))),
