@@ -3,6 +3,7 @@
 // frame. Both run in the same stand (offscreen, a private session), alternately, each run on a fresh
 // service; the figure is the median of the runs. Takes a game's length per run.
 #include "demo_game_stand.h"
+#include "median_time.h"
 
 #include <QCoreApplication>
 
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double peakOf(DemoGameStand& stand, const QString& program, const QStringList& arguments) {
     const DemoGameStand::Ending ending = stand.await(stand.spawn(program, arguments, QStringLiteral("run")));

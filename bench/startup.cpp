@@ -1,6 +1,8 @@
 // Start-up to the first frame: the player against a bare Qt Quick window, run alternately in one session.
 // The player's first frame is the launch page, which stays while the service has not answered whether this
 // version may be used: the bench listens on the player's service port and never answers.
+#include "median_time.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -39,10 +41,6 @@ double runOnce(const QString& program, const QStringList& arguments) {
     return firstFrame / 1e6;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char** argv) {
